@@ -1,0 +1,34 @@
+# Shared warning set for every target of the project.
+function(vilk_warnings target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+  endif()
+endfunction()
+
+# add_vilk_library(name folder LIBS dep...): one static library per folder of src/,
+# built from every .cpp in it (platform/ chooses its own sources).
+function(add_vilk_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  vilk_warnings(${name})
+endfunction()
+
+# add_vilk_test(name DIR folder LIBS dep...): one GoogleTest executable per module,
+# made of every .cpp in tests/<folder>/, registered with CTest.
+function(add_vilk_test name)
+  cmake_parse_arguments(ARG "" "DIR" "LIBS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vilk_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  vilk_warnings(${name})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,10 @@
+#include "convert/Converters.h"
+
+namespace vilk {
+
+void Make3DCircle(T3DEntData&, int32_t, int32_t, double, double, double, double, double, int32_t,
+                  int32_t, const CodeList&, const TElevation&) {}
+void Make3DArc(T3DEntData&, int32_t, int32_t, double, double, double, double, double, double,
+               double, double, double, int32_t, int32_t, const CodeList&, const TElevation&) {}
+
+}  // namespace vilk

@@ -1,0 +1,264 @@
+#pragma once
+// The exchange data set: everything one JWC_TEMP.TXT from the CAD host
+// carries (header values, layer tables, current attributes, one list per
+// entity kind and the file order of all entities), plus the line reader's
+// state and the writer side's output buffers.
+//
+// Lists are std::vector whose size always equals the matching count field;
+// the count fields are kept because the rest of the system reads them, and
+// capacity grows in blocks of 1000 entries.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "util/Text.h"
+
+namespace vilk {
+
+struct TJwwEntAttr {
+  int32_t IPNo = 0;
+  int32_t LGrp = 0;
+  int32_t Lay = 0;
+  int32_t Col = 0;
+  int32_t Ltp = 0;
+  int32_t Wid = 0;
+  int32_t Attr = 0;
+};
+
+struct TJwwEntLine {
+  TJwwEntAttr att;
+  int32_t CrvNo = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntCircle {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;
+};
+
+struct TJwwEntArc {
+  TJwwEntAttr att;
+  double cx = 0, cy = 0, cr = 0;
+  double sa = 0, ea = 0;  // degrees
+  double he = 0;          // flatness, 1 for a circular arc
+  double ka = 0;          // tilt, degrees
+};
+
+struct TJwwEntText {
+  TJwwEntAttr att;
+  int32_t no = 0;  // 0 "ch" .. 8 "cz", 9 "c2"
+  int32_t cc = 0;
+  int32_t cn = 0;
+  double mw = 0, mh = 0, md = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  Text fo;
+  Text st;
+};
+
+struct TJwwEntPnt {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+};
+
+struct TJwwEntMark {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  double bai = 0, ang = 0;
+  int32_t cod = 0;
+};
+
+struct TJwwEntDim {
+  TJwwEntAttr att;
+  TJwwEntLine lin;
+  TJwwEntText txt;
+};
+
+struct TJwwEntBlk {
+  TJwwEntAttr att;
+  double px = 0, py = 0;
+  Text nam;
+};
+
+struct TJwwEntSld2 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TJwwEntSld3 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+};
+
+struct TJwwEntSld4 {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+};
+
+// Circular solid (lists EntSldC, EntSldE); angles in radians.
+struct TJwwEntSldC {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0;
+  double da = 0;
+  int32_t fl = 0;
+};
+
+// Ring solid (lists EntSldO, EntSldG); angles in radians.
+struct TJwwEntSldD {
+  TJwwEntAttr att;
+  int32_t Color = 0;
+  double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+  double ri = 0;
+};
+
+struct TJwwEntNo {
+  int32_t yn = 0;  // kind code 1..15
+  int32_t no = 0;  // index in that kind's list
+};
+
+struct TJwwIndPoint {
+  bool flg = false;
+  double x = 0, y = 0;
+  int32_t sta = 0;
+};
+
+struct TJwwPLine {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct TMojisyu {
+  double w = 3.0, h = 3.0, d = 0.0;
+  int32_t c = 2;
+};
+
+// Kind codes of TJwwEntNo::yn.
+enum EntKind : int32_t {
+  kEntLine = 1,
+  kEntCirc = 2,
+  kEntArc = 3,
+  kEntText = 4,
+  kEntPnt = 5,
+  kEntMark = 6,
+  kEntDim = 7,
+  kEntBlk = 8,
+  kEntSld2 = 9,
+  kEntSld3 = 10,
+  kEntSld4 = 11,
+  kEntSldC = 12,
+  kEntSldE = 13,
+  kEntSldO = 14,
+  kEntSldG = 15,
+};
+
+class TJGdata {
+ public:
+  TJGdata();
+  virtual ~TJGdata();
+  TJGdata(const TJGdata&) = delete;
+  TJGdata& operator=(const TJGdata&) = delete;
+
+  // ---- private state shared by reader and writer (public for tests) ----
+  bool w_FlgLGrp = true, w_FlgLay = true, w_FlgCol = true, w_FlgLtp = true, w_FlgWid = true,
+       w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true, w_FlgPCol = true, w_FlgSCol = true;
+  int32_t w_IPNo = 0;
+  int32_t w_LGrp = 0, w_Lay = 0, w_Col = 1, w_Ltp = 1, w_Wid = 0;
+  int32_t w_Mjs = 1;
+  double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
+  int32_t w_MjsC = 1;
+  int32_t w_Mbs = 0;
+  Text w_Font;
+  int32_t w_Attr = 0;
+  int32_t w_CrvNo = 0;
+  bool w_CrvFl = false;
+  bool w_DimFl = false;
+  int32_t w_PtCol = 1;
+  int32_t w_SlCol = 0;
+
+  // ---- public header and state ----
+  bool MojiCode = false;
+  double Jikukaku = 0.0;
+  Text ZumenFile;
+  std::array<double, 16> LGrpScale{};
+  double ZumenXsize = 1189.0, ZumenYsize = 841.0;
+  std::array<TMojisyu, 11> Mojisyu{};     // 1..10 used
+  std::array<int32_t, 357> RGB{};         // 1..356 used
+  bool Zusun = false;
+  double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
+  int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0, CurMjs = 1;
+  double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
+  int32_t CurMjsC = 1;
+  Text CurFont;
+  std::vector<TJwwIndPoint> IPoints;  // 100 entries, 1..99 used
+  int32_t IPointN = 0;
+  bool WidF = false;
+  std::vector<int32_t> LGrpStat;  // 16
+  std::vector<Text> LGrpName;     // 16
+  std::vector<int32_t> LayStat;   // 256
+  std::vector<Text> LayName;      // 256, index LGrp*16 + Lay
+
+  int32_t EntN = 0;
+  std::vector<TJwwEntNo> EntNo;
+  int32_t EntLineN = 0;
+  std::vector<TJwwEntLine> EntLine;
+  TJwwEntLine EntSunLine;
+  int32_t EntCircN = 0;
+  std::vector<TJwwEntCircle> EntCirc;
+  int32_t EntArcN = 0;
+  std::vector<TJwwEntArc> EntArc;
+  int32_t EntTextN = 0;
+  std::vector<TJwwEntText> EntText;
+  int32_t EntPntN = 0;
+  std::vector<TJwwEntPnt> EntPnt;
+  int32_t EntMarkN = 0;
+  std::vector<TJwwEntMark> EntMark;
+  int32_t EntDimN = 0;
+  std::vector<TJwwEntDim> EntDim;
+  int32_t EntBlkN = 0;
+  std::vector<TJwwEntBlk> EntBlk;
+  int32_t EntSld2N = 0;
+  std::vector<TJwwEntSld2> EntSld2;
+  int32_t EntSld3N = 0;
+  std::vector<TJwwEntSld3> EntSld3;
+  int32_t EntSld4N = 0;
+  std::vector<TJwwEntSld4> EntSld4;
+  int32_t EntSldCN = 0;
+  std::vector<TJwwEntSldC> EntSldC;
+  int32_t EntSldEN = 0;
+  std::vector<TJwwEntSldC> EntSldE;
+  int32_t EntSldON = 0;
+  std::vector<TJwwEntSldD> EntSldO;
+  int32_t EntSldGN = 0;
+  std::vector<TJwwEntSldD> EntSldG;
+
+  int32_t t_MemN = 0;
+  std::vector<Text> t_Mem;
+  int32_t t_PLineN = 0;
+  std::vector<TJwwPLine> t_PLine;
+  int32_t aCol = 0, aSCol = 0;
+
+  // ---- lifecycle and shared operations ----
+  void DataInit();
+  void DataFree();
+  void SetEntNo(int32_t a_yn, int32_t a_no);
+  void SetEntAttr(TJwwEntAttr& at) const;
+  static void CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2);
+  int32_t GetColorItems(int32_t col) const;
+  int32_t GetLtypeItems(int32_t ltp) const;
+  static int32_t GetColorDisp(int32_t col);
+  void S_Init();
+
+  // The attributes of entity i of kind yn (nullptr for an invalid pair).
+  const TJwwEntAttr* EntAttr(int32_t yn, int32_t no) const;
+
+  // ---- reader ----
+  // Reads the exchange file; a missing or unreadable file leaves the defaults.
+  bool OpenTempFile(const std::filesystem::path& fn);
+  // Applies one line (without its line break) to the data set.
+  void ReadTempLine(TextView line);
+};
+
+}  // namespace vilk

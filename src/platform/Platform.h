@@ -1,0 +1,33 @@
+#pragma once
+// The few operating-system services the core needs, behind one header:
+// one POSIX implementation (PlatformPosix.cpp) and one Win32 implementation.
+// Nothing outside this folder calls iconv, POSIX or Win32 directly.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vilk::platform {
+
+// Decodes bytes in the Japanese ANSI code page (CP932) into UTF-16.
+// Undecodable bytes become U+FFFD; never fails.
+std::u16string DecodeAnsi(std::string_view bytes);
+
+// Encodes UTF-16 into CP932; a character CP932 cannot hold becomes '?'.
+std::string EncodeAnsi(std::u16string_view text);
+
+// Absolute path of the running executable (empty when it cannot be found).
+std::filesystem::path ExecutablePath();
+
+// Renames `from` over `to` in one step, replacing an existing file.
+// Returns false (and fills *error when given) on failure; `from` is left.
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string* error = nullptr);
+
+// Writes `data` to a temporary file in the folder of `target` and renames it
+// over `target` only when every byte was written and the file closed. On any
+// failure the temporary file is removed, an older `target` is untouched, and
+// false is returned with a description in *error.
+bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
+                     std::string* error = nullptr);
+
+}  // namespace vilk::platform

@@ -1,0 +1,74 @@
+#pragma once
+// Stateless text, number and geometry helpers shared by every module.
+// Positions are 0-based and count UTF-16 code units; -1 means "not found".
+// A text that is not a number reads as 0, never as an error; decimal numbers
+// in data always use "." whatever the locale.
+#include <cstdint>
+
+#include "model/T3DTypes.h"
+#include "util/Text.h"
+
+namespace vilk {
+
+// ---- text <-> number ----
+int32_t TextToInt(TextView s);
+Text IntToText(int32_t n);
+double TextToReal(TextView s);
+Text RealToText(double x);            // 15 significant digits, general form
+Text FormatFixed(int32_t n, double x);  // "%.nf", "." as separator
+double RoundDecimal(int32_t digits, int32_t mode, double x);
+bool TextIsTrue(TextView s);
+Text BoolToText(bool b);
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
+
+// ---- cutting and searching ----
+int32_t TextLength(TextView s);
+Text CharAt(TextView s, int32_t i);
+int32_t FindText(TextView sub, TextView s);  // note: needle first
+Text TextFrom(TextView s, int32_t start);
+Text TextMid(TextView s, int32_t start, int32_t count);
+Text LowerText(TextView s);
+Text StripSpaces(TextView s);
+// Leading and trailing blanks and control characters (<= U+0020) removed.
+Text Trim(TextView s);
+
+// ---- character classes ----
+bool IsHalfWidthChar(TextView s);
+int32_t SurrogateKind(TextView s, int32_t i);
+int32_t SurrogateKindOfFirst(TextView s);
+
+// ---- files and keyboard ----
+bool FileExistsText(TextView name);
+bool DeleteFileSafe(TextView name);
+bool EscapePressed();
+
+// ---- geometry (radians unless the name ends in Deg) ----
+void SwapReal(double& a, double& b);
+double RotateX(double x, double y, double cx, double cy, double ang);
+double RotateY(double x, double y, double cx, double cy, double ang);
+void RotatePoint(double& rx, double& ry, double x, double y, double cx, double cy, double ang);
+void RotatePointDeg(double& rx, double& ry, double x, double y, double cx, double cy, double ang);
+void RotateAxis3D(double& rx, double& ry, double& rz, double x, double y, double z, double cx,
+                  double cy, double cz, double ang, int32_t axis);
+double AngleOf(double dx, double dy);
+double NormalizeDeg(double a);
+double Distance2D(double x1, double y1, double x2, double y2);
+void EllipsePoint(double& px, double& py, double cx, double cy, double r, double he, double ka,
+                  double ang);
+void EllipsePointDeg(double& px, double& py, double cx, double cy, double r, double he, double ka,
+                     double ang);
+void EllipseTangentPoint(double& px, double& py, double cx, double cy, double r, double he,
+                         double ka, double sa, double da);
+bool SameReal(double a, double b);
+bool SameRealTol(int32_t level, double a, double b);
+bool SamePointTol(int32_t level, double x1, double y1, double x2, double y2);
+int32_t IntersectLines(double& px, double& py, double x1, double y1, double x2, double y2,
+                       double x3, double y3, double x4, double y4);
+void FaceNormal(T3DPoint& n, const T3DPoint& p0, const T3DPoint& p1, const T3DPoint& p2);
+void SplitRGB(int32_t colour, int32_t& r, int32_t& g, int32_t& b);
+
+// The decimal constant the design uses for a full turn in AngleOf.
+inline constexpr double kTwoPiDecimal = 6.28318530717958;
+inline constexpr double kPi = 3.14159265358979323846;
+
+}  // namespace vilk
