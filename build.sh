@@ -9,9 +9,9 @@ cd "$(dirname "$0")"
 PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-  xvfb xauth
-  assimp-utils python3-collada
+  qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
+  xvfb xauth imagemagick fonts-ipafont-gothic
+  assimp-utils python3-collada opencollada-tools libxml2-utils
 )
 
 install_missing() {
@@ -48,7 +48,7 @@ case "$cmd" in
   test)
     install_missing
     build build
-    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS")
+    (cd build && ctest --output-on-failure -j "$JOBS")
     ;;
   bench)
     install_missing
