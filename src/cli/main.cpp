@@ -1,0 +1,2 @@
+// Placeholder until the command-line converter lands.
+int main() { return 0; }
