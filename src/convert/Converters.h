@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "convert/CodeList.h"
+#include "model/ArcPoints.h"  // kMaxCurveSegments, arc segment counts and points
 #include "model/T3DEntData.h"
 
 namespace vilk {
@@ -68,9 +69,5 @@ void Make3DSolidOG(T3DEntData& model, int32_t st, int32_t r, double cx, double c
                    double he, double sa, double da, double ka, double ri, double f, double base,
                    int32_t g, int32_t b, int32_t count, const CodeList& codes,
                    const TElevation& ctx);
-
-// Upper bound on the segments of one curve computed from drawing data, so a
-// tiny file can never ask for billions of items.
-inline constexpr int32_t kMaxCurveSegments = 100000;
 
 }  // namespace vilk
