@@ -1,0 +1,128 @@
+// Lines and two-point solids as wireframe walls, and the placement of
+// elevation-drawing points in 3D that the other converters share.
+#include <cmath>
+
+#include "convert/Converters.h"
+#include "util/MyFunc.h"
+
+namespace vilk {
+
+namespace {
+
+constexpr double kDegToRad = kPi / 180.0;
+
+// Adds the base level to a placed point.
+T3DPoint Lifted(T3DPoint p, double base) {
+  p.z += base;
+  return p;
+}
+
+// How a point's depth is measured against a leaning plane: 1 for a last
+// item "h", 2 for "v", else 0.
+int32_t ElevationMode(const CodeList& codes, int32_t count) {
+  if (CodeLastIs(codes, count, u"h")) return 1;
+  if (CodeLastIs(codes, count, u"v")) return 2;
+  return 0;
+}
+
+}  // namespace
+
+T3DPoint MapElevationPoint(int32_t mode, double px, double py, double d, const TElevation& ctx) {
+  // Lean of the drawing plane from the vertical; an upright slope line gives 0.
+  double a = AngleOf(ctx.sx2 - ctx.sx1, ctx.sy2 - ctx.sy1) - kPi / 2;
+  if (a < 0) a += 2 * kPi;
+
+  double x = 0, y = 0, z = 0;
+  if (mode == 2) {
+    RotateAxis3D(x, y, z, px - ctx.sx1, -d, py - ctx.sy1, 0, 0, 0, a, 1);
+    z += ctx.sy1 - ctx.oy;
+  } else {
+    // A slope line within a degree of horizontal gives no usable plane, and
+    // one pointing down is upright too: both are taken as upright.
+    const double abs_a = std::fabs(a);
+    if ((abs_a > 89 * kDegToRad && abs_a < 91 * kDegToRad) ||
+        (abs_a > 269 * kDegToRad && abs_a < 271 * kDegToRad) || SameReal(abs_a, 0) ||
+        SameReal(abs_a, kPi)) {
+      a = 0;
+    }
+    double t = std::fabs(std::tan(a));
+    if (a < kPi) t = -t;
+    const bool flip = a > kPi / 2 && a < 3 * kPi / 2;
+    x = px - ctx.sx1;
+    y = (py - ctx.sy1) * t;
+    z = flip ? -(py - ctx.sy1) : py - ctx.sy1;
+    if (mode == 1) {
+      y -= d * std::cos(a);
+      z -= d * std::sin(a);
+    } else {
+      y -= d;
+    }
+    if (flip) {
+      z -= ctx.sy1 - ctx.oy;
+    } else {
+      z += ctx.sy1 - ctx.oy;
+    }
+  }
+
+  const double b = AngleOf(ctx.px2 - ctx.px1, ctx.py2 - ctx.py1);
+  const double c = std::cos(b), s = std::sin(b);
+  return {x * c - y * s + ctx.px1, x * s + y * c + ctx.py1, z};
+}
+
+namespace {
+
+// Emits the outline of one straight entity: the line at the first items,
+// then, when any end has a second value, the line at the second items and
+// the end edges joining them.
+void BuildLineEdges(T3DEntData& model, int32_t r, int32_t g, double x1, double y1, double x2,
+                    double y2, double f, double base, int32_t b, int32_t count1, int32_t count2,
+                    const CodeList& codes1, const CodeList& codes2, const TElevation& ctx) {
+  // Plan mode compares heights (base level included), elevation mode depth
+  // offsets; an absent item gives the base level or no offset.
+  const double lift = ctx.elev ? 0.0 : base;
+  const double a1 = count1 >= 1 ? lift + f * CodeReal(codes1, count1, 0) : lift;
+  const double b1 = count1 >= 2 ? lift + f * CodeReal(codes1, count1, 1) : lift;
+  const double a2 = count2 >= 1 ? lift + f * CodeReal(codes2, count2, 0) : lift;
+  const double b2 = count2 >= 2 ? lift + f * CodeReal(codes2, count2, 1) : lift;
+
+  T3DPoint pa1, pb1, pa2, pb2;
+  if (ctx.elev) {
+    const int32_t mode1 = ElevationMode(codes1, count1);
+    const int32_t mode2 = ElevationMode(codes2, count2);
+    pa1 = Lifted(MapElevationPoint(mode1, x1, y1, a1, ctx), base);
+    pa2 = Lifted(MapElevationPoint(mode2, x2, y2, a2, ctx), base);
+    model.AddLine(r, g, b, pa1, pa2);
+    if (SameReal(b1, a1) && SameReal(b2, a2)) return;
+    pb1 = Lifted(MapElevationPoint(mode1, x1, y1, b1, ctx), base);
+    pb2 = Lifted(MapElevationPoint(mode2, x2, y2, b2, ctx), base);
+  } else {
+    pa1 = {x1, y1, a1};
+    pa2 = {x2, y2, a2};
+    model.AddLine(r, g, b, pa1, pa2);
+    if (SameReal(b1, a1) && SameReal(b2, a2)) return;
+    pb1 = {x1, y1, b1};
+    pb2 = {x2, y2, b2};
+  }
+  if (count1 >= 2 && count2 >= 2) model.AddLine(r, g, b, pb1, pb2);
+  if (!SameReal(b1, a1) && count1 >= 2) model.AddLine(r, g, b, pb1, pa1);
+  if (!SameReal(b2, a2) && count2 >= 2) model.AddLine(r, g, b, pb2, pa2);
+}
+
+}  // namespace
+
+void Make3DLine(T3DEntData& model, int32_t r, int32_t g, double x1, double y1, double x2,
+                double y2, double f, double base, int32_t b, int32_t count1, int32_t count2,
+                const CodeList& codes1, const CodeList& codes2, const TElevation& ctx) {
+  const auto on_or_above = [&](double y) { return SameRealTol(4, y, ctx.sy1) || y > ctx.sy1; };
+  TElevation use = ctx;
+  if (!(on_or_above(y1) && on_or_above(y2))) {
+    // A line reaching below the slope line's start is placed upright.
+    use.sx1 = ctx.ox;
+    use.sy1 = ctx.oy;
+    use.sx2 = ctx.ox;
+    use.sy2 = ctx.oy + 100;
+  }
+  BuildLineEdges(model, r, g, x1, y1, x2, y2, f, base, b, count1, count2, codes1, codes2, use);
+}
+
+}  // namespace vilk
