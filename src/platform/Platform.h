@@ -2,6 +2,7 @@
 // The few operating-system services the core needs, behind one header:
 // one POSIX implementation (PlatformPosix.cpp) and one Win32 implementation.
 // Nothing outside this folder calls iconv, POSIX or Win32 directly.
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ std::u16string DecodeAnsi(std::string_view bytes);
 
 // Encodes UTF-16 into CP932; a character CP932 cannot hold becomes '?'.
 std::string EncodeAnsi(std::u16string_view text);
+
+// std::fopen for a path of any characters (the native wide name on Windows).
+// nullptr on failure; the caller closes the file.
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
 // Absolute path of the running executable (empty when it cannot be found).
 std::filesystem::path ExecutablePath();

@@ -11,12 +11,32 @@
 namespace vilk {
 
 // ---- text <-> number ----
+// Leading spaces, optional sign, then decimal digits (must fit int32) or hex
+// after "$", "x", "X", "0x", "0X" (at most 8 digits, kept as a bit pattern).
+// Anything else, trailing spaces included, reads as 0.
 int32_t TextToInt(TextView s);
 Text IntToText(int32_t n);
+// Leading spaces, optional sign, digits with an optional "." (".5" and "5."
+// are valid), optional exponent; nothing may follow. Correctly rounded to
+// double. Not a number, or a value beyond the range of double (e.g. "1e400"),
+// reads as 0, so no non-finite value ever enters the data.
 double TextToReal(TextView s);
-Text RealToText(double x);            // 15 significant digits, general form
-Text FormatFixed(int32_t n, double x);  // "%.nf", "." as separator
+// 15 significant digits, "." as separator, no trailing zeros and no
+// separator for whole values. Scientific form "1.5E20" / "-2.5E-7" (mantissa,
+// "E", exponent without "+" or leading zeros) when the 15-digit value is
+// 1e15 or more, or below 1e-5, in magnitude. Zero (either sign) and
+// non-finite values give "0".
+Text RealToText(double x);
+// "%.nf" with "." as separator, halves rounded to even on the exact binary
+// value as printf does. n is clamped to 0..kMaxFixedDecimals; a non-finite x
+// is formatted as 0.
+inline constexpr int32_t kMaxFixedDecimals = 40;
+Text FormatFixed(int32_t n, double x);
+// Cuts (mode 0), rounds up from 0.1 of the last unit (mode 1) or rounds
+// halves away from zero (other modes) to `digits` decimals (1..14; any other
+// value means 0), computed in extended precision. A non-finite x gives 0.
 double RoundDecimal(int32_t digits, int32_t mode, double x);
+// Upper-casing folds ASCII and full-width Latin letters only.
 bool TextIsTrue(TextView s);
 Text BoolToText(bool b);
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
@@ -27,6 +47,7 @@ Text CharAt(TextView s, int32_t i);
 int32_t FindText(TextView sub, TextView s);  // note: needle first
 Text TextFrom(TextView s, int32_t start);
 Text TextMid(TextView s, int32_t start, int32_t count);
+// Lower-cases ASCII and full-width Latin letters; everything else unchanged.
 Text LowerText(TextView s);
 Text StripSpaces(TextView s);
 // Leading and trailing blanks and control characters (<= U+0020) removed.
@@ -40,6 +61,9 @@ int32_t SurrogateKindOfFirst(TextView s);
 // ---- files and keyboard ----
 bool FileExistsText(TextView name);
 bool DeleteFileSafe(TextView name);
+// FileExistsText: an existing non-directory (links followed). DeleteFileSafe:
+// deletes a file (never a folder); false on any failure, never throws.
+// EscapePressed: POSIX has no asynchronous key state, so always false there.
 bool EscapePressed();
 
 // ---- geometry (radians unless the name ends in Deg) ----
@@ -51,6 +75,7 @@ void RotatePointDeg(double& rx, double& ry, double x, double y, double cx, doubl
 void RotateAxis3D(double& rx, double& ry, double& rz, double x, double y, double z, double cx,
                   double cy, double cz, double ang, int32_t axis);
 double AngleOf(double dx, double dy);
+// [0, 360); values within 1e-10 of 0 or 360 give 0; non-finite gives 0.
 double NormalizeDeg(double a);
 double Distance2D(double x1, double y1, double x2, double y2);
 void EllipsePoint(double& px, double& py, double cx, double cy, double r, double he, double ka,

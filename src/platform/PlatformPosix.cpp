@@ -1,0 +1,165 @@
+// POSIX services: CP932 through glibc's iconv, /proc for the executable.
+#include <iconv.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/Platform.h"
+
+namespace vilk::platform {
+
+namespace {
+
+constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE"
+                                                                                : "UTF-16BE";
+
+// One open descriptor per direction and thread, reset before every use.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+  // Converts as much as it can; returns errno of the stop, or 0 when done.
+  int run(const char*& in, size_t& inLeft, char*& out, size_t& outLeft) {
+    char* src = const_cast<char*>(in);
+    const size_t r = iconv(cd_, &src, &inLeft, &out, &outLeft);
+    in = src;
+    return r == static_cast<size_t>(-1) ? errno : 0;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& Decoder() {
+  thread_local Converter c(kUtf16Native, "CP932");
+  return c;
+}
+
+Converter& Encoder() {
+  thread_local Converter c("CP932", kUtf16Native);
+  return c;
+}
+
+bool AllAscii(std::string_view bytes) {
+  for (const char b : bytes) {
+    if (static_cast<unsigned char>(b) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+  std::u16string out;
+  if (AllAscii(bytes)) {
+    out.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<char16_t>(bytes[i]);
+    return out;
+  }
+  // Every CP932 byte or byte pair gives at most one UTF-16 unit.
+  out.resize(bytes.size());
+  Converter& cd = Decoder();
+  const char* in = bytes.data();
+  size_t inLeft = bytes.size();
+  char* dst = reinterpret_cast<char*>(out.data());
+  size_t outLeft = out.size() * sizeof(char16_t);
+  if (cd.ok()) cd.reset();
+  while (inLeft > 0) {
+    const int err = cd.ok() ? cd.run(in, inLeft, dst, outLeft) : EILSEQ;
+    if (err == 0) break;
+    if (err == E2BIG) {
+      // Not expected, but never write past the buffer: grow and go on.
+      const size_t used = out.size() * sizeof(char16_t) - outLeft;
+      out.resize(out.size() * 2 + 16);
+      dst = reinterpret_cast<char*>(out.data()) + used;
+      outLeft = out.size() * sizeof(char16_t) - used;
+      continue;
+    }
+    // Invalid or cut-off sequence: one replacement, then resume one byte on.
+    if (outLeft < sizeof(char16_t)) {
+      const size_t used = out.size() * sizeof(char16_t) - outLeft;
+      out.resize(out.size() + 16);
+      dst = reinterpret_cast<char*>(out.data()) + used;
+      outLeft = out.size() * sizeof(char16_t) - used;
+    }
+    const char16_t repl = 0xFFFD;
+    std::memcpy(dst, &repl, sizeof repl);
+    dst += sizeof repl;
+    outLeft -= sizeof repl;
+    ++in;
+    --inLeft;
+    if (cd.ok()) cd.reset();
+  }
+  out.resize(out.size() - outLeft / sizeof(char16_t));
+  return out;
+}
+
+std::string EncodeAnsi(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  Converter& cd = Encoder();
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    // One character: a unit, or a surrogate pair taken together.
+    const size_t units = IsHigh(c) && i + 1 < n && IsLow(text[i + 1]) ? 2 : 1;
+    char buf[8];
+    char* dst = buf;
+    size_t outLeft = sizeof buf;
+    const char* in = reinterpret_cast<const char*>(text.data() + i);
+    size_t inLeft = units * sizeof(char16_t);
+    bool converted = false;
+    if (cd.ok() && !(units == 1 && (IsHigh(c) || IsLow(c)))) {
+      cd.reset();
+      converted = cd.run(in, inLeft, dst, outLeft) == 0 && inLeft == 0;
+    }
+    if (converted) {
+      out.append(buf, static_cast<size_t>(dst - buf));
+    } else {
+      out.push_back('?');
+    }
+    i += units;
+  }
+  return out;
+}
+
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
+
+std::filesystem::path ExecutablePath() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return p;
+}
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string* error) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  const int err = errno;
+  if (error) {
+    *error = "cannot rename \"" + from.string() + "\" to \"" + to.string() +
+             "\": " + std::generic_category().message(err);
+  }
+  return false;
+}
+
+}  // namespace vilk::platform

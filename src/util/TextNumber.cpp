@@ -1,0 +1,226 @@
+// Text <-> number conversions. Numbers in data always use "." and never
+// depend on the process locale (the GUI toolkit may set one).
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "util/MyFunc.h"
+
+namespace vilk {
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+Text Widen(const char* first, const char* last) {
+  Text out;
+  out.reserve(static_cast<size_t>(last - first));
+  for (const char* p = first; p != last; ++p) out.push_back(static_cast<char16_t>(*p));
+  return out;
+}
+
+char16_t UpperChar(char16_t c) {
+  if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
+  if (c >= 0xFF41 && c <= 0xFF5A) return static_cast<char16_t>(c - 0x20);
+  return c;
+}
+
+}  // namespace
+
+int32_t TextToInt(TextView s) {
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n && s[i] == u' ') ++i;
+  bool negative = false;
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    negative = s[i] == u'-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < n && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+    hex = true;
+    ++i;
+  } else if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= n) return 0;
+  if (hex) {
+    if (n - i > 8) return 0;
+    uint32_t v = 0;
+    for (; i < n; ++i) {
+      const int d = HexValue(s[i]);
+      if (d < 0) return 0;
+      v = (v << 4) | static_cast<uint32_t>(d);
+    }
+    // Eight digits keep their 32-bit pattern; the sign then wraps as well.
+    if (negative) v = 0u - v;
+    return static_cast<int32_t>(v);
+  }
+  const int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  int64_t v = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(s[i])) return 0;
+    v = v * 10 + (s[i] - u'0');
+    if (v > limit) return 0;
+  }
+  return static_cast<int32_t>(negative ? -v : v);
+}
+
+Text IntToText(int32_t n) {
+  std::array<char, 16> buf{};
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), n);
+  return Widen(buf.data(), r.ptr);
+}
+
+double TextToReal(TextView s) {
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n && s[i] == u' ') ++i;
+  // Check the grammar here, so that from_chars never sees what it would
+  // accept but the data format does not ("inf", "nan", a leading "+").
+  std::array<char, 64> small{};
+  std::string large;
+  char* buf = small.data();
+  if (n - i > small.size()) {
+    large.resize(n - i);
+    buf = large.data();
+  }
+  size_t len = 0;
+  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+    if (s[i] == u'-') buf[len++] = '-';
+    ++i;
+  }
+  size_t mantissaDigits = 0;
+  while (i < n && IsDigit(s[i])) {
+    buf[len++] = static_cast<char>(s[i++]);
+    ++mantissaDigits;
+  }
+  if (i < n && s[i] == u'.') {
+    buf[len++] = '.';
+    ++i;
+    while (i < n && IsDigit(s[i])) {
+      buf[len++] = static_cast<char>(s[i++]);
+      ++mantissaDigits;
+    }
+  }
+  if (mantissaDigits == 0) return 0;
+  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+    buf[len++] = 'e';
+    ++i;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) buf[len++] = static_cast<char>(s[i++]);
+    size_t expDigits = 0;
+    while (i < n && IsDigit(s[i])) {
+      buf[len++] = static_cast<char>(s[i++]);
+      ++expDigits;
+    }
+    if (expDigits == 0) return 0;
+  }
+  if (i != n) return 0;
+  double value = 0;
+  const auto r = std::from_chars(buf, buf + len, value, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != buf + len || !std::isfinite(value)) return 0;
+  return value;
+}
+
+Text RealToText(double x) {
+  if (!std::isfinite(x) || x == 0) return u"0";
+  // d.dddddddddddddde[+-]xx: exactly 15 significant digits, rounded once.
+  std::array<char, 40> buf{};
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x,
+                               std::chars_format::scientific, 14);
+  const char* p = buf.data();
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  std::array<char, 15> digits{};
+  int nd = 0;
+  for (; p != r.ptr && *p != 'e'; ++p) {
+    if (*p != '.') digits[static_cast<size_t>(nd++)] = *p;
+  }
+  int exponent = 0;
+  std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
+  while (nd > 1 && digits[static_cast<size_t>(nd - 1)] == '0') --nd;
+
+  std::string out;
+  if (negative) out.push_back('-');
+  if (exponent >= 15 || exponent < -5) {
+    out.push_back(digits[0]);
+    if (nd > 1) {
+      out.push_back('.');
+      out.append(digits.data() + 1, static_cast<size_t>(nd - 1));
+    }
+    out.push_back('E');
+    out += std::to_string(exponent);
+  } else if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-exponent - 1), '0');
+    out.append(digits.data(), static_cast<size_t>(nd));
+  } else {
+    const int whole = exponent + 1;
+    for (int k = 0; k < whole; ++k) out.push_back(k < nd ? digits[static_cast<size_t>(k)] : '0');
+    if (nd > whole) {
+      out.push_back('.');
+      out.append(digits.data() + whole, static_cast<size_t>(nd - whole));
+    }
+  }
+  return Widen(out.data(), out.data() + out.size());
+}
+
+Text FormatFixed(int32_t n, double x) {
+  const int precision = n < 0 ? 0 : (n > kMaxFixedDecimals ? kMaxFixedDecimals : n);
+  if (!std::isfinite(x)) x = 0;
+  // Largest double has 309 integer digits.
+  std::array<char, 320 + kMaxFixedDecimals> buf{};
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed,
+                               precision);
+  return Widen(buf.data(), r.ptr);
+}
+
+double RoundDecimal(int32_t digits, int32_t mode, double x) {
+  if (!std::isfinite(x)) return 0;
+  long double f = 1;
+  if (digits >= 1 && digits <= 14) {
+    for (int32_t k = 0; k < digits; ++k) f *= 10;
+  }
+  // Extended precision keeps 1.235 (just below the tie as a double) below it.
+  long double a = std::fabs(static_cast<long double>(x)) * f;
+  if (mode == 1) {
+    a += 0.9L;
+  } else if (mode != 0) {
+    a += 0.5L;
+  }
+  const double result = static_cast<double>(std::trunc(a) / f);
+  return x < 0 ? -result : result;
+}
+
+bool TextIsTrue(TextView s) {
+  static constexpr std::array<std::u16string_view, 10> kTrue = {
+      u"T", u"TR", u"TRU", u"TRUE", u"1", u"\uFF11", u"\u25CB", u"ON", u"\u771F", u"\u6B63"};
+  if (s.empty() || s.size() > 4) return false;
+  std::array<char16_t, 4> up{};
+  for (size_t i = 0; i < s.size(); ++i) up[i] = UpperChar(s[i]);
+  const std::u16string_view u(up.data(), s.size());
+  for (const auto t : kTrue) {
+    if (u == t) return true;
+  }
+  return false;
+}
+
+Text BoolToText(bool b) { return b ? u"1" : u"0"; }
+
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
+  // Unmasked as designed; wraps instead of overflowing for wild inputs.
+  const uint32_t v = static_cast<uint32_t>(r) + static_cast<uint32_t>(g) * 256u +
+                     static_cast<uint32_t>(b) * 65536u;
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace vilk
