@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "convert/CodeList.h"
+#include "convert/CodeTextIndex.h"
 #include "exchange/JwwGaibu.h"
 #include "model/T3DEntData.h"
 
@@ -15,12 +16,21 @@ class TConverter {
   TConverter(TJGdata& jg, T3DEntData& model) : JG(jg), Model3D(model) {}
 
   // Empties the model and rebuilds it. scl is the drawing scale denominator;
-  // metres true when code numbers are metres (RadioButton1), else mm.
+  // metres true when code numbers are metres (RadioButton1), else mm. A
+  // scale below 1e-10 (or not a number) leaves the model empty and the
+  // extent unchanged.
   void Make3DData(double scl, bool metres);
+  // Sets the extent from every convertible entity of all layers; keeps the
+  // old extent when no point enters it.
   void CalcBounds();
+  // Widens the extent by (x, y); a point with a non-finite coordinate is
+  // ignored so that one bad entity cannot spoil the view of the rest.
   void AddBoundsPoint(bool& first, double x, double y);
 
-  // The code text at (x, y) on layer k, normalised in place (number 8).
+  // The latest code text (number 8 or 9) of layer k whose start lies within
+  // 1e-4 of (x, y); empty when none. A number-8 text is normalised and
+  // stored back into the data set (NormalizeCodeText), so repeated calls
+  // see and return the same text.
   Text FindCodeText(int32_t k, double x, double y);
 
   // Plan extent; 0 before the first call, kept when nothing enters it.
@@ -30,10 +40,22 @@ class TConverter {
  private:
   TJGdata& JG;
   T3DEntData& Model3D;
+  // Valid during Make3DData only; outside it FindCodeText scans.
+  CodeTextIndex index_;
+  bool index_active_ = false;
 };
 
-// Splits a code text into items; returns the count (the list is untouched
-// for a blank text).
+// The normal form of a number-8 code text: a lone positive height h becomes
+// "h,0"; a zero, negative or non-numeric text loses any label before its
+// first "-" (past the first character) and, lacking a ",", X becomes "X,X".
+// The result always holds a "," (except for exactly 1e-10), so normalising
+// again changes nothing.
+Text NormalizeCodeText(TextView st);
+
+// Splits a code text into items; returns the count, at most 19. Letters stand
+// alone ("D" and "T" keep their case, other capitals are lowered), "," ends
+// an item ("0" for an empty one), spaces are dropped, everything else joins
+// the current item. A blank text returns 0 and leaves the list untouched.
 int32_t SplitCodeText(TextView text, CodeList& list);
 
 }  // namespace vilk
