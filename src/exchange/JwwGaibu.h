@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "exchange/LineFields.h"
 #include "util/Text.h"
 
 namespace vilk {
@@ -254,11 +255,38 @@ class TJGdata {
   // The attributes of entity i of kind yn (nullptr for an invalid pair).
   const TJwwEntAttr* EntAttr(int32_t yn, int32_t no) const;
 
+  // Display colour of colour number col from the file's colour table:
+  // RGB[col] for 1..356, 0 for any other number (colour numbers come from
+  // the file unchecked, so every lookup goes through here).
+  int32_t RGBAt(int32_t col) const;
+
   // ---- reader ----
-  // Reads the exchange file; a missing or unreadable file leaves the defaults.
+  // Reads the exchange file: MojiCode is set when it begins with the UTF-8
+  // byte-order mark, UTF-16 by its mark, CP932 otherwise; then every line in
+  // file order through ReadTempLine. A missing or unreadable file (or an
+  // empty name) parses nothing and leaves the data set as it was; the result
+  // says whether the file was read.
   bool OpenTempFile(const std::filesystem::path& fn);
-  // Applies one line (without its line break) to the data set.
+  // Applies one line (without its line break) to the data set. A line of
+  // more than 400 fields keeps its first 400; an "hrgb" line fills at most
+  // entries 1..356.
   void ReadTempLine(TextView line);
+
+ private:
+  // Appends a new entry to one kind's list (EntNo first, then the entry with
+  // the current attributes) and returns it.
+  template <class T>
+  T& AppendEnt(int32_t kind, std::vector<T>& list, int32_t& count);
+  // Called after rules 29 to 41: the one-entity state ends.
+  void EndEntity();
+  bool ReadHeaderLine(TextView f0, int32_t n);
+  bool ReadAttrLine(TextView f0, int32_t n);
+  bool ReadEntityLine(TextView f0, int32_t n);
+  void ReadText(int32_t no);
+  void ReadSolidCorners(int32_t n);
+  void ReadPlainLine();
+
+  TLineFields r_Fields;  // the line being read
 };
 
 }  // namespace vilk

@@ -1,0 +1,479 @@
+// The exchange-file reader: one line at a time, each line split into fields
+// once and dispatched by its first field. The rules are tried in the host's
+// order; keywords with different first letters never compete, so the order
+// only matters (and is kept) within one first letter, and a line that no
+// keyword rule takes ends at the four-number rule.
+#include <cmath>
+
+#include "exchange/JwwGaibu.h"
+#include "util/MyFunc.h"
+#include "util/TextFile.h"
+
+namespace vilk {
+
+namespace {
+
+// One hexadecimal digit (a layer-group or layer number); anything else is 0.
+int32_t HexDigitAt(TextView s, size_t i) {
+  if (i >= s.size()) return 0;
+  const char16_t c = s[i];
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return 0;
+}
+
+TextView From(TextView s, size_t i) { return i < s.size() ? s.substr(i) : TextView(); }
+
+// Position of `sub` in `s`, or npos.
+size_t Find(TextView s, TextView sub) { return s.find(sub); }
+
+// Two corners coincide when both coordinates differ by at most 1e-12.
+bool SameCorner(double x1, double y1, double x2, double y2) {
+  return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
+}
+
+// Text-line kind ("ch" 0 ... "c2" 9) of a text keyword, -1 for any other.
+int32_t TextKind(TextView f0) {
+  if (f0.size() != 2 || f0[0] != u'c') return -1;
+  switch (f0[1]) {
+    case u'h': return 0;
+    case u'v': return 1;
+    case u's': return 2;
+    case u'r': return 3;
+    case u'o': return 4;
+    case u'p': return 5;
+    case u't': return 6;
+    case u'k': return 7;
+    case u'z': return 8;
+    case u'2': return 9;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
+  MojiCode = false;
+  if (fn.empty()) return false;
+  const auto content = LoadTextFile(fn);
+  if (!content) return false;
+  MojiCode = content->utf8Bom;
+  for (const Text& line : content->lines) ReadTempLine(line);
+  return true;
+}
+
+void TJGdata::ReadTempLine(TextView line) {
+  r_Fields.Split(line);
+  const int32_t n = r_Fields.Count();
+  const TextView f0 = r_Fields[0];
+  if (n == 1 && f0.empty()) return;
+
+  if (Find(f0, u"file=") != TextView::npos) {
+    ZumenFile = Text(From(f0, 5));
+    return;
+  }
+  if (!f0.empty()) {
+    switch (f0[0]) {
+      case u'h':
+      case u'b':
+        if (ReadHeaderLine(f0, n)) return;
+        break;
+      case u'l':
+      case u'c':
+      case u'z':
+      case u'p':
+      case u'm':
+      case u'#':
+        if (ReadAttrLine(f0, n)) return;
+        break;
+      default:
+        break;
+    }
+    switch (f0[0]) {
+      case u'c':
+      case u'p':
+      case u'B':
+      case u's':
+        if (ReadEntityLine(f0, n)) return;
+        break;
+      default:
+        break;
+    }
+  }
+  if (n == 4) ReadPlainLine();
+}
+
+// Rules 2 to 11 and 27, 28: header values and indicated points.
+bool TJGdata::ReadHeaderLine(TextView f0, int32_t n) {
+  const TLineFields& f = r_Fields;
+  if (f0 == u"hk" && n >= 2) {
+    Jikukaku = TextToReal(f[1]);
+  } else if (f0 == u"hs" && n >= 17) {
+    for (int32_t k = 0; k < 16; ++k) LGrpScale[static_cast<size_t>(k)] = TextToReal(f[k + 1]);
+  } else if (f0 == u"hzs" && n >= 3) {
+    ZumenXsize = TextToReal(f[1]);
+    ZumenYsize = TextToReal(f[2]);
+  } else if (f0 == u"hcw" && n >= 11) {
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].w = TextToReal(f[k]);
+  } else if (f0 == u"hch" && n >= 11) {
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].h = TextToReal(f[k]);
+  } else if (f0 == u"hcd" && n >= 11) {
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].d = TextToReal(f[k]);
+  } else if (f0 == u"hcc" && n >= 11) {
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].c = TextToInt(f[k]);
+  } else if (f0 == u"bz") {
+    Zusun = true;
+  } else if (f0 == u"hn" && n >= 5) {
+    AreaX1 = TextToReal(f[1]);
+    AreaY1 = TextToReal(f[2]);
+    AreaX2 = TextToReal(f[3]);
+    AreaY2 = TextToReal(f[4]);
+  } else if (f0 == u"hrgb" && n >= 9) {
+    // The table has entries 1 to 356; further values have no place.
+    const int32_t last = n - 1 < 356 ? n - 1 : 356;
+    for (int32_t k = 1; k <= last; ++k) RGB[static_cast<size_t>(k)] = TextToInt(f[k]);
+  } else if (f0.starts_with(u"hp") && n >= 3) {
+    // "hp" + number, optionally followed by "-", "ln", "ci" or "ch" that say
+    // how the point was taken; the last of them found wins.
+    TextView number = From(f0, 2);
+    int32_t sta = 0;
+    static constexpr const char16_t* kMarks[4] = {u"-", u"ln", u"ci", u"ch"};
+    for (int32_t m = 0; m < 4; ++m) {
+      const size_t pos = Find(f0, kMarks[m]);
+      if (pos == TextView::npos) continue;
+      number = pos > 2 ? f0.substr(2, pos - 2) : TextView();
+      sta = m + 1;
+    }
+    const int32_t k = TextToInt(number);
+    if (k >= 1 && k <= 99) {
+      IPoints[static_cast<size_t>(k)] = TJwwIndPoint{true, TextToReal(f[1]), TextToReal(f[2]), sta};
+      ++IPointN;
+    }
+  } else if (f0.starts_with(u"hhp")) {
+    TextView number = From(f0, 3);
+    static constexpr const char16_t* kMarks[3] = {u"ln", u"ci", u"ch"};
+    for (const char16_t* mark : kMarks) {
+      const size_t pos = Find(f0, mark);
+      if (pos != TextView::npos) number = pos > 3 ? f0.substr(3, pos - 3) : TextView();
+    }
+    w_IPNo = TextToInt(number);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Rules 12 to 26: names, attributes and modes.
+bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
+  const TLineFields& f = r_Fields;
+  if (f0.starts_with(u"lgn") || f0.starts_with(u"lyn")) {
+    Text name(From(f0, 3));
+    for (int32_t k = 1; k < n; ++k) {
+      name += u' ';
+      name += f[k];
+    }
+    // The reader keeps w_LGrp and w_Lay in 0..15; the check guards a state
+    // set from elsewhere.
+    if (w_LGrp < 0 || w_LGrp > 15 || w_Lay < 0 || w_Lay > 15) return true;
+    if (f0[1] == u'g') {
+      LGrpName[static_cast<size_t>(w_LGrp)] = std::move(name);
+    } else {
+      LayName[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
+    }
+  } else if (f0.starts_with(u"lg")) {
+    const int32_t v = HexDigitAt(f0, 2);
+    if (w_FlgLGrp) {
+      CurLGrp = v;
+      w_FlgLGrp = false;
+    }
+    w_LGrp = v;
+    if (n >= 2) LGrpStat[static_cast<size_t>(w_LGrp)] = TextToInt(f[1]);
+    w_CrvFl = false;
+  } else if (f0.starts_with(u"ly")) {
+    const int32_t v = HexDigitAt(f0, 2);
+    if (w_FlgLay) {
+      CurLay = v;
+      w_FlgLay = false;
+    }
+    w_Lay = v;
+    if (n >= 2 && w_LGrp >= 0 && w_LGrp <= 15) {
+      LayStat[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = TextToInt(f[1]);
+    }
+    w_CrvFl = false;
+  } else if (f0.starts_with(u"lc")) {
+    const int32_t v = TextToInt(From(f0, 2));
+    if (w_FlgCol) {
+      CurCol = v;
+      w_FlgCol = false;
+    }
+    w_Col = v;
+    if (v == 10 && n >= 2) w_SlCol = TextToInt(f[1]);
+    w_CrvFl = false;
+  } else if (f0.starts_with(u"lt")) {
+    const int32_t v = TextToInt(From(f0, 2));
+    if (w_FlgLtp) {
+      CurLtp = v;
+      w_FlgLtp = false;
+    }
+    w_Ltp = v;
+    w_CrvFl = false;
+  } else if (f0.starts_with(u"lw")) {
+    const int32_t v = TextToInt(From(f0, 2));
+    if (w_FlgWid) {
+      CurWid = v;
+      w_FlgWid = false;
+    }
+    w_Wid = v;
+    WidF = true;
+    w_CrvFl = false;
+  } else if (f0.starts_with(u"cn$")) {
+    if (CurFont.empty()) CurFont = Text(From(f0, 3));
+    w_Font = Text(From(f0, 3));
+    w_CrvFl = false;
+  } else if (f0.starts_with(u"cn")) {
+    const int32_t v = TextToInt(From(f0, 2));
+    const bool freeSize = v == 0 && n >= 5;
+    if (w_FlgMjs) {
+      CurMjs = v;
+      if (freeSize) {
+        CurMjsW = TextToReal(f[1]);
+        CurMjsH = TextToReal(f[2]);
+        CurMjsD = TextToReal(f[3]);
+        CurMjsC = TextToInt(f[4]);
+      }
+      w_FlgMjs = false;
+    }
+    w_Mjs = v;
+    if (freeSize) {
+      w_MjsW = TextToReal(f[1]);
+      w_MjsH = TextToReal(f[2]);
+      w_MjsD = TextToReal(f[3]);
+      w_MjsC = TextToInt(f[4]);
+    }
+    w_CrvFl = false;
+  } else if (f0.starts_with(u"cc")) {
+    const char16_t c = f0.size() > 2 ? f0[2] : u'0';
+    w_Mbs = c >= u'0' && c <= u'8' ? c - u'0' : 0;
+    w_CrvFl = false;
+  } else if (f0.size() == 2 && f0[0] == u'z' && f0[1] >= u'1' && f0[1] <= u'5') {
+    w_Attr |= 1 << (f0[1] - u'1');
+  } else if (f0.starts_with(u"pn")) {
+    w_PtCol = TextToInt(From(f0, 2));
+    w_CrvFl = false;
+  } else if (f0 == u"pl") {
+    ++w_CrvNo;
+    w_CrvFl = true;
+    w_DimFl = false;
+  } else if (f0 == u"msg") {
+    w_DimFl = true;
+    w_CrvFl = false;
+  } else if (f0 == u"#") {
+    w_CrvFl = false;
+    w_DimFl = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TJGdata::EndEntity() {
+  w_Attr = 0;
+  w_IPNo = 0;
+  w_CrvFl = false;
+  w_DimFl = false;
+}
+
+// Rules 29 to 41: entities with a keyword.
+bool TJGdata::ReadEntityLine(TextView f0, int32_t n) {
+  const TLineFields& f = r_Fields;
+  const auto real = [&f](int32_t i) { return TextToReal(f[i]); };
+  if (f0 == u"ci" && n == 4) {
+    TJwwEntCircle& e = AppendEnt(kEntCirc, EntCirc, EntCircN);
+    e.cx = real(1);
+    e.cy = real(2);
+    e.cr = real(3);
+  } else if (f0 == u"ci" && n >= 8) {
+    TJwwEntArc& e = AppendEnt(kEntArc, EntArc, EntArcN);
+    e.cx = real(1);
+    e.cy = real(2);
+    e.cr = real(3);
+    e.sa = real(4);
+    e.ea = real(5);
+    e.he = real(6);
+    e.ka = real(7);
+  } else if (const int32_t kind = TextKind(f0); kind >= 0 && n >= 6) {
+    ReadText(kind);
+  } else if (f0 == u"pt" && n == 3) {
+    TJwwEntPnt& e = AppendEnt(kEntPnt, EntPnt, EntPntN);
+    e.px = real(1);
+    e.py = real(2);
+    e.att.Col = w_PtCol;
+  } else if (f0 == u"pt" && n >= 6) {
+    TJwwEntMark& e = AppendEnt(kEntMark, EntMark, EntMarkN);
+    e.px = real(1);
+    e.py = real(2);
+    e.att.Col = w_PtCol;
+    e.bai = real(3);
+    e.ang = real(4);
+    e.cod = TextToInt(f[5]);
+  } else if (f0 == u"BL" && n >= 4) {
+    TJwwEntBlk& e = AppendEnt(kEntBlk, EntBlk, EntBlkN);
+    e.px = real(1);
+    e.py = real(2);
+    e.nam = Text(f[3]);
+  } else if (f0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
+    ReadSolidCorners(n);
+  } else if ((f0 == u"sc" || f0 == u"se") && n >= 9) {
+    TJwwEntSldC& e = f0[1] == u'c' ? AppendEnt(kEntSldC, EntSldC, EntSldCN)
+                                   : AppendEnt(kEntSldE, EntSldE, EntSldEN);
+    e.Color = w_SlCol;
+    e.cx = real(1);
+    e.cy = real(2);
+    e.cr = real(3);
+    e.he = real(4);
+    e.ka = real(5);
+    e.sa = real(6);
+    e.da = real(7);
+    e.fl = TextToInt(f[8]);
+  } else if ((f0 == u"so" || f0 == u"sg") && n >= 9) {
+    TJwwEntSldD& e = f0[1] == u'o' ? AppendEnt(kEntSldO, EntSldO, EntSldON)
+                                   : AppendEnt(kEntSldG, EntSldG, EntSldGN);
+    e.Color = w_SlCol;
+    e.cx = real(1);
+    e.cy = real(2);
+    e.cr = real(3);
+    e.he = real(4);
+    e.ka = real(5);
+    e.sa = real(6);
+    e.da = real(7);
+    e.ri = real(8);
+  } else {
+    return false;
+  }
+  EndEntity();
+  return true;
+}
+
+// A text, or, for "cs" in dimension mode, a dimension made of the pending
+// line and this text.
+void TJGdata::ReadText(int32_t no) {
+  const TLineFields& f = r_Fields;
+  TJwwEntText* t = nullptr;
+  if (no == 2 && w_DimFl) {
+    TJwwEntDim& d = AppendEnt(kEntDim, EntDim, EntDimN);
+    d.lin = EntSunLine;
+    d.lin.CrvNo = 0;
+    SetEntAttr(d.txt.att);
+    t = &d.txt;
+  } else {
+    t = &AppendEnt(kEntText, EntText, EntTextN);
+  }
+  t->no = no;
+  t->cc = w_Mbs;
+  t->cn = w_Mjs;
+  if (w_Mjs >= 1 && w_Mjs <= 10) {
+    const TMojisyu& m = Mojisyu[static_cast<size_t>(w_Mjs)];
+    t->mw = m.w;
+    t->mh = m.h;
+    t->md = m.d;
+    t->att.Col = m.c;
+  } else {
+    t->mw = w_MjsW;
+    t->mh = w_MjsH;
+    t->md = w_MjsD;
+    t->att.Col = w_MjsC;
+  }
+  t->x1 = TextToReal(f[1]);
+  t->y1 = TextToReal(f[2]);
+  t->x2 = TextToReal(f[3]);
+  t->y2 = TextToReal(f[4]);
+  t->fo = w_Font;
+  t->st = Text(f[5]);
+}
+
+// "sl" with two, three or four corners; coinciding corners reduce the solid.
+void TJGdata::ReadSolidCorners(int32_t n) {
+  const TLineFields& f = r_Fields;
+  double x[5], y[5];
+  for (int32_t k = 1; k <= 4; ++k) {
+    x[k] = TextToReal(f[2 * k - 1]);
+    y[k] = TextToReal(f[2 * k]);
+  }
+  const auto same = [&x, &y](int a, int b) { return SameCorner(x[a], y[a], x[b], y[b]); };
+  const auto two = [this, &x, &y](int a, int b) {
+    TJwwEntSld2& e = AppendEnt(kEntSld2, EntSld2, EntSld2N);
+    e.Color = w_SlCol;
+    e.x1 = x[a];
+    e.y1 = y[a];
+    e.x2 = x[b];
+    e.y2 = y[b];
+  };
+  const auto three = [this, &x, &y](int a, int b, int c) {
+    TJwwEntSld3& e = AppendEnt(kEntSld3, EntSld3, EntSld3N);
+    e.Color = w_SlCol;
+    e.x1 = x[a];
+    e.y1 = y[a];
+    e.x2 = x[b];
+    e.y2 = y[b];
+    e.x3 = x[c];
+    e.y3 = y[c];
+  };
+  if (n == 5) {
+    two(1, 2);
+  } else if (n == 7) {
+    if (same(1, 2)) {
+      two(1, 3);
+    } else if (same(2, 3)) {
+      two(1, 2);
+    } else {
+      three(1, 2, 3);
+    }
+  } else if (same(1, 2) && same(1, 3)) {
+    two(1, 4);
+  } else if (same(2, 3) && same(2, 4)) {
+    two(1, 2);
+  } else if (same(1, 2) && same(3, 4)) {
+    two(1, 3);
+  } else if (same(4, 1) || same(4, 2) || same(4, 3)) {
+    three(1, 2, 3);
+  } else if (same(3, 1) || same(3, 2)) {
+    three(1, 2, 4);
+  } else if (same(2, 1)) {
+    three(1, 3, 4);
+  } else {
+    TJwwEntSld4& e = AppendEnt(kEntSld4, EntSld4, EntSld4N);
+    e.Color = w_SlCol;
+    e.x1 = x[1];
+    e.y1 = y[1];
+    e.x2 = x[2];
+    e.y2 = y[2];
+    e.x3 = x[3];
+    e.y3 = y[3];
+    e.x4 = x[4];
+    e.y4 = y[4];
+  }
+}
+
+// Rule 42: four bare numbers are a line, or the pending dimension line.
+void TJGdata::ReadPlainLine() {
+  const TLineFields& f = r_Fields;
+  TJwwEntLine* e = nullptr;
+  if (w_DimFl) {
+    e = &EntSunLine;
+    SetEntAttr(e->att);
+    e->CrvNo = 0;
+  } else {
+    e = &AppendEnt(kEntLine, EntLine, EntLineN);
+    e->CrvNo = w_CrvFl ? w_CrvNo : 0;
+  }
+  e->x1 = TextToReal(f[0]);
+  e->y1 = TextToReal(f[1]);
+  e->x2 = TextToReal(f[2]);
+  e->y2 = TextToReal(f[3]);
+  // Polyline and dimension modes go on; only the one-entity state ends.
+  w_Attr = 0;
+  w_IPNo = 0;
+}
+
+}  // namespace vilk
