@@ -1,8 +1,21 @@
 #pragma once
 // The 3D model store: coloured lines, triangles and quadrilaterals kept in
-// the order of addition. It validates nothing and keeps no reference to
-// what callers own. Counts are authoritative; each array is grown in steps
-// of 1000 elements, so elements beyond a count are meaningless.
+// the order of addition. It keeps no reference to what callers own, and it
+// does not merge, sort, reorder corners or check shapes: degenerate items
+// and colours outside 0 to 255 are stored as given.
+//
+// Counts are authoritative; elements beyond a count are meaningless. An
+// array too short for its next item grows to the smallest multiple of 1000
+// not below the new count (a store filled by appends from empty thus holds
+// 1000 elements for 1 to 1000 items, 2000 for 1001 to 2000 ...).
+//
+// Every item goes through AddLine, AddFace3 or AddFace4, which form the one
+// gate to the model: an item with any non-finite coordinate (NaN or
+// infinity) is dropped silently, so neither the view nor an exported file
+// ever meets one, whatever a drawing's codes say. A growth that fails for
+// lack of memory is absorbed the same way: both counts stay, nothing is
+// added, the caller is not told. Every en entry thus refers to a stored item
+// and enN = lnN + f3N + f4N holds after every call.
 #include <cstdint>
 #include <vector>
 
@@ -26,7 +39,10 @@ class T3DEntData {
   int32_t f4N = 0;
   std::vector<T3DFace4> f4;
 
+  // Empties the store: all counts 0, all arrays of length 0.
   void DataInit();
+  // Releases the arrays (f4, f3, ln, en); the counts stay as they were, so
+  // a freed store is only destroyed, not read.
   void DataFree();
 
   static T3DPoint F3DPoint(double x, double y, double z) { return {x, y, z}; }
@@ -44,15 +60,39 @@ class T3DEntData {
                 double y2, double z2, double x3, double y3, double z3, double x4, double y4,
                 double z4);
 
-  // Curved surfaces (sa, da, ka in radians; ba the segment angle in degrees).
-  // AddFaceC: a fan filling the arc's area (zf 100 full ellipse, 0 sector,
-  // 5 segment, other: between the arc and its end tangents).
+  // Curved surfaces. Common arguments: colour r, g, b for every item; the
+  // ellipse of centre (cx, cy), first semi-axis cr, flatness he (second
+  // semi-axis cr * he) and tilt ka; the arc from sa over da (radians, a
+  // negative sweep is the same arc walked from sa + da); ba the segment
+  // angle in degrees (callers pass 1 to 90). The arc is split into
+  // n = ArcSegmentCount(da, ba) segments (model/ArcPoints.h: rounded half to
+  // even, at least 4, at most kMaxCurveSegments) and each builder adds n
+  // items. A zero sweep still gives 4 degenerate items. With he > 0 the fans
+  // and bands turn counter-clockwise seen from above (normals up).
+  //
+  // AddFaceC: triangles at height cz filling the arc's area, by the shape
+  // code zf (compared within 1e-14): 100 the whole ellipse from sa (da is
+  // ignored), 0 the sector (point j, point j + 1, centre), 5 the segment
+  // (point j, point j + 1, midpoint of the chord), any other value the piece
+  // between the arc and its end tangents (point j + 1, point j, crossing of
+  // the tangents; the centre for a half turn).
   void AddFaceC(int32_t r, int32_t g, int32_t b, double cx, double cy, double cz, double cr,
                 double he, double sa, double da, double ka, double zf, double ba);
-  // AddFaceE: a wall along the arc from cz1 to cz2 (lines only when equal).
+  // AddFaceE: a wall along the arc, quadrilaterals (point j at cz1, point
+  // j + 1 at cz1, point j + 1 at cz2, point j at cz2), facing away from the
+  // centre for cz2 > cz1; lines along the arc at cz1 when cz1 and cz2 are
+  // equal within 1e-10. zf 100 walks the whole ellipse; other values have no
+  // effect.
   void AddFaceE(int32_t r, int32_t g, int32_t b, double cx, double cy, double cz1, double cz2,
                 double cr, double he, double sa, double da, double ka, double zf, double ba);
-  // AddFaceD: the band between the arc and an inner arc of semi-axis ri.
+  // AddFaceD: the band at height cz between the arc and an inner arc of
+  // first semi-axis ri at the same angles, quadrilaterals (outer j,
+  // outer j + 1, inner j + 1, inner j). The inner flatness is he, or for
+  // st = 1 the one that makes the band equally wide on both axes,
+  // (he * cr - cr) / ri + 1. When that has no finite value (ri = 0) he is
+  // used: the inner points then all lie at the centre and the band closes
+  // as a fan of quadrilaterals whose inner edge lies at the centre. A zero
+  // sweep is not a full ring here.
   void AddFaceD(int32_t st, int32_t r, int32_t g, int32_t b, double cx, double cy, double cz,
                 double cr, double he, double sa, double da, double ka, double ri, double ba);
 };

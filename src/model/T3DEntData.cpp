@@ -1,0 +1,115 @@
+#include "model/T3DEntData.h"
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <new>
+
+namespace vilk {
+
+namespace {
+
+constexpr int32_t kGrowStep = 1000;
+
+// Makes v long enough to hold `count` elements. It grows to the smallest
+// multiple of kGrowStep not below count, which is exactly the step rule
+// (length count + 999 whenever count reaches 1, 1001, 2001 ...) for a store
+// filled by appends from empty; testing the length instead of the count's
+// remainder also keeps a store written after DataFree inside its arrays.
+// Returns false when memory runs out; v is then unchanged.
+template <class T>
+bool Room(std::vector<T>& v, int32_t count) {
+  const auto need = static_cast<size_t>(count);
+  if (v.size() >= need) return true;
+  const size_t step = kGrowStep;
+  try {
+    v.resize((need + step - 1) / step * step);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool Finite(const T3DPoint& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+template <class T>
+void Release(std::vector<T>& v) {
+  std::vector<T>().swap(v);
+}
+
+// Appends item to list (count n) and its draw-order entry of kind et. The
+// arrays are made long enough before either count moves, so a failed
+// growth leaves both counts as they were and adds nothing.
+template <class T>
+void Append(T3DEntData& m, int32_t et, std::vector<T>& list, int32_t& n, const T& item) {
+  constexpr int32_t kFull = std::numeric_limits<int32_t>::max();
+  if (n == kFull || m.enN == kFull) return;
+  if (!Room(list, n + 1) || !Room(m.en, m.enN + 1)) return;
+  list[static_cast<size_t>(n)] = item;
+  m.en[static_cast<size_t>(m.enN)] = T3DEnt{et, n};
+  ++n;
+  ++m.enN;
+}
+
+}  // namespace
+
+T3DEntData::T3DEntData() { DataInit(); }
+
+T3DEntData::~T3DEntData() { DataFree(); }
+
+void T3DEntData::DataInit() {
+  enN = 0;
+  lnN = 0;
+  f3N = 0;
+  f4N = 0;
+  en.clear();
+  ln.clear();
+  f3.clear();
+  f4.clear();
+}
+
+void T3DEntData::DataFree() {
+  Release(f4);
+  Release(f3);
+  Release(ln);
+  Release(en);
+}
+
+void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
+                         const T3DPoint& p2) {
+  if (!Finite(p1) || !Finite(p2)) return;
+  Append(*this, 1, ln, lnN, T3DLine{r, g, b, p1, p2});
+}
+
+void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
+                         double x2, double y2, double z2) {
+  AddLine(r, g, b, F3DPoint(x1, y1, z1), F3DPoint(x2, y2, z2));
+}
+
+void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
+                          const T3DPoint& p2, const T3DPoint& p3) {
+  if (!Finite(p1) || !Finite(p2) || !Finite(p3)) return;
+  Append(*this, 2, f3, f3N, T3DFace3{r, g, b, p1, p2, p3});
+}
+
+void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
+                          double x2, double y2, double z2, double x3, double y3, double z3) {
+  AddFace3(r, g, b, F3DPoint(x1, y1, z1), F3DPoint(x2, y2, z2), F3DPoint(x3, y3, z3));
+}
+
+void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
+                          const T3DPoint& p2, const T3DPoint& p3, const T3DPoint& p4) {
+  if (!Finite(p1) || !Finite(p2) || !Finite(p3) || !Finite(p4)) return;
+  Append(*this, 3, f4, f4N, T3DFace4{r, g, b, p1, p2, p3, p4});
+}
+
+void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
+                          double x2, double y2, double z2, double x3, double y3, double z3,
+                          double x4, double y4, double z4) {
+  AddFace4(r, g, b, F3DPoint(x1, y1, z1), F3DPoint(x2, y2, z2), F3DPoint(x3, y3, z3),
+           F3DPoint(x4, y4, z4));
+}
+
+}  // namespace vilk
