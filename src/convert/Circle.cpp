@@ -1,10 +1,170 @@
+// Circles and arcs as wireframe surfaces between two ellipses: cylinders,
+// cones, oblique tubes, curved walls and, with a spiral sweep, helix bands.
+#include "convert/ArcCodes.h"
 #include "convert/Converters.h"
+#include "util/MyFunc.h"
 
 namespace vilk {
 
-void Make3DCircle(T3DEntData&, int32_t, int32_t, double, double, double, double, double, int32_t,
-                  int32_t, const CodeList&, const TElevation&) {}
-void Make3DArc(T3DEntData&, int32_t, int32_t, double, double, double, double, double, double,
-               double, double, double, int32_t, int32_t, const CodeList&, const TElevation&) {}
+namespace {
+
+// What places the points of one circle or arc: plan or elevation mode, the
+// letter mode of its code list, the unit factor and the base level.
+struct TArcPlacing {
+  int32_t mode;
+  double f;
+  double base;
+  const TElevation& ctx;
+};
+
+// One point of a spiral; h is the unscaled code value (a height in plan
+// mode, a depth offset in elevation mode).
+T3DPoint MapArcPoint(const TArcPlacing& pl, double x, double y, double h) {
+  if (!pl.ctx.elev) return {x, y, pl.base + pl.f * h};
+  T3DPoint p = MapElevationPoint(pl.mode, x, y, pl.f * h, pl.ctx);
+  p.z += pl.base;
+  return p;
+}
+
+// The two ends of one chord at the level of ellipse `index` (0 first,
+// 1 second): item 0 or item 1 when the count reaches it, else the base
+// level (depth 0).
+void MapChordPoints(const TArcPlacing& pl, int32_t count, int32_t index, const CodeList& codes,
+                    double x0, double y0, double x1, double y1, T3DPoint& a, T3DPoint& b) {
+  const bool has = count >= index + 1;
+  const double value = has ? CodeReal(codes, count, index) : 0;
+  if (!pl.ctx.elev) {
+    const double z = has ? pl.base + pl.f * value : pl.base;
+    a = {x0, y0, z};
+    b = {x1, y1, z};
+    return;
+  }
+  const double d = has ? pl.f * value : 0;
+  a = MapElevationPoint(pl.mode, x0, y0, d, pl.ctx);
+  b = MapElevationPoint(pl.mode, x1, y1, d, pl.ctx);
+  a.z += pl.base;
+  b.z += pl.base;
+}
+
+T2DPoint EllipseAt(double cx, double cy, double r, double he, double ka, double ang) {
+  T2DPoint p;
+  EllipsePointDeg(p.x, p.y, cx, cy, r, he, ka, ang);
+  return p;
+}
+
+void BuildNormalEdges(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
+                      double cr, double he, double sa, double ea, double ka,
+                      const TArcCodes& c, const CodeList& codes, const TArcPlacing& pl) {
+  const double sweep = ArcSweep(sa, ea);
+  const int32_t n = ArcStepCount(sweep, c.step.step);
+  const double step = sweep / n;
+  const double cx2 = cx + c.dx, cy2 = cy + c.dy;
+
+  // Accumulated by addition, so the last point may stop a hair short of ea.
+  double ang = sa;
+  T2DPoint l0 = EllipseAt(cx, cy, cr, he, ka, ang);
+  T2DPoint u0 = EllipseAt(cx2, cy2, c.r2, c.he2, ka, ang);
+  for (int32_t k = 1; k <= n; ++k) {
+    ang += step;
+    const T2DPoint l1 = EllipseAt(cx, cy, cr, he, ka, ang);
+    const T2DPoint u1 = EllipseAt(cx2, cy2, c.r2, c.he2, ka, ang);
+    T3DPoint a0, a1, b0, b1;
+    MapChordPoints(pl, c.count, 0, codes, l0.x, l0.y, l1.x, l1.y, a0, a1);
+    MapChordPoints(pl, c.count, 1, codes, u0.x, u0.y, u1.x, u1.y, b0, b1);
+    if (c.step.chords) {
+      model.AddLine(r, g, b, a0, a1);
+      model.AddLine(r, g, b, b0, b1);
+    }
+    model.AddLine(r, g, b, a0, b0);
+    model.AddLine(r, g, b, a1, b1);
+    l0 = l1;
+    u0 = u1;
+  }
+}
+
+void BuildSpiralEdges(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
+                      double cr, double he, double sa, double ka, const TArcCodes& c,
+                      const CodeList& codes, const TArcPlacing& pl) {
+  // Spiral mode needs at least 8 items, so items 0 and 1 are both present.
+  double h = CodeReal(codes, c.count, 0);
+  const double dh = CodeReal(codes, c.count, 1) - h;
+  const int32_t n = ArcStepCount(c.sweep, c.step.step);
+  const double step = c.sweep / n;  // signed: a negative sweep turns clockwise
+
+  const double inc_h = dh / n;
+  const double inc_x = c.dx / n, inc_y = c.dy / n;
+  const double inc_r = (c.r2 - cr) / n;
+  const double inc_m = (c.r2 * c.he2 - cr * he) / n;
+
+  double ang = sa, x = cx, y = cy, rad = cr, m = cr * he;
+  double flat = he;
+  T2DPoint l = EllipseAt(x, y, rad, flat, ka, ang);
+  T2DPoint u = EllipseAt(x, y, rad + c.dr, flat, ka, ang + c.da);
+  T3DPoint a0 = MapArcPoint(pl, l.x, l.y, h);
+  T3DPoint b0 = MapArcPoint(pl, u.x, u.y, h + c.dh);
+  for (int32_t k = 1; k <= n; ++k) {
+    ang += step;
+    h += inc_h;
+    x += inc_x;
+    y += inc_y;
+    rad += inc_r;
+    m += inc_m;
+    flat = Flatness(m, rad);
+    l = EllipseAt(x, y, rad, flat, ka, ang);
+    u = EllipseAt(x, y, rad + c.dr, flat, ka, ang + c.da);
+    const T3DPoint a1 = MapArcPoint(pl, l.x, l.y, h);
+    const T3DPoint b1 = MapArcPoint(pl, u.x, u.y, h + c.dh);
+    if (c.step.chords) {
+      model.AddLine(r, g, b, a0, a1);
+      model.AddLine(r, g, b, b0, b1);
+    }
+    model.AddLine(r, g, b, a1, b1);
+    a0 = a1;
+    b0 = b1;
+  }
+}
+
+// Walks the ellipse from sa to ea (or along the spiral) and emits chords of
+// both ellipses and the lines connecting them.
+void BuildArcEdges(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
+                   double he, double sa, double ea, double ka, double f, double base, int32_t b,
+                   int32_t count, const CodeList& codes, const TElevation& ctx) {
+  const TArcCodes c = ReadArcCodes(codes, count, f, cr, he);
+  const TArcPlacing pl{c.mode, f, base, ctx};
+  if (c.spiral) {
+    BuildSpiralEdges(model, r, g, b, cx, cy, cr, he, sa, ka, c, codes, pl);
+  } else {
+    BuildNormalEdges(model, r, g, b, cx, cy, cr, he, sa, ea, ka, c, codes, pl);
+  }
+}
+
+// A centre below the slope line's start stands the drawing upright, as for
+// the ends of a line.
+TElevation CheckSlopeLine(const TElevation& ctx, double cy) {
+  TElevation e = ctx;
+  if (!(SameRealTol(4, cy, ctx.sy1) || cy > ctx.sy1)) {
+    e.sx1 = ctx.ox;
+    e.sy1 = ctx.oy;
+    e.sx2 = ctx.ox;
+    e.sy2 = ctx.oy + 100;
+  }
+  return e;
+}
+
+}  // namespace
+
+void Make3DCircle(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
+                  double f, double base, int32_t b, int32_t count, const CodeList& codes,
+                  const TElevation& ctx) {
+  BuildArcEdges(model, r, g, cx, cy, cr, 1, 0, 0, 0, f, base, b, count, codes,
+                CheckSlopeLine(ctx, cy));
+}
+
+void Make3DArc(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
+               double he, double sa, double ea, double ka, double f, double base, int32_t b,
+               int32_t count, const CodeList& codes, const TElevation& ctx) {
+  BuildArcEdges(model, r, g, cx, cy, cr, he, NormalizeDeg(sa), NormalizeDeg(ea), ka, f, base, b,
+                count, codes, CheckSlopeLine(ctx, cy));
+}
 
 }  // namespace vilk

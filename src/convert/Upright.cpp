@@ -1,10 +1,207 @@
+// Two special readings of circles and arcs: globes (code letter "g") and
+// arcs standing upright in a vertical plane (arches).
+#include "convert/ArcCodes.h"
 #include "convert/Converters.h"
+#include "model/ArcPoints.h"
+#include "util/MyFunc.h"
 
 namespace vilk {
 
-void Make3DSphere(T3DEntData&, int32_t, int32_t, double, double, double, double, double, double,
-                  double, int32_t, int32_t, const CodeList&) {}
-void Make3DUprightArc(T3DEntData&, int32_t, int32_t, double, double, double, double, double,
-                      double, double, double, double, int32_t, int32_t, const CodeList&) {}
+namespace {
+
+constexpr double kDegToRad = kPi / 180.0;
+
+T2DPoint EllipseAt(double cx, double cy, double r, double he, double ka, double ang) {
+  T2DPoint p;
+  EllipsePointDeg(p.x, p.y, cx, cy, r, he, ka, ang);
+  return p;
+}
+
+// ---- globes ----
+
+// Point (theta, phi) of the globe: the untilted ellipse point at theta,
+// turned by -phi about the polar axis, tipped by -yaw about Y, turned by the
+// tilt ka about the vertical, and lifted to the centre height zc.
+T3DPoint GlobePoint(double cx, double cy, double cr, double he, double ka, double yaw, double zc,
+                    double theta, double phi) {
+  const T2DPoint p = EllipseAt(cx, cy, cr, he, 0, theta);
+  double x = 0, y = 0, z = 0;
+  RotateAxis3D(x, y, z, p.x, p.y, 0, cx, cy, 0, -phi * kDegToRad, 1);
+  RotateAxis3D(x, y, z, x, y, z, cx, cy, 0, -yaw * kDegToRad, 2);
+  RotateAxis3D(x, y, z, x, y, z, cx, cy, 0, ka * kDegToRad, 3);
+  return {x, y, z + zc};
+}
+
+// ---- upright arcs ----
+
+// Stands a point (x, y) of the arc's plane, relative to the arc's centre, up
+// in the vertical plane of direction ka around (ccx, ccy) at height z0, and
+// moves it `depth` plan units perpendicular to that plane. ka must already
+// be snapped (see Make3DUprightArc).
+T3DPoint StandUp(double x, double y, double ccx, double ccy, double ka, double z0,
+                 double depth) {
+  double px = x, py = 0, pz = y;
+  double dx = 0, dy = -depth, dz = 0;
+  if (!SameReal(ka, 0) && !SameReal(ka, 360)) {
+    const double a = ka * kDegToRad;
+    RotateAxis3D(px, py, pz, x, 0, y, 0, 0, 0, a, 3);
+    RotateAxis3D(dx, dy, dz, 0, -depth, 0, 0, 0, 0, a, 3);
+  }
+  return {px + ccx + dx, py + ccy + dy, pz + z0 + dz};
+}
+
+// What every point of one upright arc shares: its plane's direction, the
+// unit factor, the base level and item 0 already rewritten as the centre's
+// height (e0) with item 1 (e1).
+struct TUprightPlacing {
+  double ka;
+  double f;
+  double base;
+  int32_t count;
+  double e0;
+  double e1;
+};
+
+// The two ends of one chord of arc `index` (0 first, 1 second, which lies
+// f * item 1 away from the first's plane).
+void MapUprightChord(const TUprightPlacing& pl, int32_t index, double x0, double y0, double x1,
+                     double y1, double ccx, double ccy, T3DPoint& a, T3DPoint& b) {
+  const double z0 = pl.count >= 1 ? pl.base + pl.f * pl.e0 : pl.base;
+  const double depth = (index == 1 && pl.count >= 2) ? pl.f * pl.e1 : 0;
+  a = StandUp(x0, y0, ccx, ccy, pl.ka, z0, depth);
+  b = StandUp(x1, y1, ccx, ccy, pl.ka, z0, depth);
+}
+
+// One point of an upright spiral; h and d unscaled. A depth that is not
+// positive moves nothing.
+T3DPoint MapUprightPoint(const TUprightPlacing& pl, double x, double y, double ccx, double ccy,
+                         double h, double d) {
+  return StandUp(x, y, ccx, ccy, pl.ka, pl.base + pl.f * h, d > 0 ? pl.f * d : 0);
+}
+
+void BuildUprightNormal(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
+                        double cr, double sa, double ea, const TArcCodes& c,
+                        const TUprightPlacing& pl) {
+  const double sweep = ArcSweep(sa, ea);
+  const int32_t n = ArcStepCount(sweep, c.step.step);
+  const double step = sweep / n;
+  const double cx2 = cx + c.dx, cy2 = cy + c.dy;
+
+  T2DPoint l0 = EllipseAt(0, 0, cr, 1, 0, sa);
+  T2DPoint u0 = EllipseAt(0, 0, c.r2, c.he2, 0, sa);
+  for (int32_t k = 1; k <= n; ++k) {
+    const double ang = sa + k * step;
+    const T2DPoint l1 = EllipseAt(0, 0, cr, 1, 0, ang);
+    const T2DPoint u1 = EllipseAt(0, 0, c.r2, c.he2, 0, ang);
+    T3DPoint a0, a1, b0, b1;
+    MapUprightChord(pl, 0, l0.x, l0.y, l1.x, l1.y, cx, cy, a0, a1);
+    MapUprightChord(pl, 1, u0.x, u0.y, u1.x, u1.y, cx2, cy2, b0, b1);
+    if (c.step.chords) {
+      model.AddLine(r, g, b, a0, a1);
+      model.AddLine(r, g, b, b0, b1);
+    }
+    model.AddLine(r, g, b, a0, b0);
+    model.AddLine(r, g, b, a1, b1);
+    l0 = l1;
+    u0 = u1;
+  }
+}
+
+void BuildUprightSpiral(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
+                        double cr, double sa, const TArcCodes& c, const TUprightPlacing& pl) {
+  const int32_t n = ArcStepCount(c.sweep, c.step.step);
+  const double step = c.sweep / n;
+
+  const double inc_d = pl.e1 / n;
+  const double inc_x = c.dx / n, inc_y = c.dy / n;
+  const double inc_r = (c.r2 - cr) / n;
+  const double inc_m = (c.r2 * c.he2 - cr) / n;
+
+  double ang = sa, d = 0, x = cx, y = cy, rad = cr, m = cr;
+  double flat = 1;
+  T2DPoint l = EllipseAt(0, 0, rad, flat, 0, ang);
+  T2DPoint u = EllipseAt(0, 0, rad + c.dr, flat, 0, ang + c.da);
+  T3DPoint a0 = MapUprightPoint(pl, l.x, l.y, x, y, pl.e0, d);
+  T3DPoint b0 = MapUprightPoint(pl, u.x, u.y, x, y, pl.e0, d + c.dh);
+  for (int32_t k = 1; k <= n; ++k) {
+    ang += step;
+    d += inc_d;
+    x += inc_x;
+    y += inc_y;
+    rad += inc_r;
+    m += inc_m;
+    flat = Flatness(m, rad);
+    l = EllipseAt(0, 0, rad, flat, 0, ang);
+    u = EllipseAt(0, 0, rad + c.dr, flat, 0, ang + c.da);
+    const T3DPoint a1 = MapUprightPoint(pl, l.x, l.y, x, y, pl.e0, d);
+    const T3DPoint b1 = MapUprightPoint(pl, u.x, u.y, x, y, pl.e0, d + c.dh);
+    if (c.step.chords) {
+      model.AddLine(r, g, b, a0, a1);
+      model.AddLine(r, g, b, b0, b1);
+    }
+    model.AddLine(r, g, b, a1, b1);
+    a0 = a1;
+    b0 = b1;
+  }
+}
+
+}  // namespace
+
+void Make3DSphere(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
+                  double he, double ka, double f, double base, int32_t b, int32_t count,
+                  const CodeList& codes) {
+  const double zc = count >= 1 ? base + f * CodeReal(codes, count, 0) : base;
+  const double yaw = CodeReal(codes, count, 1);
+  const double step = ReadArcStep(codes, count).step;
+
+  // An even count of ring segments, so that half of them reach pole to pole.
+  int32_t m = SegmentCountOf(360 / step);
+  if (m % 2 != 0) --m;
+  if (m < 4) m = 4;
+  const double a = 360.0 / m;
+  const int32_t half = m / 2;
+
+  // Rings through the poles.
+  for (int32_t j = 0; j < half; ++j) {
+    T3DPoint p0 = GlobePoint(cx, cy, cr, he, ka, yaw, zc, 0, j * a);
+    for (int32_t i = 1; i <= m; ++i) {
+      const T3DPoint p1 = GlobePoint(cx, cy, cr, he, ka, yaw, zc, i * a, j * a);
+      model.AddLine(r, g, b, p0, p1);
+      p0 = p1;
+    }
+  }
+  // Rings around the polar axis.
+  for (int32_t j = 1; j < half; ++j) {
+    T3DPoint p0 = GlobePoint(cx, cy, cr, he, ka, yaw, zc, j * a, 0);
+    for (int32_t i = 1; i <= m; ++i) {
+      const T3DPoint p1 = GlobePoint(cx, cy, cr, he, ka, yaw, zc, j * a, i * a);
+      model.AddLine(r, g, b, p0, p1);
+      p0 = p1;
+    }
+  }
+}
+
+void Make3DUprightArc(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
+                      double /*he*/, double sa, double ea, double ka, double f, double base,
+                      int32_t b, int32_t count, const CodeList& codes) {
+  // The marker flatness only says "upright"; both arcs are drawn from
+  // flatness 1, and a trailing "h" or "v" means nothing here.
+  const TArcCodes c = ReadArcCodes(codes, count, f, cr, 1);
+
+  // Item 0 carries 1000 plus the centre's height.
+  double e0 = CodeReal(codes, c.count, 0);
+  e0 = SameRealTol(4, e0, 1000) ? 0 : RoundDecimal(8, 2, e0 - 1000);
+
+  sa = NormalizeDeg(sa + ka);
+  ea = NormalizeDeg(ea + ka);
+  if (SameRealTol(4, ka, 180)) ka = 180;
+  const TUprightPlacing pl{ka, f, base, c.count, e0, CodeReal(codes, c.count, 1)};
+
+  if (c.spiral) {
+    BuildUprightSpiral(model, r, g, b, cx, cy, cr, sa, c, pl);
+  } else {
+    BuildUprightNormal(model, r, g, b, cx, cy, cr, sa, ea, c, pl);
+  }
+}
 
 }  // namespace vilk
