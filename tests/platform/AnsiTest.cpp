@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "platform/Platform.h"
+
+namespace vilk::platform {
+namespace {
+
+TEST(Ansi, DecodesCp932) {
+  struct Case {
+    std::string bytes;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"", u""},
+      {"abc\\~", u"abc\\~"},
+      {"\x95\xC7", u"\u58C1"},                          // wall
+      {"\xB1\xB2\xDF", u"\uFF71\uFF72\uFF9F"},          // half-width katakana
+      {"\x82\xA0x\x81\x40", u"\u3042x\u3000"},          // hiragana, ideographic space
+      {"\x87\x40", u"\u2460"},                          // NEC extension
+      // broken input: one U+FFFD per bad byte, decoding goes on
+      {"\x82", u"\uFFFD"},
+      {"a\x82", u"a\uFFFD"},
+      {"\x80x", u"\uFFFDx"},
+      {"\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD"},
+      {"\x82\x0Ax", u"\uFFFD\nx"},
+      {"\x95\xC7\xA0\x95\xC7", u"\u58C1\uFFFD\u58C1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeAnsi(c.bytes), c.expected) << c.bytes;
+  }
+}
+
+TEST(Ansi, EncodesWithQuestionMarkFallback) {
+  struct Case {
+    std::u16string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {u"", ""},
+      {u"ab", "ab"},
+      {u"\u58C1\uFF71", "\x95\xC7\xB1"},
+      {u"\U0001F600x", "?x"},                     // one character, one '?'
+      {u"\u00E9", "?"},
+      {std::u16string{u'a', 0xD800}, "a?"},       // lone high at the end
+      {std::u16string{0xD800, u'b'}, "?b"},
+      {std::u16string{0xDC00, 0xDC00}, "??"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodeAnsi(c.text), c.expected);
+  }
+}
+
+TEST(Ansi, RoundTripsLongMixedText) {
+  std::u16string text;
+  for (int i = 0; i < 2000; ++i) text += u"壁ｱa";
+  EXPECT_EQ(DecodeAnsi(EncodeAnsi(text)), text);
+}
+
+TEST(Platform, ExecutablePathIsThisTest) {
+  const auto p = ExecutablePath();
+  EXPECT_TRUE(p.is_absolute());
+  EXPECT_EQ(p.filename(), "platform_tests");
+}
+
+}  // namespace
+}  // namespace vilk::platform
