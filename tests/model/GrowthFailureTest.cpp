@@ -1,0 +1,71 @@
+// A store whose arrays cannot grow keeps its counts and adds nothing. The
+// global allocation functions of this test program are replaced so that a
+// test can make the next allocations fail.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "model/T3DEntData.h"
+
+namespace {
+bool gFailAllocations = false;
+
+void* Allocate(std::size_t n) {
+  if (gFailAllocations) return nullptr;
+  return std::malloc(n == 0 ? 1 : n);
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (void* p = Allocate(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace vilk {
+namespace {
+
+// Appends with every allocation failing.
+template <class F>
+void Starved(F add) {
+  gFailAllocations = true;
+  add();
+  gFailAllocations = false;
+}
+
+TEST(ModelStoreGrowth, FailedGrowthAddsNothing) {
+  T3DEntData m;
+  Starved([&] { m.AddLine(1, 2, 3, 0, 0, 0, 1, 1, 1); });  // the line array cannot grow
+  EXPECT_EQ(m.lnN, 0);
+  EXPECT_EQ(m.enN, 0);
+
+  // Room for quadrilaterals but none in the draw order: the quadrilateral
+  // is not counted either.
+  m.AddFace4(0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0);
+  for (int i = 0; i < 998; ++i) m.AddLine(0, 0, 0, 0, 0, 0, i, 0, 0);
+  m.AddFace3(0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  ASSERT_EQ(m.enN, 1000);
+  Starved([&] { m.AddFace4(0, 0, 0, 0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0); });
+  EXPECT_EQ(m.f4N, 1);
+  EXPECT_EQ(m.enN, 1000);
+
+  // The store carries on where it stood.
+  m.AddFace4(0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0);
+  ASSERT_EQ(m.enN, 1001);
+  EXPECT_EQ(m.f4N, 2);
+  EXPECT_EQ(m.en[1000].et, 3);
+  EXPECT_EQ(m.en[1000].en, 1);
+  EXPECT_EQ(m.enN, m.lnN + m.f3N + m.f4N);
+}
+
+}  // namespace
+}  // namespace vilk
