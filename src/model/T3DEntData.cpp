@@ -44,6 +44,7 @@ void Release(std::vector<T>& v) {
 // growth leaves both counts as they were and adds nothing.
 template <class T>
 void Append(T3DEntData& m, int32_t et, std::vector<T>& list, int32_t& n, const T& item) {
+  // The counts are 32-bit: a kind (or the draw order) that is full takes no more.
   constexpr int32_t kFull = std::numeric_limits<int32_t>::max();
   if (n == kFull || m.enN == kFull) return;
   if (!Room(list, n + 1) || !Room(m.en, m.enN + 1)) return;
