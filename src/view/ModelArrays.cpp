@@ -1,0 +1,101 @@
+#include "view/ModelArrays.h"
+
+#include <algorithm>
+
+namespace vilk {
+
+namespace {
+
+class ArrayBuilder {
+ public:
+  ArrayBuilder(TModelArrays& out, const TSceneMap& map)
+      : out_(out), map_(map), lastNormal_(GroundNormal(map)) {}
+
+  void Line(const T3DLine& l) {
+    std::array<TSceneVec, 2> v;
+    if (!map_.ToScene(v[0], l.p1) || !map_.ToScene(v[1], l.p2)) return;
+    Begin(TModelArrays::RunKind::Lines);
+    for (const auto& p : v) Vertex(p, lastNormal_, l.r, l.g, l.b);
+  }
+
+  void Face3(const T3DFace3& f) {
+    std::array<TSceneVec, 3> v;
+    if (!map_.ToScene(v[0], f.p1) || !map_.ToScene(v[1], f.p2) || !map_.ToScene(v[2], f.p3)) {
+      return;
+    }
+    lastNormal_ = FaceNormalSingle(v[0], v[1], v[2]);
+    Begin(TModelArrays::RunKind::Triangles);
+    for (const auto& p : v) Vertex(p, lastNormal_, f.r, f.g, f.b);
+  }
+
+  void Face4(const T3DFace4& f) {
+    std::array<TSceneVec, 4> v;
+    if (!map_.ToScene(v[0], f.p1) || !map_.ToScene(v[1], f.p2) || !map_.ToScene(v[2], f.p3) ||
+        !map_.ToScene(v[3], f.p4)) {
+      return;
+    }
+    lastNormal_ = FaceNormalSingle(v[0], v[1], v[2]);
+    Begin(TModelArrays::RunKind::Triangles);
+    for (int i : {0, 1, 2, 0, 2, 3}) Vertex(v[i], lastNormal_, f.r, f.g, f.b);
+  }
+
+ private:
+  void Begin(TModelArrays::RunKind kind) {
+    if (out_.runs.empty() || out_.runs.back().kind != kind) {
+      out_.runs.push_back({kind, out_.VertexCount(), 0});
+    }
+  }
+
+  void Vertex(const TSceneVec& p, const TSceneVec& n, int32_t r, int32_t g, int32_t b) {
+    out_.positions.insert(out_.positions.end(), p.begin(), p.end());
+    out_.normals.insert(out_.normals.end(), n.begin(), n.end());
+    out_.colours.insert(out_.colours.end(),
+                        {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                         static_cast<float>(b) / 255.0f, 0.0f});
+    ++out_.runs.back().count;
+  }
+
+  TModelArrays& out_;
+  const TSceneMap& map_;
+  TSceneVec lastNormal_;
+};
+
+}  // namespace
+
+std::array<T3DPoint, 4> GroundCorners(const TSceneMap& map) {
+  const double s = 1.5 * map.vmax;
+  return {T3DPoint{map.xcen - s, map.ycen - s, 0}, T3DPoint{map.xcen + s, map.ycen - s, 0},
+          T3DPoint{map.xcen + s, map.ycen + s, 0}, T3DPoint{map.xcen - s, map.ycen + s, 0}};
+}
+
+TSceneVec GroundNormal(const TSceneMap& map) {
+  const auto c = GroundCorners(map);
+  std::array<TSceneVec, 3> v;
+  for (int i = 0; i < 3; ++i) map.ToScene(v[i], c[i]);
+  return FaceNormalSingle(v[0], v[1], v[2]);
+}
+
+TModelArrays BuildModelArrays(const T3DEntData& model, const TSceneMap& map) {
+  TModelArrays out;
+  if (!map.Usable()) return out;
+  ArrayBuilder b(out, map);
+  const auto n = std::min<size_t>(std::max(model.enN, 0), model.en.size());
+  const auto lnN = std::min<size_t>(std::max(model.lnN, 0), model.ln.size());
+  const auto f3N = std::min<size_t>(std::max(model.f3N, 0), model.f3.size());
+  const auto f4N = std::min<size_t>(std::max(model.f4N, 0), model.f4.size());
+  for (size_t i = 0; i < n; ++i) {
+    const T3DEnt e = model.en[i];
+    if (e.en < 0) continue;
+    const auto k = static_cast<size_t>(e.en);
+    if (e.et == 1 && k < lnN) {
+      b.Line(model.ln[k]);
+    } else if (e.et == 2 && k < f3N) {
+      b.Face3(model.f3[k]);
+    } else if (e.et == 3 && k < f4N) {
+      b.Face4(model.f4[k]);
+    }
+  }
+  return out;
+}
+
+}  // namespace vilk

@@ -1,0 +1,194 @@
+#include "view/Renderer.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+
+namespace vilk {
+
+namespace {
+
+void SetupLights() {
+  const GLfloat ambient0[] = {0.1f, 0.1f, 0.1f, 1.0f};
+  const GLfloat diffuse0[] = {0.7f, 0.7f, 0.7f, 1.0f};
+  const GLfloat ambient1[] = {0.2f, 0.2f, 0.2f, 1.0f};
+  const GLfloat diffuse1[] = {1.0f, 1.0f, 1.0f, 1.0f};
+  const GLfloat specular[] = {0.0f, 0.0f, 0.0f, 1.0f};
+  const GLfloat position[] = {1.0f, 1.0f, 1.0f, 1.0f};
+  const GLfloat spotDirection[] = {0.0f, 0.0f, -1.0f};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient0);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse0);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glLightfv(GL_LIGHT1, GL_AMBIENT, ambient1);
+  glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse1);
+  glLightfv(GL_LIGHT1, GL_SPECULAR, specular);
+  glLightfv(GL_LIGHT1, GL_POSITION, position);
+  glLightf(GL_LIGHT1, GL_SPOT_CUTOFF, 30.0f);
+  glLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, spotDirection);
+}
+
+void SetColor(int32_t r, int32_t g, int32_t b) {
+  const GLfloat c[] = {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                       static_cast<float>(b) / 255.0f, 0.0f};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, c);
+}
+
+// No normal: a line is lit with the normal of the last face drawn.
+void DrawLine3D(const TSceneMap& map, const T3DPoint& p1, const T3DPoint& p2) {
+  TSceneVec a, b;
+  if (!map.ToScene(a, p1) || !map.ToScene(b, p2)) return;
+  glBegin(GL_LINES);
+  glVertex3f(a[0], a[1], a[2]);
+  glVertex3f(b[0], b[1], b[2]);
+  glEnd();
+}
+
+// A triangle or quadrilateral as one polygon, with the normal of its first
+// three corners.
+template <size_t N>
+void DrawFace(const TSceneMap& map, const std::array<T3DPoint, N>& corners) {
+  std::array<TSceneVec, N> v;
+  for (size_t i = 0; i < N; ++i) {
+    if (!map.ToScene(v[i], corners[i])) return;
+  }
+  const TSceneVec n = FaceNormalSingle(v[0], v[1], v[2]);
+  glNormal3f(n[0], n[1], n[2]);
+  glBegin(GL_POLYGON);
+  for (const auto& p : v) glVertex3f(p[0], p[1], p[2]);
+  glEnd();
+}
+
+void DrawEntLine(const TSceneMap& map, const T3DLine& l) {
+  SetColor(l.r, l.g, l.b);
+  DrawLine3D(map, l.p1, l.p2);
+}
+
+void DrawEntFace3(const TSceneMap& map, const T3DFace3& f) {
+  SetColor(f.r, f.g, f.b);
+  DrawFace<3>(map, {f.p1, f.p2, f.p3});
+}
+
+void DrawEntFace4(const TSceneMap& map, const T3DFace4& f) {
+  SetColor(f.r, f.g, f.b);
+  DrawFace<4>(map, {f.p1, f.p2, f.p3, f.p4});
+}
+
+// Every item in store order; entries pointing outside their list are skipped.
+void DrawModel(const T3DEntData* model, const TSceneMap& map) {
+  if (model == nullptr) return;
+  const auto n = std::min<size_t>(std::max(model->enN, 0), model->en.size());
+  const auto lnN = std::min<size_t>(std::max(model->lnN, 0), model->ln.size());
+  const auto f3N = std::min<size_t>(std::max(model->f3N, 0), model->f3.size());
+  const auto f4N = std::min<size_t>(std::max(model->f4N, 0), model->f4.size());
+  for (size_t i = 0; i < n; ++i) {
+    const T3DEnt e = model->en[i];
+    if (e.en < 0) continue;
+    const auto k = static_cast<size_t>(e.en);
+    if (e.et == 1 && k < lnN) {
+      DrawEntLine(map, model->ln[k]);
+    } else if (e.et == 2 && k < f3N) {
+      DrawEntFace3(map, model->f3[k]);
+    } else if (e.et == 3 && k < f4N) {
+      DrawEntFace4(map, model->f4[k]);
+    }
+  }
+}
+
+// The same picture from arrays: colour material stands in for the material
+// calls of SetColor (ambient and diffuse alike, alpha 0).
+void DrawModelArrays(const TModelArrays& a) {
+  if (a.runs.empty()) return;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, a.positions.data());
+  glNormalPointer(GL_FLOAT, 0, a.normals.data());
+  glColorPointer(4, GL_FLOAT, 0, a.colours.data());
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  for (const auto& run : a.runs) {
+    glDrawArrays(run.kind == TModelArrays::RunKind::Lines ? GL_LINES : GL_TRIANGLES, run.first,
+                 run.count);
+  }
+  glDisable(GL_COLOR_MATERIAL);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void DrawAxes(const TSceneMap& map) {
+  const double len = 1.5 * map.vmax;
+  const T3DPoint o{map.xcen, map.ycen, 0};
+  SetColor(255, 0, 0);
+  DrawLine3D(map, o, {o.x + len, o.y, o.z});
+  SetColor(0, 255, 0);
+  DrawLine3D(map, o, {o.x, o.y + len, o.z});
+  SetColor(0, 0, 255);
+  DrawLine3D(map, o, {o.x, o.y, o.z + len});
+}
+
+void DrawScene(const TViewInput& in, const TModelArrays* arrays) {
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  const GLfloat specular[] = {0.0f, 0.8f, 0.0f, 0.0f};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 60.0f);
+
+  DrawAxes(in.map);
+  if (arrays != nullptr) {
+    DrawModelArrays(*arrays);
+  } else {
+    DrawModel(in.model, in.map);
+  }
+
+  glDisable(GL_LIGHTING);
+  glEnable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHT1);
+  const GLfloat ground[] = {1.0f, 1.0f, 1.0f, 0.5f};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, ground);
+  DrawFace<4>(in.map, GroundCorners(in.map));
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace
+
+void RenderScene(const TViewInput& in, const TModelArrays* arrays) {
+  glShadeModel(GL_SMOOTH);
+  glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!in.map.Usable()) {
+    glFlush();
+    return;
+  }
+  glEnable(GL_DEPTH_TEST);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  SetupLights();
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+
+  const int32_t width = std::max(in.width, 0);
+  const int32_t height = in.height > 0 ? in.height : 1;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(60.0, static_cast<double>(static_cast<float>(width) / static_cast<float>(height)),
+                 0.1, 30.0);
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const auto eye = EyePoint(in.camera);
+  gluLookAt(eye[0], eye[1], eye[2], 0, 0, 0, 0, 1, 0);
+
+  DrawScene(in, arrays);
+  glDisable(GL_DEPTH_TEST);
+  glFlush();
+}
+
+}  // namespace vilk

@@ -1,0 +1,165 @@
+// The renderer drawn off-screen through OSMesa: pixels at known places.
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "OsMesaContext.h"
+#include "support/TestSupport.h"
+#include "convert/Make3DData.h"
+#include "exchange/JwwGaibu.h"
+#include "view/Renderer.h"
+
+namespace vilk {
+namespace {
+
+using Rgba = std::array<uint8_t, 4>;
+
+constexpr int kW = 320, kH = 240;
+
+class Render : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gl_.ok()) GTEST_SKIP() << "no OSMesa context";
+  }
+
+  // Renders twice, so the lights stand where a steady view puts them.
+  void Draw(const TViewInput& in, const TModelArrays* arrays = nullptr) {
+    RenderScene(in, arrays);
+    RenderScene(in, arrays);
+  }
+
+  // Window position of a model point under the matrices the last frame set.
+  static std::array<int, 2> Project(const TSceneMap& map, double x, double y, double z) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    TSceneVec s;
+    map.ToScene(s, x, y, z);
+    GLdouble wx, wy, wz;
+    gluProject(s[0], s[1], s[2], mv, pr, vp, &wx, &wy, &wz);
+    return {static_cast<int>(wx), static_cast<int>(wy)};
+  }
+
+  // True when some pixel within 2 of (x, y) passes `pred`.
+  template <class Pred>
+  bool Near(std::array<int, 2> at, Pred pred) const {
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        const int x = at[0] + dx, y = at[1] + dy;
+        if (x >= 0 && y >= 0 && x < kW && y < kH && pred(gl_.Pixel(x, y))) return true;
+      }
+    }
+    return false;
+  }
+
+  static bool IsBackground(const Rgba& p) {
+    return p[0] >= 127 && p[0] <= 128 && p[1] == p[0] && p[2] == p[0];
+  }
+
+  test::OsMesaContext gl_{kW, kH};
+};
+
+TEST_F(Render, VmaxZeroDrawsTheBackgroundOnly) {
+  T3DEntData m;
+  m.AddFace3(255, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  Draw({&m, {0, 0, 0}, {}, kW, kH});
+  const auto frame = gl_.Frame();
+  for (size_t i = 0; i < frame.size(); i += 4) {
+    ASSERT_TRUE(IsBackground({frame[i], frame[i + 1], frame[i + 2], frame[i + 3]})) << i / 4;
+  }
+}
+
+TEST_F(Render, EmptyModelShowsAxesAndGround) {
+  const TSceneMap map{0, 0, 1000};
+  Draw({nullptr, map, {}, kW, kH});
+  EXPECT_TRUE(IsBackground(gl_.Pixel(2, kH - 3)));  // above the horizon
+  EXPECT_TRUE(IsBackground(gl_.Pixel(kW - 3, kH - 3)));
+  // Half-transparent white over grey: lighter, still neutral.
+  const Rgba ground = gl_.Pixel(Project(map, -800, 700, 0)[0], Project(map, -800, 700, 0)[1]);
+  EXPECT_GT(ground[0], 140);
+  EXPECT_EQ(ground[0], ground[1]);
+  EXPECT_EQ(ground[1], ground[2]);
+  EXPECT_TRUE(Near(Project(map, 700, 0, 0), [](const Rgba& p) {
+    return p[0] > 100 && p[1] < 40 && p[2] < 40;
+  })) << "red X axis";
+  EXPECT_TRUE(Near(Project(map, 0, 700, 0), [](const Rgba& p) {
+    return p[1] > 100 && p[0] < 40 && p[2] < 40;
+  })) << "green Y axis";
+  EXPECT_TRUE(Near(Project(map, 0, 0, 700), [](const Rgba& p) {
+    return p[2] > 100 && p[0] < 40 && p[1] < 40;
+  })) << "blue Z axis";
+}
+
+TEST_F(Render, FaceInItsColourAboveTheGround) {
+  T3DEntData m;
+  m.AddFace4(0, 0, 255, -500, -500, 250, 500, -500, 250, 500, 500, 250, -500, 500, 250);
+  const TSceneMap map{0, 0, 1000};
+  Draw({&m, map, {20, 30, -45}, kW, kH});  // from above
+  const auto c = Project(map, 100, 100, 250);
+  const Rgba p = gl_.Pixel(c[0], c[1]);
+  EXPECT_EQ(p[0], 0);
+  EXPECT_EQ(p[1], 0);
+  EXPECT_GT(p[2], 60);
+  // Outside the face, the ground keeps its neutral tint.
+  const auto g = Project(map, -1300, 1300, 0);
+  const Rgba q = gl_.Pixel(g[0], g[1]);
+  EXPECT_EQ(q[0], q[2]);
+  EXPECT_GT(q[0], 140);
+}
+
+TEST_F(Render, ArraysGiveTheImmediateModePicture) {
+  T3DEntData m;
+  m.AddLine(255, 255, 0, -900, -900, 0, -900, -900, 900);
+  m.AddFace3(200, 30, 30, -500, -500, 0, 500, -500, 0, 0, 0, 800);
+  m.AddFace4(30, 200, 30, -500, 500, 0, 500, 500, 0, 500, 500, 600, -500, 500, 600);
+  m.AddLine(0, 255, 255, -900, 900, 0, 900, 900, 900);
+  m.AddFace4(40, 40, 220, 600, -600, 300, 900, -600, 300, 900, 600, 300, 600, 600, 300);
+  const TViewInput in{&m, {0, 0, 1000}, {25, 8, -30}, kW, kH};
+  Draw(in);
+  const auto immediate = gl_.Frame();
+  const auto arrays = BuildModelArrays(m, in.map);
+  Draw(in, &arrays);
+  const auto fromArrays = gl_.Frame();
+  size_t differing = 0, drawn = 0;
+  for (size_t i = 0; i < immediate.size(); i += 4) {
+    if (!IsBackground({immediate[i], immediate[i + 1], immediate[i + 2], 0})) ++drawn;
+    for (size_t k = 0; k < 3; ++k) {
+      if (std::abs(immediate[i + k] - fromArrays[i + k]) > 1) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  EXPECT_GT(drawn, 5000u);
+  EXPECT_LE(differing, 10u) << "of " << drawn << " drawn pixels";
+}
+
+TEST_F(Render, ExampleHouseDrawsInsideTheFrame) {
+  const auto file = test::SourcePath("examples/house/JWC_TEMP.TXT");
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no example drawing";
+  TJGdata jg;
+  ASSERT_TRUE(jg.OpenTempFile(file));
+  T3DEntData m;
+  TConverter conv(jg, m);
+  conv.Make3DData(jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & 15)], true);
+  ASSERT_GT(m.enN, 0);
+  const TSceneMap map{conv.xcen, conv.ycen, conv.vmax};
+  Draw({&m, map, {}, kW, kH});
+  const auto frame = gl_.Frame();
+  size_t coloured = 0;
+  for (size_t i = 0; i < frame.size(); i += 4) {
+    const int r = frame[i], g = frame[i + 1], b = frame[i + 2];
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 30) ++coloured;
+  }
+  EXPECT_GT(coloured, 500u);
+  EXPECT_TRUE(IsBackground(gl_.Pixel(1, 1)));
+}
+
+}  // namespace
+}  // namespace vilk
