@@ -49,10 +49,10 @@ int32_t SplitCodeText(TextView text, CodeList& list) {
     } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
       if (!list[j].empty()) ++j;
       const bool keep = c == u'D' || c == u'T' || c >= u'a';
-      list[j] = Text(1, keep ? c : static_cast<char16_t>(c - u'A' + u'a'));
+      list[j].push_back(keep ? c : static_cast<char16_t>(c - u'A' + u'a'));
       ++j;
     } else if (c == u',') {
-      if (list[j].empty()) list[j] = u"0";
+      if (list[j].empty()) list[j].push_back(u'0');
       ++j;
     } else if (c != u' ') {
       list[j] += c;

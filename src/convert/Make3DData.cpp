@@ -192,10 +192,10 @@ void TConverter::Make3DData(double scl, bool metres) {
           find_codes(1, x2, y2);
           if (e.yn == kEntLine &&
               (IsMemberEnd(codes[0], counts[0]) || IsMemberEnd(codes[1], counts[1]))) {
-            Make3DMember(Model3D, r, g, x1, y1, x2, y2, f, base, b, counts[0], counts[1],
+            Conv.Member(Model3D, r, g, x1, y1, x2, y2, f, base, b, counts[0], counts[1],
                          codes[0], codes[1]);
           } else {
-            Make3DLine(Model3D, r, g, x1, y1, x2, y2, f, base, b, counts[0], counts[1], codes[0],
+            Conv.Line(Model3D, r, g, x1, y1, x2, y2, f, base, b, counts[0], counts[1], codes[0],
                        codes[1], ctx);
           }
           break;
@@ -205,10 +205,10 @@ void TConverter::Make3DData(double scl, bool metres) {
           find_codes(0, c.cx, c.cy);
           if (CodeLastIs(codes[0], counts[0], u"g")) {
             // The trailing "g" is not counted.
-            Make3DSphere(Model3D, r, g, c.cx, c.cy, c.cr, 1.0, 0.0, f, base, b, counts[0] - 1,
+            Conv.Sphere(Model3D, r, g, c.cx, c.cy, c.cr, 1.0, 0.0, f, base, b, counts[0] - 1,
                          codes[0]);
           } else {
-            Make3DCircle(Model3D, r, g, c.cx, c.cy, c.cr, f, base, b, counts[0], codes[0], ctx);
+            Conv.Circle(Model3D, r, g, c.cx, c.cy, c.cr, f, base, b, counts[0], codes[0], ctx);
           }
           break;
         }
@@ -216,15 +216,15 @@ void TConverter::Make3DData(double scl, bool metres) {
           const TJwwEntArc& a = JG.EntArc[e.no];
           find_codes(0, a.cx, a.cy);
           if (CodeLastIs(codes[0], counts[0], u"g")) {
-            Make3DSphere(Model3D, r, g, a.cx, a.cy, a.cr, a.he, a.ka, f, base, b, counts[0] - 1,
+            Conv.Sphere(Model3D, r, g, a.cx, a.cy, a.cr, a.he, a.ka, f, base, b, counts[0] - 1,
                          codes[0]);
           } else if (SameRealTol(4, 0.1, a.he) && counts[0] >= 1 &&
                      TextToReal(codes[0][0]) >= 999.99995) {
             // Flatness 0.1 with a first item of 1000 marks an arc stood upright.
-            Make3DUprightArc(Model3D, r, g, a.cx, a.cy, a.cr, a.he, a.sa, a.ea, a.ka, f, base, b,
+            Conv.UprightArc(Model3D, r, g, a.cx, a.cy, a.cr, a.he, a.sa, a.ea, a.ka, f, base, b,
                              counts[0], codes[0]);
           } else {
-            Make3DArc(Model3D, r, g, a.cx, a.cy, a.cr, a.he, a.sa, a.ea, a.ka, f, base, b,
+            Conv.Arc(Model3D, r, g, a.cx, a.cy, a.cr, a.he, a.sa, a.ea, a.ka, f, base, b,
                       counts[0], codes[0], ctx);
           }
           break;
@@ -235,7 +235,7 @@ void TConverter::Make3DData(double scl, bool metres) {
           find_codes(0, s.x1, s.y1);
           find_codes(1, s.x2, s.y2);
           find_codes(2, s.x3, s.y3);
-          Make3DSolid3(Model3D, r, g, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, f, base, b, counts[0],
+          Conv.Solid3(Model3D, r, g, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, f, base, b, counts[0],
                        counts[1], counts[2], codes[0], codes[1], codes[2], ctx);
           break;
         }
@@ -246,7 +246,7 @@ void TConverter::Make3DData(double scl, bool metres) {
           find_codes(1, s.x2, s.y2);
           find_codes(2, s.x3, s.y3);
           find_codes(3, s.x4, s.y4);
-          Make3DSolid4(Model3D, r, g, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4, f, base, b,
+          Conv.Solid4(Model3D, r, g, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4, f, base, b,
                        counts[0], counts[1], counts[2], counts[3], codes[0], codes[1], codes[2],
                        codes[3], ctx);
           break;
@@ -256,7 +256,7 @@ void TConverter::Make3DData(double scl, bool metres) {
           const TJwwEntSldC& s = (e.yn == kEntSldC ? JG.EntSldC : JG.EntSldE)[e.no];
           if (att.Col == 10) SplitRGB(s.Color, r, g, b);
           find_codes(0, s.cx, s.cy);
-          const auto convert = e.yn == kEntSldC ? &Make3DSolidC : &Make3DSolidE;
+          const auto convert = e.yn == kEntSldC ? Conv.SolidC : Conv.SolidE;
           convert(Model3D, r, g, s.cx, s.cy, s.cr, s.he, s.sa, s.da, s.ka,
                   static_cast<double>(s.fl), f, base, b, counts[0], codes[0], ctx);
           break;
@@ -266,7 +266,7 @@ void TConverter::Make3DData(double scl, bool metres) {
           const TJwwEntSldD& s = (e.yn == kEntSldO ? JG.EntSldO : JG.EntSldG)[e.no];
           if (att.Col == 10) SplitRGB(s.Color, r, g, b);
           find_codes(0, s.cx, s.cy);
-          Make3DSolidOG(Model3D, e.yn == kEntSldO ? 0 : 1, r, s.cx, s.cy, s.cr, s.he, s.sa, s.da,
+          Conv.SolidOG(Model3D, e.yn == kEntSldO ? 0 : 1, r, s.cx, s.cy, s.cr, s.he, s.sa, s.da,
                         s.ka, s.ri, f, base, g, b, counts[0], codes[0], ctx);
           break;
         }

@@ -6,10 +6,28 @@
 
 #include "convert/CodeList.h"
 #include "convert/CodeTextIndex.h"
+#include "convert/Converters.h"
 #include "exchange/JwwGaibu.h"
 #include "model/T3DEntData.h"
 
 namespace vilk {
+
+// The converters the driver dispatches to, one per entity family. The
+// driver's own set holds the real ones; tests replace entries to watch
+// which converter gets which arguments.
+struct TConverterSet {
+  decltype(&Make3DLine) Line = &Make3DLine;
+  decltype(&Make3DMember) Member = &Make3DMember;
+  decltype(&Make3DCircle) Circle = &Make3DCircle;
+  decltype(&Make3DArc) Arc = &Make3DArc;
+  decltype(&Make3DSphere) Sphere = &Make3DSphere;
+  decltype(&Make3DUprightArc) UprightArc = &Make3DUprightArc;
+  decltype(&Make3DSolid3) Solid3 = &Make3DSolid3;
+  decltype(&Make3DSolid4) Solid4 = &Make3DSolid4;
+  decltype(&Make3DSolidC) SolidC = &Make3DSolidC;
+  decltype(&Make3DSolidE) SolidE = &Make3DSolidE;
+  decltype(&Make3DSolidOG) SolidOG = &Make3DSolidOG;
+};
 
 class TConverter {
  public:
@@ -32,6 +50,8 @@ class TConverter {
   // stored back into the data set (NormalizeCodeText), so repeated calls
   // see and return the same text.
   Text FindCodeText(int32_t k, double x, double y);
+
+  TConverterSet Conv;
 
   // Plan extent; 0 before the first call, kept when nothing enters it.
   double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
