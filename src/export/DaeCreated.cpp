@@ -1,0 +1,95 @@
+// The created time of an older document, so that saving again over a file
+// keeps the date it was first made.
+#include <fstream>
+#include <string_view>
+
+#include "export/DaeDocument.h"
+
+namespace vilk {
+
+namespace {
+
+// Lines of a byte stream, ended by CR LF, CR or LF.
+class LineReader {
+ public:
+  explicit LineReader(std::streambuf* buf) : buf_(buf) {}
+
+  // False at the end of the stream (no more lines).
+  bool Next(std::string& line) {
+    line.clear();
+    using Traits = std::streambuf::traits_type;
+    int c = buf_->sbumpc();
+    if (c == Traits::eof()) return false;
+    while (c != Traits::eof() && c != '\n' && c != '\r') {
+      line += static_cast<char>(c);
+      c = buf_->sbumpc();
+    }
+    if (c == '\r' && buf_->sgetc() == '\n') buf_->sbumpc();
+    return true;
+  }
+
+ private:
+  std::streambuf* buf_;
+};
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Position of "<created>" in the line, letter case ignored, or npos.
+size_t FindCreatedTag(std::string_view line) {
+  constexpr std::string_view kTag = "<created>";
+  if (line.size() < kTag.size()) return std::string_view::npos;
+  for (size_t p = 0; p + kTag.size() <= line.size(); ++p) {
+    size_t i = 0;
+    while (i < kTag.size()) {
+      char c = line[p + i];
+      if (IsUpper(c)) c = static_cast<char>(c - 'A' + 'a');
+      if (c != kTag[i]) break;
+      ++i;
+    }
+    if (i == kTag.size()) return p;
+  }
+  return std::string_view::npos;
+}
+
+// Without spaces, ideographic spaces (UTF-8 E3 80 80) and control characters.
+std::string StripBlanks(std::string_view s) {
+  std::string r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c <= 0x20) continue;
+    if (c == 0xE3 && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
+        static_cast<unsigned char>(s[i + 2]) == 0x80) {
+      i += 2;
+      continue;
+    }
+    r += s[i];
+  }
+  return r;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadDaeCreated(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    LineReader lines(in.rdbuf());
+    std::string line;
+    while (lines.Next(line)) {
+      const size_t p = FindCreatedTag(line);
+      if (p == std::string::npos) continue;
+      std::string value = StripBlanks(std::string_view(line).substr(p + 9));
+      if (value.empty() && !lines.Next(value)) value.clear();
+      const size_t lt = value.find('<');
+      if (lt != std::string::npos) value.resize(lt);
+      return value;
+    }
+  } catch (...) {
+    // An unreadable old file only costs its created time.
+  }
+  return std::nullopt;
+}
+
+}  // namespace vilk

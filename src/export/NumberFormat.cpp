@@ -1,0 +1,215 @@
+#include "export/NumberFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "util/MyFunc.h"
+
+namespace vilk {
+
+namespace {
+
+__extension__ typedef unsigned __int128 U128;
+
+constexpr uint64_t kTen17 = 100000000000000000ULL;
+constexpr uint64_t kTen18 = 1000000000000000000ULL;
+
+constexpr uint64_t Pow(uint64_t base, int e) {
+  uint64_t r = 1;
+  for (int i = 0; i < e; ++i) r *= base;
+  return r;
+}
+
+constexpr uint64_t kPow10[19] = {Pow(10, 0),  Pow(10, 1),  Pow(10, 2),  Pow(10, 3),  Pow(10, 4),
+                                 Pow(10, 5),  Pow(10, 6),  Pow(10, 7),  Pow(10, 8),  Pow(10, 9),
+                                 Pow(10, 10), Pow(10, 11), Pow(10, 12), Pow(10, 13), Pow(10, 14),
+                                 Pow(10, 15), Pow(10, 16), Pow(10, 17), Pow(10, 18)};
+
+// 5^s up to s = 27, the largest that fits 64 bits.
+constexpr int kMaxPow5 = 27;
+constexpr uint64_t kPow5[kMaxPow5 + 1] = {
+    Pow(5, 0),  Pow(5, 1),  Pow(5, 2),  Pow(5, 3),  Pow(5, 4),  Pow(5, 5),  Pow(5, 6),
+    Pow(5, 7),  Pow(5, 8),  Pow(5, 9),  Pow(5, 10), Pow(5, 11), Pow(5, 12), Pow(5, 13),
+    Pow(5, 14), Pow(5, 15), Pow(5, 16), Pow(5, 17), Pow(5, 18), Pow(5, 19), Pow(5, 20),
+    Pow(5, 21), Pow(5, 22), Pow(5, 23), Pow(5, 24), Pow(5, 25), Pow(5, 26), Pow(5, 27)};
+
+constexpr int32_t kMaxDecimals = 12;
+
+// A positive value taken to 18 significant digits: digits * 10^(exp10 - 17)
+// with 10^17 <= digits < 10^18.
+struct Decimal18 {
+  uint64_t digits = 0;
+  int32_t exp10 = 0;
+};
+
+// floor(m * 2^e2 * 10^s) and whether the rest is at least one half, for
+// 0 <= s <= 27 (m * 5^s then fits 128 bits).
+void ScaleExact(uint64_t m, int e2, int s, uint64_t& q, bool& half_or_more) {
+  const U128 prod = static_cast<U128>(m) * kPow5[s];
+  const int shift = s + e2;  // 10^s = 5^s * 2^s
+  if (shift >= 0) {
+    q = static_cast<uint64_t>(prod << shift);
+    half_or_more = false;
+    return;
+  }
+  const int r = -shift;
+  if (r >= 128) {
+    q = 0;
+    half_or_more = false;
+    return;
+  }
+  q = static_cast<uint64_t>(prod >> r);
+  const U128 rest = prod & ((static_cast<U128>(1) << r) - 1);
+  half_or_more = rest >= (static_cast<U128>(1) << (r - 1));
+}
+
+// Exact for 2e-9 <= a < 1e18, which covers every coordinate a drawing gives.
+Decimal18 Exact18(long double a) {
+  int e = 0;
+  const long double fr = std::frexp(a, &e);  // a = fr * 2^e, 0.5 <= fr < 1
+  const auto m = static_cast<uint64_t>(std::ldexp(fr, 64));
+  const int e2 = e - 64;
+  // Never above floor(log10(a)), at most one below it.
+  int d = static_cast<int>(std::floor((e - 1) * 0.30102999566398119521L));
+  uint64_t q = 0;
+  bool up = false;
+  for (;;) {
+    ScaleExact(m, e2, 17 - d, q, up);
+    if (q >= kTen18) {
+      ++d;
+      continue;
+    }
+    break;
+  }
+  if (up) ++q;
+  if (q == kTen18) {
+    q = kTen17;
+    ++d;
+  }
+  return {q, d};
+}
+
+// Any finite positive value: the 40 leading digits of the exact expansion,
+// cut to 18 with halves away from zero. Rare (tiny or huge values).
+Decimal18 Slow18(long double a) {
+  char buf[128];
+  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 39);
+  const char* p = buf;
+  uint64_t q = 0;
+  int taken = 0;
+  int next = 0;
+  for (; p < res.ptr && *p != 'e'; ++p) {
+    if (*p < '0' || *p > '9') continue;
+    if (taken < 18) {
+      q = q * 10 + static_cast<uint64_t>(*p - '0');
+      ++taken;
+    } else if (taken == 18) {
+      next = *p - '0';
+      ++taken;
+    }
+  }
+  int exp10 = 0;
+  if (p < res.ptr) std::from_chars(p[1] == '+' ? p + 2 : p + 1, res.ptr, exp10);
+  if (next >= 5) ++q;
+  if (q == kTen18) {
+    q = kTen17;
+    ++exp10;
+  }
+  return {q, exp10};
+}
+
+void AppendZero(std::string& out, int32_t n) {
+  out += '0';
+  if (n > 0) {
+    out += '.';
+    out.append(static_cast<size_t>(n), '0');
+  }
+}
+
+// Appends the value (dig followed by `zeros` zeros) * 10^-n.
+void AppendFixed(std::string& out, bool negative, const char* dig, size_t len, size_t zeros,
+                 size_t n) {
+  if (negative) out += '-';
+  const size_t total = len + zeros;
+  if (total <= n) {
+    out += "0.";
+    out.append(n - total, '0');
+    out.append(dig, len);
+    out.append(zeros, '0');
+    return;
+  }
+  const size_t int_len = total - n;
+  if (int_len <= len) {
+    out.append(dig, int_len);
+    if (n > 0) {
+      out += '.';
+      out.append(dig + int_len, len - int_len);
+      out.append(zeros, '0');
+    }
+  } else {
+    out.append(dig, len);
+    out.append(int_len - len, '0');
+    if (n > 0) {
+      out += '.';
+      out.append(n, '0');
+    }
+  }
+}
+
+}  // namespace
+
+int32_t DecimalsFromText(TextView text) {
+  return std::clamp(TextToInt(text), int32_t{0}, kMaxDecimals);
+}
+
+bool AppendScaled(std::string& out, double x, double q, int32_t n) {
+  const long double p = static_cast<long double>(x) * static_cast<long double>(q);
+  if (!std::isfinite(p)) return false;
+  n = std::clamp(n, int32_t{0}, kMaxDecimals);
+  const long double a = std::fabs(p);
+  // Below 1e-14 nothing reaches the 12th decimal, even after the cut to 18
+  // digits; this also catches negative zero.
+  if (a < 1e-14L) {
+    AppendZero(out, n);
+    return true;
+  }
+  const Decimal18 v = (a >= 2e-9L && a < 1e18L) ? Exact18(a) : Slow18(a);
+  // value = digits * 10^(exp10 - 17); k digits fall below the n-th decimal.
+  const int k = 17 - v.exp10 - n;
+  char dig[24];
+  if (k <= 0) {
+    const auto r = std::to_chars(dig, dig + sizeof dig, v.digits);
+    AppendFixed(out, p < 0, dig, static_cast<size_t>(r.ptr - dig), static_cast<size_t>(-k),
+                static_cast<size_t>(n));
+    return true;
+  }
+  uint64_t kept = 0;
+  if (k <= 18) {
+    const uint64_t unit = kPow10[k];
+    kept = v.digits / unit;
+    if (v.digits % unit >= unit / 2) ++kept;
+  }
+  if (kept == 0) {
+    AppendZero(out, n);
+    return true;
+  }
+  const auto r = std::to_chars(dig, dig + sizeof dig, kept);
+  AppendFixed(out, p < 0, dig, static_cast<size_t>(r.ptr - dig), 0, static_cast<size_t>(n));
+  return true;
+}
+
+std::string ColourComponentText(uint32_t c) {
+  const double v = RoundDecimal(3, 0, static_cast<double>(c) / 255.0);
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  return std::string(buf, r.ptr);
+}
+
+void AppendUnsigned(std::string& out, uint64_t v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+
+}  // namespace vilk

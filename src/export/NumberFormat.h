@@ -1,0 +1,30 @@
+#pragma once
+// Number texts of the COLLADA document. Locale-independent ("." always), no
+// iostreams: every routine appends to a caller's buffer.
+#include <cstdint>
+#include <string>
+
+#include "util/Text.h"
+
+namespace vilk {
+
+// Decimals of the document from the text typed for them: TextToInt of the
+// text (0 for empty or invalid text), clamped to 0..12.
+int32_t DecimalsFromText(TextView text);
+
+// Appends x * q, the product held in extended precision, fixed-point with n
+// decimals (0..12): first taken to 18 significant digits, then rounded at
+// the n-th decimal with halves away from zero; a value that rounds to zero
+// has no sign; no decimal point when n is 0.
+// Returns false and appends nothing when the product is not finite.
+bool AppendScaled(std::string& out, double x, double q, int32_t n);
+
+// The text of a colour component c (0..255) in an effect's colour: c / 255
+// cut to three decimals (RoundDecimal, mode 0), then the shortest text of
+// that value with at most 15 significant digits ("0", "1", "0.501").
+std::string ColourComponentText(uint32_t c);
+
+// Appends the decimal digits of v.
+void AppendUnsigned(std::string& out, uint64_t v);
+
+}  // namespace vilk

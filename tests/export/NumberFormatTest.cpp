@@ -1,0 +1,156 @@
+#include "export/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
+namespace vilk {
+namespace {
+
+std::string Scaled(double x, double q, int32_t n) {
+  std::string s;
+  EXPECT_TRUE(AppendScaled(s, x, q, n));
+  return s;
+}
+
+TEST(DecimalsFromText, ReadsLikeTheDecimalsField) {
+  const struct {
+    const char16_t* text;
+    int32_t n;
+  } cases[] = {{u"", 0}, {u"ab", 0}, {u"-3", 0}, {u"99", 12}, {u"5", 5},
+               {u"12", 12}, {u"13", 12}, {u"0", 0}, {u" 7", 7}, {u"7 ", 0}};
+  for (const auto& c : cases) EXPECT_EQ(DecimalsFromText(c.text), c.n) << ToUtf8(c.text);
+}
+
+TEST(AppendScaled, FixedPointWithHalvesAwayFromZeroAndNoNegativeZero) {
+  const struct {
+    double x, q;
+    int32_t n;
+    std::string text;
+  } cases[] = {
+      {1000, 0.1, 3, "100.000"},
+      {0, 0.1, 3, "0.000"},
+      {-0.0, 0.1, 5, "0.00000"},
+      {-0.0000004, 1, 5, "0.00000"},
+      {-0.000006, 1, 5, "-0.00001"},
+      {0.000006, 1, 5, "0.00001"},
+      {-0.000004, 1, 5, "0.00000"},
+      {2.5, 1, 0, "3"},
+      {-2.5, 1, 0, "-3"},
+      {0.4, 1, 0, "0"},
+      {-0.4, 1, 0, "0"},
+      {0.125, 1, 2, "0.13"},
+      {-0.125, 1, 2, "-0.13"},
+      {1234.5678, 0.1, 12, "123.456780000000"},
+      {-1234.5678, 0.1, 1, "-123.5"},
+      {999.9996, 1, 3, "1000.000"},
+      {0.0001, 0.1, 3, "0.000"},
+      {5.000001e-13, 1, 12, "0.000000000001"},
+      {5e-13, 1, 12, "0.000000000000"},  // the double is a hair below
+      {123456789, 1000, 2, "123456789000.00"},
+      // Only the first 18 significant digits count, the rest are zeros
+      // (the double is 123456789012345667584).
+      {1.2345678901234567e20, 1, 1, "123456789012345668000.0"},
+      {-1e300, 1, 0, "-100000000000000005" + std::string(283, '0')},
+      // Out-of-range decimals are taken as the nearest bound.
+      {1.5, 1, -2, "2"},
+      {1, 1, 40, "1.000000000000"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Scaled(c.x, c.q, c.n), c.text) << c.x << " * " << c.q << " n=" << c.n;
+}
+
+// The product is held in extended precision and taken to 18 significant
+// digits before the rounding: 6.35 * 0.1 lies a hair below 0.635 (also in
+// extended precision), but its 18 digits read 0.635000000000000000.
+TEST(AppendScaled, EighteenDigitsDecideTheRounding) {
+  EXPECT_EQ(Scaled(6.35, 0.1, 2), "0.64");
+  EXPECT_EQ(Scaled(12.45, 0.1, 2), "1.25");
+  EXPECT_EQ(Scaled(1.055, 0.1, 3), "0.106");
+  EXPECT_EQ(Scaled(-6.35, 0.1, 2), "-0.64");
+}
+
+TEST(AppendScaled, RefusesNonFiniteValues) {
+  std::string s = "x";
+  EXPECT_FALSE(AppendScaled(s, std::numeric_limits<double>::quiet_NaN(), 1, 3));
+  EXPECT_FALSE(AppendScaled(s, std::numeric_limits<double>::infinity(), 1, 3));
+  EXPECT_FALSE(AppendScaled(s, 1, std::numeric_limits<double>::infinity(), 3));
+  EXPECT_FALSE(AppendScaled(s, 0, std::numeric_limits<double>::infinity(), 3));
+  EXPECT_EQ(s, "x");
+}
+
+// Reference: printf's digits of the extended product, cut to 18 digits and
+// then to n decimals, both with halves away from zero, on decimal strings.
+std::string RoundDigits(std::string digits, size_t keep) {
+  const bool up = digits.size() > keep && digits[keep] >= '5';
+  digits.resize(keep);
+  if (!up) return digits;
+  size_t i = keep;
+  while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+  if (i == 0) return "1" + digits;
+  ++digits[i - 1];
+  return digits;
+}
+
+std::string Reference(double x, double q, int n) {
+  const long double p = static_cast<long double>(x) * static_cast<long double>(q);
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%.40Le", std::fabs(p));
+  std::string digits;
+  const char* c = buf;
+  for (; *c != 'e'; ++c)
+    if (*c >= '0' && *c <= '9') digits += *c;
+  int exp10 = std::atoi(c + 1);
+  digits = RoundDigits(digits, 18);
+  if (digits.size() > 18) {
+    digits.pop_back();
+    ++exp10;
+  }
+  // value * 10^n = digits * 10^shift
+  const int shift = exp10 - 17 + n;
+  std::string r;
+  if (p == 0) {
+    r = "0";
+  } else if (shift >= 0) {
+    r = digits + std::string(static_cast<size_t>(shift), '0');
+  } else if (-shift > 18) {
+    r = "0";
+  } else if (-shift == 18) {
+    r = digits[0] >= '5' ? "1" : "0";
+  } else {
+    r = RoundDigits(digits, static_cast<size_t>(18 + shift));
+  }
+  const bool zero = r.find_first_not_of('0') == std::string::npos;
+  while (r.size() < static_cast<size_t>(n) + 1) r.insert(r.begin(), '0');
+  std::string text = r.substr(0, r.size() - static_cast<size_t>(n));
+  if (n > 0) text += "." + r.substr(r.size() - static_cast<size_t>(n));
+  return (p < 0 && !zero ? "-" : "") + text;
+}
+
+TEST(AppendScaled, AgreesWithPrintfDigitsOverManyMagnitudes) {
+  std::mt19937_64 rng(12345);
+  std::uniform_real_distribution<double> mant(-10, 10);
+  std::uniform_int_distribution<int> expo(-12, 19);
+  const double scales[] = {0.1, 0.05, 0.001, 0.2, 1.0 / 3.0, 2.5};
+  for (int i = 0; i < 20000; ++i) {
+    const double x = mant(rng) * std::pow(10.0, expo(rng));
+    const double q = scales[i % 6];
+    const int n = i % 13;
+    ASSERT_EQ(Scaled(x, q, n), Reference(x, q, n)) << x << " * " << q << " n=" << n;
+  }
+}
+
+TEST(ColourComponentText, CutToThreeDecimalsShortestText) {
+  const struct {
+    uint32_t c;
+    const char* text;
+  } cases[] = {{0, "0"},       {255, "1"},      {128, "0.501"}, {64, "0.25"},
+               {1, "0.003"},   {153, "0.599"},  {254, "0.996"}, {51, "0.2"}};
+  for (const auto& c : cases) EXPECT_EQ(ColourComponentText(c.c), c.text) << c.c;
+}
+
+}  // namespace
+}  // namespace vilk
