@@ -3,6 +3,7 @@
 // layer key by layer key, and computes the plan extent. GUI-free: the window
 // owns one and calls Make3DData with the drawing scale and the unit choice.
 #include <cstdint>
+#include <functional>
 
 #include "convert/CodeList.h"
 #include "convert/CodeTextIndex.h"
@@ -52,6 +53,12 @@ class TConverter {
   Text FindCodeText(int32_t k, double x, double y);
 
   TConverterSet Conv;
+
+  // Optional observer of the code-text lookups, for diagnostics such as the
+  // command line's report of code texts no point used: FindCodeText calls it
+  // once per lookup with the layer key, the point and the index in
+  // JG.EntText of the text it returns (-1 when none). Empty by default.
+  std::function<void(int32_t k, double x, double y, int32_t text)> OnCodeTextLookup;
 
   // Plan extent; 0 before the first call, kept when nothing enters it.
   double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
