@@ -143,3 +143,21 @@ TEST(CodeList, ReadsItemsByPosition) {
 
 }  // namespace
 }  // namespace vilk::test
+
+namespace vilk::test {
+namespace {
+
+TEST(FindCodeText, ReportsEveryLookupToTheObserver) {
+  Drawing d;
+  gen::TextAt(d.jg, {}, 8, 1, 1, u"5");
+  std::vector<int32_t> seen;
+  d.conv.OnCodeTextLookup = [&seen](int32_t, double, double, int32_t text) {
+    seen.push_back(text);
+  };
+  d.conv.FindCodeText(0, 1, 1);
+  d.conv.FindCodeText(0, 2, 1);
+  EXPECT_EQ(seen, (std::vector<int32_t>{0, -1}));
+}
+
+}  // namespace
+}  // namespace vilk::test
