@@ -10,7 +10,8 @@
 namespace vilk::platform {
 
 // Decodes bytes in the Japanese ANSI code page (CP932) into UTF-16.
-// Undecodable bytes become U+FFFD; never fails.
+// An undecodable byte becomes one U+FFFD and decoding resumes at the next
+// byte; never fails.
 std::u16string DecodeAnsi(std::string_view bytes);
 
 // Encodes UTF-16 into CP932; a character CP932 cannot hold becomes '?'.

@@ -71,7 +71,10 @@ bool IsHalfWidthChar(TextView s) {
 int32_t SurrogateKind(TextView s, int32_t i) {
   if (i < 0 || static_cast<size_t>(i) >= s.size()) return -1;
   const auto target = static_cast<size_t>(i);
-  size_t p = 0;
+  // Pairs form only inside a run of surrogate units, so scanning from the
+  // start of the run gives what a scan from position 0 gives.
+  size_t p = target;
+  while (p > 0 && (IsHigh(s[p - 1]) || IsLow(s[p - 1]))) --p;
   while (p <= target) {
     if (IsHigh(s[p]) && p + 1 < s.size() && IsLow(s[p + 1])) {
       if (p == target) return 1;

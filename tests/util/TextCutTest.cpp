@@ -61,6 +61,11 @@ TEST(CharClass, Surrogates) {
   EXPECT_EQ(SurrogateKind(odd, 2), 2);
   EXPECT_EQ(SurrogateKind(odd, 3), 0);  // low half after a pair
 
+  // runs after ordinary text: pairing restarts at the first surrogate
+  const Text mixed = {u'x', 0xDC00, 0xD800, 0xDC00, u'y', 0xD800, 0xD800, 0xDC00};
+  const int32_t kinds[] = {0, 0, 1, 2, 0, 0, 1, 2};
+  for (int32_t k = 0; k < 8; ++k) EXPECT_EQ(SurrogateKind(mixed, k), kinds[k]) << k;
+
   EXPECT_EQ(SurrogateKindOfFirst(Text(1, 0xDBFF)), 1);
   EXPECT_EQ(SurrogateKindOfFirst(Text(1, 0xDC00)), 2);
   EXPECT_EQ(SurrogateKindOfFirst(u"a"), 0);
