@@ -21,18 +21,25 @@ Text DecodeUtf16(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-std::vector<Text> SplitLines(TextView text) {
+// Cuts at CR LF, lone CR and lone LF and hands each line to `make`; a break
+// at the very end makes no extra line. Works on bytes as well as on units:
+// CR and LF never occur inside a CP932 or UTF-8 multi-byte character.
+template <typename Char, typename Make>
+std::vector<Text> SplitLines(std::basic_string_view<Char> text, Make make) {
   std::vector<Text> lines;
+  size_t breaks = 0;
+  for (const Char c : text) breaks += c == Char('\n');
+  lines.reserve(breaks + 1);
   const size_t n = text.size();
   size_t start = 0;
   for (size_t i = 0; i < n; ++i) {
-    const char16_t c = text[i];
-    if (c != u'\r' && c != u'\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    const Char c = text[i];
+    if (c != Char('\r') && c != Char('\n')) continue;
+    lines.push_back(make(text.substr(start, i - start)));
+    if (c == Char('\r') && i + 1 < n && text[i + 1] == Char('\n')) ++i;
     start = i + 1;
   }
-  if (start < n) lines.emplace_back(text.substr(start));
+  if (start < n) lines.push_back(make(text.substr(start)));
   return lines;
 }
 
@@ -44,18 +51,19 @@ struct FileCloser {
 
 TextFileContent DecodeTextFile(std::string_view bytes) {
   TextFileContent content;
-  Text text;
+  const auto same = [](TextView line) { return Text(line); };
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     content.utf8Bom = true;
-    text = FromUtf8(bytes.substr(3));
+    content.lines = SplitLines(bytes.substr(3), [](std::string_view line) { return FromUtf8(line); });
   } else if (bytes.starts_with("\xFF\xFE")) {
-    text = DecodeUtf16(bytes.substr(2), false);
+    content.lines = SplitLines(TextView(DecodeUtf16(bytes.substr(2), false)), same);
   } else if (bytes.starts_with("\xFE\xFF")) {
-    text = DecodeUtf16(bytes.substr(2), true);
+    content.lines = SplitLines(TextView(DecodeUtf16(bytes.substr(2), true)), same);
   } else {
-    text = platform::DecodeAnsi(bytes);
+    // Line by line, so that only lines with non-ASCII bytes reach the
+    // code-page converter.
+    content.lines = SplitLines(bytes, [](std::string_view line) { return platform::DecodeAnsi(line); });
   }
-  content.lines = SplitLines(text);
   return content;
 }
 
