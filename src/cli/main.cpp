@@ -1,2 +1,91 @@
-// Placeholder until the command-line converter lands.
-int main() { return 0; }
+// vilk25d-convert: the exchange file to a COLLADA document without a window,
+// so that drawings can be converted in batches and checked headless.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "cli/CodeTextReport.h"
+#include "cli/Options.h"
+#include "convert/Make3DData.h"
+#include "exchange/JwwGaibu.h"
+#include "exchange/Summary.h"
+#include "export/Collada.h"
+#include "export/DaeDocument.h"
+#include "model/T3DEntData.h"
+
+namespace {
+
+using namespace vilk;
+
+enum Exit : int { kOk = 0, kIoError = 1, kUsage = 2, kNothing = 3 };
+
+void Print(std::FILE* f, const std::string& s) { std::fwrite(s.data(), 1, s.size(), f); }
+
+int Fail(int status, const std::string& why) {
+  Print(stderr, "vilk25d-convert: " + why + "\n");
+  return status;
+}
+
+std::string Shortest(double v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string PathText(const std::filesystem::path& p) { return ToUtf8(p.u16string()); }
+
+int Run(const cli::Options& o) {
+  TJGdata jg;
+  if (!jg.OpenTempFile(o.input)) return Fail(kIoError, "cannot read " + PathText(o.input));
+  if (o.summary) {
+    Print(stdout, SummarizeDataSet(jg));
+    return kOk;
+  }
+
+  const int32_t group = jg.CurLGrp >= 0 && jg.CurLGrp < 16 ? jg.CurLGrp : 0;
+  const double scl = jg.LGrpScale[static_cast<size_t>(group)];
+  T3DEntData model;
+  TConverter conv(jg, model);
+  cli::CodeTextUsage usage;
+  if (o.report) usage.Watch(conv);
+  conv.Make3DData(scl, o.metres);
+  if (o.report) Print(stdout, usage.Report(jg));
+
+  // The converter makes nothing below this scale.
+  if (!(scl >= 1e-10) || !std::isfinite(scl))
+    return Fail(kNothing, "nothing written: the drawing scale of the current layer group is " +
+                              Shortest(scl));
+  if (model.lnN == 0 && model.f3N == 0 && model.f4N == 0)
+    return Fail(kNothing, "nothing written: no convertible entities in " + PathText(o.input));
+
+  if (!o.output.empty()) {
+    const DaeSaveResult r = SaveDaeFile(model, scl, o.decimals, o.output, SystemLocalTime);
+    if (r.status != DaeSaveResult::Status::kSaved)
+      return Fail(kIoError, ToUtf8(r.message) + (r.detail.empty() ? "" : " (" + r.detail + ")"));
+  }
+  Print(stdout, "lines " + std::to_string(model.lnN) + ", triangles " + std::to_string(model.f3N) +
+                    ", quadrilaterals " + std::to_string(model.f4N) + ", colours " +
+                    std::to_string(DaeColourCount(model)) + ", scale 1/" + Shortest(scl) + "\n");
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = cli::ParseOptions(argc, argv, &error);
+  if (!options) {
+    Print(stderr, "vilk25d-convert: " + error + "\n" + cli::UsageText());
+    return kUsage;
+  }
+  if (options->help) {
+    Print(stdout, cli::UsageText());
+    return kOk;
+  }
+  try {
+    return Run(*options);
+  } catch (const std::exception& e) {
+    return Fail(kIoError, e.what());
+  }
+}

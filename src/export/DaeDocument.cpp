@@ -395,6 +395,8 @@ size_t EstimateSize(const ColourTable& t, int32_t decimals) {
 
 }  // namespace
 
+size_t DaeColourCount(const T3DEntData& model) { return GroupByColour(model).groups.size(); }
+
 bool BuildDaeDocument(const T3DEntData& model, double q, int32_t decimals,
                       std::string_view created, std::string_view modified, std::string& out) {
   const ColourTable table = GroupByColour(model);

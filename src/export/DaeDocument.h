@@ -22,6 +22,9 @@ namespace vilk {
 bool BuildDaeDocument(const T3DEntData& model, double q, int32_t decimals,
                       std::string_view created, std::string_view modified, std::string& out);
 
+// The number of colours (effects) the document of `model` has.
+size_t DaeColourCount(const T3DEntData& model);
+
 // The created time of an older document at `path`: the text after the first
 // "<created>" (any letter case) on its line with spaces, ideographic spaces
 // and control characters removed, or, when that leaves nothing, the whole

@@ -1,0 +1,110 @@
+#include "cli/Options.h"
+
+#include <string_view>
+#include <vector>
+
+namespace vilk::cli {
+
+std::string UsageText() {
+  return "usage: vilk25d-convert [--unit m|mm] [--decimals TEXT] INPUT OUTPUT.dae\n"
+         "       vilk25d-convert --report [--unit m|mm] [--decimals TEXT] INPUT [OUTPUT.dae]\n"
+         "       vilk25d-convert --summary INPUT\n"
+         "       vilk25d-convert --help\n"
+         "\n"
+         "Converts the 2.5D drawing of a CAD exchange file (JWC_TEMP.TXT or any name)\n"
+         "into a COLLADA 1.4.1 document in metres, at the drawing scale of the current\n"
+         "layer group, and prints one line:\n"
+         "  lines L, triangles T, quadrilaterals Q, colours C, scale 1/S\n"
+         "\n"
+         "  --unit m|mm       unit of the heights coded in the drawing (default m)\n"
+         "  --decimals TEXT   decimals in the document, 0 to 12, read like the\n"
+         "                    window's field: not a number gives 0 (default 8)\n"
+         "  --report          list every code text (cz, c2) that no defining point of\n"
+         "                    its layer used, with layer group and layer (hex digits),\n"
+         "                    position and text, and a defining point of that layer\n"
+         "                    within 0.01 if there is one (near miss)\n"
+         "  --summary         print what was read from INPUT, convert nothing\n"
+         "\n"
+         "Exit status: 0 done; 1 INPUT cannot be read or OUTPUT cannot be written\n"
+         "(nothing is left behind); 2 bad usage; 3 nothing to write (no convertible\n"
+         "entities, or drawing scale 0).\n";
+}
+
+namespace {
+
+bool EndsWithDae(const std::filesystem::path& p) {
+  std::string ext = p.extension().string();
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext == ".dae";
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
+  Options o;
+  std::vector<std::string> files;
+  bool options_end = false;
+  const auto fail = [error](std::string why) -> std::optional<Options> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (options_end || arg.size() < 2 || arg[0] != '-') {
+      files.emplace_back(arg);
+      continue;
+    }
+    // "--name VALUE" or "--name=VALUE".
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (const size_t eq = arg.find('='); eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    const auto take_value = [&]() -> std::optional<std::string_view> {
+      if (value) return value;
+      if (i + 1 < argc) return std::string_view(argv[++i]);
+      return std::nullopt;
+    };
+    if (name == "--") {
+      options_end = true;
+    } else if (name == "--help" || name == "-h") {
+      o.help = true;
+    } else if (name == "--summary" && !value) {
+      o.summary = true;
+    } else if (name == "--report" && !value) {
+      o.report = true;
+    } else if (name == "--unit") {
+      const auto v = take_value();
+      if (!v) return fail("--unit needs m or mm");
+      if (*v == "m")
+        o.metres = true;
+      else if (*v == "mm")
+        o.metres = false;
+      else
+        return fail("--unit takes m or mm, not \"" + std::string(*v) + "\"");
+    } else if (name == "--decimals") {
+      const auto v = take_value();
+      if (!v) return fail("--decimals needs a text");
+      o.decimals = FromUtf8(*v);
+    } else {
+      return fail("unknown option " + std::string(arg));
+    }
+  }
+  if (o.help) return o;
+  if (o.summary) {
+    if (o.report) return fail("--summary and --report do not go together");
+    if (files.size() != 1) return fail("--summary takes one INPUT");
+  } else if (files.empty() || files.size() > 2 || (files.size() == 1 && !o.report)) {
+    return fail(files.size() > 2 ? "too many file names" : "INPUT and OUTPUT.dae are needed");
+  }
+  o.input = files[0];
+  if (files.size() == 2) {
+    o.output = files[1];
+    if (!EndsWithDae(o.output)) return fail("OUTPUT must end in .dae");
+  }
+  return o;
+}
+
+}  // namespace vilk::cli

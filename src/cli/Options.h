@@ -1,0 +1,29 @@
+#pragma once
+// The command line of vilk25d-convert.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "util/Text.h"
+
+namespace vilk::cli {
+
+struct Options {
+  bool help = false;
+  bool summary = false;  // --summary INPUT: what was read, no conversion
+  bool report = false;   // --report: list the code texts no point used
+  bool metres = true;    // --unit m (default) or mm
+  Text decimals = u"8";  // --decimals TEXT, read as the window's field
+  std::filesystem::path input;
+  std::filesystem::path output;  // empty only with --report or --summary
+};
+
+// The usage text, ended by a line break.
+std::string UsageText();
+
+// The options of argv[1..argc-1]; nullopt with a one-line reason in *error
+// for bad usage (unknown option, missing or extra file names, an output
+// name not ending in ".dae").
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
+
+}  // namespace vilk::cli
