@@ -17,13 +17,17 @@ std::string Describe(const char* what, const std::filesystem::path& p, int err) 
   return s;
 }
 
-std::filesystem::path TempNameFor(const std::filesystem::path& target, std::mt19937_64& rng) {
+// ".<name>.tmp-<random>" shows which file it belongs to; a name already near
+// the length limit gets the bare ".tmp-<random>".
+std::filesystem::path TempNameFor(const std::filesystem::path& target, bool bare,
+                                  std::mt19937_64& rng) {
   static const char kHex[] = "0123456789abcdef";
   std::string suffix = ".tmp-";
   uint64_t v = rng();
   for (int k = 0; k < 12; ++k, v >>= 4) suffix.push_back(kHex[v & 15]);
-  auto name = target.filename();
-  name = std::filesystem::path(".") += name;
+  if (bare) return target.parent_path() / suffix;
+  std::filesystem::path name = ".";
+  name += target.filename();
   name += suffix;
   return target.parent_path() / name;
 }
@@ -47,12 +51,18 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
   std::FILE* f = nullptr;
   int openErr = 0;
   // "x": never clobber a file that happens to carry the chosen name.
+  bool bare = false;
   for (int attempt = 0; attempt < 16 && f == nullptr; ++attempt) {
-    temp = TempNameFor(target, rng);
+    temp = TempNameFor(target, bare, rng);
     errno = 0;
     f = OpenFile(temp, "wbx");
     openErr = errno;
-    if (f == nullptr && openErr != EEXIST) break;
+    if (f != nullptr || openErr == EEXIST) continue;
+    if (openErr == ENAMETOOLONG && !bare) {
+      bare = true;
+      continue;
+    }
+    break;
   }
   if (f == nullptr) return fail(Describe("cannot create a file in the folder of", target, openErr));
 

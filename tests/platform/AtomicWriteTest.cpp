@@ -39,6 +39,10 @@ TEST(AtomicWrite, CreatesAndReplaces) {
   EXPECT_EQ(fs::file_size(target), 0u);
   EXPECT_EQ(EntryCount(dir.path()), 1u);  // no temporary file left behind
 
+  const auto longName = dir.path() / (std::string(250, 'n') + ".dae");  // no room for a suffix
+  ASSERT_TRUE(WriteFileAtomic(longName, "long", &error)) << error;
+  EXPECT_EQ(test::ReadFileBytes(longName), "long");
+
   const auto japanese = dir.path() / u8"壁.dae";
   ASSERT_TRUE(WriteFileAtomic(japanese, "w"));
   EXPECT_EQ(test::ReadFileBytes(japanese), "w");
