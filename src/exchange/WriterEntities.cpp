@@ -1,0 +1,154 @@
+// Entity lines of the writer. Degenerate geometry writes nothing.
+#include <initializer_list>
+
+#include "exchange/JwwGaibu.h"
+#include "exchange/WriterRules.h"
+#include "util/MyFunc.h"
+
+namespace vilk {
+
+namespace {
+
+using writer::AllFinite;
+using writer::Coincide;
+using writer::IsZero;
+
+// The keyword (if any), then the numbers, each after one space.
+Text Numbers(TextView keyword, std::initializer_list<double> values) {
+  Text s(keyword);
+  for (const double v : values) {
+    if (!s.empty()) s += u' ';
+    s += RealToText(v);
+  }
+  return s;
+}
+
+TextView TextKeyword(int32_t no) {
+  static constexpr const char16_t* kKeywords[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
+  return no >= 1 && no <= 9 ? kKeywords[no] : kKeywords[0];
+}
+
+// Keyword, the four numbers, then a space and a double quote: the reader
+// takes the rest of the line, spaces included, as the text.
+Text TextLine(TextView keyword, double x1, double y1, double x2, double y2, TextView m) {
+  return Numbers(keyword, {x1, y1, x2, y2}) + u" \"" + Text(m);
+}
+
+}  // namespace
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+  if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2)) return;
+  SendMem(Numbers(u"", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+
+void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+  if (t_PLine.size() == t_PLine.capacity()) t_PLine.reserve(t_PLine.capacity() + 1000);
+  t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
+  t_PLineN = static_cast<int32_t>(t_PLine.size());
+}
+
+void TJGdata::S_PLineReset() {
+  t_PLine.clear();
+  t_PLineN = 0;
+}
+
+void TJGdata::S_PLine() {
+  if (t_PLine.empty()) return;
+  const bool several = t_PLine.size() > 1;
+  if (several) S_PLineStart();
+  for (const TJwwPLine& p : t_PLine) S_Line(p.x1, p.y1, p.x2, p.y2);
+  if (several) S_PLineEnd();
+}
+
+void TJGdata::S_Ten(double x, double y) {
+  if (!AllFinite({x, y})) return;
+  SendMem(Numbers(u"pt", {x, y}));
+}
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+  if (!AllFinite({x, y, bai, ang})) return;
+  SendMem(Numbers(u"pt", {x, y, writer::MarkSize(bai), ang, static_cast<double>(writer::MarkCode(cod))}));
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+  if (!AllFinite({x, y, r}) || r <= writer::kZero) return;
+  SendMem(Numbers(u"ci", {x, y, r}));
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+  if (!AllFinite({x, y, r, sa, ea, h, ka}) || r <= writer::kZero || IsZero(h)) return;
+  SendMem(Numbers(u"ci", {x, y, r, sa, ea, h, ka}));
+}
+
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, TextView m) {
+  if (!AllFinite({x1, y1, x2, y2}) || writer::TextDegenerate(x2, y2, m)) return;
+  SendMem(TextLine(TextKeyword(no), x1, y1, x2, y2, m));
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, TextView m) {
+  if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2})) return;
+  if (Coincide(lx1, ly1, lx2, ly2) || (IsZero(tx2) && IsZero(ty2))) return;
+  SendMem(u"msg");
+  SendMem(Numbers(u"", {lx1, ly1, lx2, ly2}));
+  SendMem(TextLine(u"cs", tx1, ty1, tx2, ty2, writer::DimText(lx1, ly1, lx2, ly2, m)));
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+  if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2)) return;
+  SendMem(Numbers(u"sl", {x1, y1, x2, y2}));
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  if (!AllFinite({x1, y1, x2, y2, x3, y3})) return;
+  if (writer::Solid3Degenerate(x1, y1, x2, y2, x3, y3)) return;
+  SendMem(Numbers(u"sl", {x1, y1, x2, y2, x3, y3}));
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4) {
+  if (!AllFinite({x1, y1, x2, y2, x3, y3, x4, y4})) return;
+  const double x[4] = {x1, x2, x3, x4};
+  const double y[4] = {y1, y2, y3, y4};
+  const writer::Corners c = writer::ReduceSolid4(x, y);
+  const auto X = [&](int32_t k) { return x[c.idx[k] - 1]; };
+  const auto Y = [&](int32_t k) { return y[c.idx[k] - 1]; };
+  if (c.count == 3) {
+    S_Solid3(X(0), Y(0), X(1), Y(1), X(2), Y(2));
+  } else if (c.count == 4) {
+    SendMem(Numbers(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+  }
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (!AllFinite({x, y, r, h, ka, sa, da}) || r <= writer::kZero || IsZero(h)) return;
+  if (!writer::CircSolidCodeOk(cod)) return;
+  SendMem(Numbers(u"sc", {x, y, r, h, ka, sa, da, static_cast<double>(cod)}));
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+  if (!AllFinite({x, y, r, h, ka, sa, da}) || r <= writer::kZero || IsZero(h)) return;
+  if (!writer::EllSolidCodeOk(cod)) return;
+  SendMem(Numbers(u"se", {x, y, r, h, ka, sa, da, static_cast<double>(cod)}));
+}
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !writer::RingOk(r, h, ri)) return;
+  SendMem(Numbers(u"so", {x, y, r, h, ka, sa, da, ri}));
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+  if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !writer::RingOk(r, h, ri)) return;
+  SendMem(Numbers(u"sg", {x, y, r, h, ka, sa, da, ri}));
+}
+
+}  // namespace vilk
