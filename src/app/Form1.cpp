@@ -1,0 +1,165 @@
+#include "app/Form1.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/Paths.h"
+#include "util/MyFunc.h"
+
+namespace vilk {
+
+Text ScaleCaption(double scl) {
+  if (scl >= 1) return u"1/" + FormatFixed(1, scl);
+  if (scl == 0 || std::isnan(scl)) return u"1/0.0";
+  return FormatFixed(1, 1 / scl) + u"/1";
+}
+
+TForm1::TForm1(TWindowPort& window, std::filesystem::path exePath)
+    : Model3D(std::make_unique<T3DEntData>()), window_(window), exePath_(std::move(exePath)) {}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormShow() {
+  ExeDir = exePath_.parent_path();
+  DatFile = exePath_;
+  DatFile.replace_extension(".dat");
+  OpenDatFile();
+  window_.SetLeft(Fmx);
+  window_.SetTop(Fmy);
+  window_.SetWidth(Fmw);
+  window_.SetHeight(Fmh);
+  OKflag = true;
+
+  JG = std::make_unique<TJGdata>();
+  // A missing or unreadable file leaves the data set empty; no message.
+  JG->OpenTempFile(ExeDir / PathFromText(kExchangeFileName));
+  converter_ = std::make_unique<TConverter>(*JG, *Model3D);
+  const int32_t group = JG->CurLGrp;
+  scl = group >= 0 && group < static_cast<int32_t>(JG->LGrpScale.size())
+            ? JG->LGrpScale[static_cast<size_t>(group)]
+            : 0;
+  window_.SetScaleCaption(ScaleCaption(scl));
+  Make3DData();
+
+  // Both checks report, so a window without a surface says so twice.
+  if (!window_.AcquireDeviceContext()) window_.ShowMessage(kNoOpenGLMessage);
+  if (!window_.MakeGLCurrent()) window_.ShowMessage(kNoOpenGLMessage);
+  window_.RequestRedraw();
+}
+
+void TForm1::FormClose() {
+  window_.ReleaseGL();
+  if (OKflag) {
+    Fmx = window_.Left();
+    Fmy = window_.Top();
+    Fmw = window_.Width();
+    Fmh = window_.Height();
+    SaveDatFile();
+  }
+  converter_.reset();
+  JG.reset();
+}
+
+void TForm1::FormResize() { window_.RequestRedraw(); }
+
+void TForm1::Label1Click() { SetTrackBar(1, kTrackBarRanges[0].initial); }
+void TForm1::Label2Click() { SetTrackBar(2, kTrackBarRanges[1].initial); }
+void TForm1::Label3Click() { SetTrackBar(3, kTrackBarRanges[2].initial); }
+
+void TForm1::RadioClicked(int32_t which) { SetRadio(which, true); }
+
+void TForm1::RadioButton1Click() {
+  Make3DData();
+  window_.RequestRedraw();
+}
+
+void TForm1::Button3Click() {
+  const std::filesystem::path last = PathFromText(DAEfile);
+  const auto chosen =
+      window_.RunSaveDialog(TextFromPath(last.parent_path()), TextFromPath(last.filename()));
+  if (!chosen) return;
+  // Remembered before any check, so even a name that saves nothing is kept.
+  DAEfile = *chosen;
+  if (LowerText(ExtensionOf(DAEfile)) != u".dae") return;
+  const DaeSaveResult result =
+      SaveDaeFile(*Model3D, scl, window_.EditText(), PathFromText(DAEfile), clock);
+  if (!result.message.empty()) window_.ShowMessage(result.message);
+}
+
+void TForm1::ViewDrag(int32_t dx, int32_t dy) {
+  // The model follows the mouse: dragging right turns the eye the other way,
+  // dragging down raises it.
+  SetTrackBar(3, window_.TrackBarPosition(3) - dx);
+  SetTrackBar(2, window_.TrackBarPosition(2) + dy);
+}
+
+void TForm1::ViewWheel(int32_t notches) {
+  if (notches == 0) return;
+  const int32_t old = window_.TrackBarPosition(1);
+  // A tenth closer per notch, at least one step, so zooming feels the same
+  // near and far.
+  auto next = static_cast<int32_t>(std::lround(old * std::pow(0.9, notches)));
+  if (next == old) next = old - (notches > 0 ? 1 : -1);
+  SetTrackBar(1, next);
+}
+
+TViewInput TForm1::ViewInput() {
+  TViewInput in;
+  in.model = Model3D.get();
+  in.map = {xcen, ycen, vmax};
+  in.camera = {window_.TrackBarPosition(1), window_.TrackBarPosition(2),
+               window_.TrackBarPosition(3)};
+  in.width = window_.ClientWidth();
+  in.height = window_.ClientHeight();
+  if (in.height == 0) {
+    window_.SetClientHeight(1);
+    in.height = 1;
+  }
+  return in;
+}
+
+const TModelArrays& TForm1::ModelArrays() {
+  if (arraysStale_) {
+    arrays_ = BuildModelArrays(*Model3D, {xcen, ycen, vmax});
+    arraysStale_ = false;
+  }
+  return arrays_;
+}
+
+void TForm1::Make3DData() {
+  arraysStale_ = true;
+  if (!converter_) {
+    // Before start-up has read the exchange file (a unit chosen by the
+    // settings file): nothing to convert yet.
+    Model3D->DataInit();
+    return;
+  }
+  converter_->Make3DData(scl, window_.RadioChecked(1));
+  xmin = converter_->xmin;
+  ymin = converter_->ymin;
+  xmax = converter_->xmax;
+  ymax = converter_->ymax;
+  xcen = converter_->xcen;
+  ycen = converter_->ycen;
+  vmax = converter_->vmax;
+}
+
+void TForm1::SetRadio(int32_t which, bool checked) {
+  if (!checked) {
+    window_.SetRadioChecked(which, false);
+    return;
+  }
+  const bool was = window_.RadioChecked(which);
+  window_.SetRadioChecked(which, true);
+  window_.SetRadioChecked(which == 1 ? 2 : 1, false);
+  if (!was) RadioButton1Click();
+}
+
+void TForm1::SetTrackBar(int32_t which, int32_t position) {
+  const TTrackBarRange& r = kTrackBarRanges[which - 1];
+  window_.SetTrackBarPosition(which, std::clamp(position, r.min, r.max));
+  window_.RequestRedraw();
+}
+
+}  // namespace vilk

@@ -1,0 +1,98 @@
+#pragma once
+// The main window's flow, free of any toolkit: start-up, unit change, save,
+// shut-down and the settings file, acting on the window through TWindowPort.
+// The toolkit forwards its events to the handlers below and draws the view
+// with RenderScene(ViewInput(), &ModelArrays()) whenever it is asked to.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "app/WindowPort.h"
+#include "convert/Make3DData.h"
+#include "exchange/JwwGaibu.h"
+#include "export/Collada.h"
+#include "model/T3DEntData.h"
+#include "util/Text.h"
+#include "view/ModelArrays.h"
+#include "view/Renderer.h"
+
+namespace vilk {
+
+inline constexpr char16_t kAppTitle[] = u"Vilk\uFF0D2.5D\u5909\u63DB";  // Vilk－2.5D変換
+inline constexpr char16_t kNoOpenGLMessage[] =
+    u"OPENGL\u304C\u5229\u7528\u51FA\u6765\u307E\u305B\u3093";  // OPENGLが利用出来ません
+inline constexpr char16_t kExchangeFileName[] = u"JWC_TEMP.TXT";
+
+// Track-bar ranges and defaults (TrackBar1 distance, 2 height, 3 angle).
+struct TTrackBarRange {
+  int32_t min, max, initial;
+};
+inline constexpr TTrackBarRange kTrackBarRanges[3] = {{1, 200, 20}, {-100, 100, 0}, {-360, 360, -45}};
+
+// Label5's text for a drawing scale: "1/100.0" from 1 up, "2.0/1" below 1;
+// "1/0.0" for 0 (and a scale that is not a number) instead of dividing by 0.
+Text ScaleCaption(double scl);
+
+class TForm1 {
+ public:
+  // FormCreate: the empty model. exePath is the executable's full path; the
+  // exchange and settings files are found beside it.
+  TForm1(TWindowPort& window, std::filesystem::path exePath);
+  ~TForm1();  // FormDestroy
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // ---- events ----
+  void FormShow();   // once, before the window first appears
+  void FormClose();  // the window is closing
+  void FormResize();
+  void Label1Click();  // TrackBar1 back to 20
+  void Label2Click();  // TrackBar2 back to 0
+  void Label3Click();  // TrackBar3 back to -45
+  // A user click on radio button `which` (1 or 2): selects it; the unit
+  // change follows only when that changed the selection.
+  void RadioClicked(int32_t which);
+  void RadioButton1Click();  // the unit changed: convert again and redraw
+  void Button3Click();       // the save sequence
+  // Dragging in the view with the left button (pixels; right and down
+  // positive) turns it, the wheel (notches, away from the user positive)
+  // zooms; both only move the track bars.
+  void ViewDrag(int32_t dx, int32_t dy);
+  void ViewWheel(int32_t notches);
+
+  // ---- what the view draws ----
+  TViewInput ViewInput();                  // a client height of 0 becomes 1
+  const TModelArrays& ModelArrays();       // rebuilt after each conversion
+
+  // ---- settings file ----
+  void OpenDatFile();
+  void SaveDatFile();
+
+  // ---- state ----
+  std::filesystem::path ExeDir;   // folder of the executable
+  std::filesystem::path DatFile;  // the executable's path with ".dat"
+  bool OKflag = false;
+  int32_t Fmx = 0, Fmy = 0, Fmw = 0, Fmh = 0;
+  double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+  double xcen = 0, ycen = 0, vmax = 0;
+  double scl = 0;
+  Text DAEfile;
+  std::unique_ptr<TJGdata> JG;
+  std::unique_ptr<T3DEntData> Model3D;
+  LocalClock clock = SystemLocalTime;  // for the COLLADA time stamps
+
+ private:
+  void Make3DData();
+  // Sets radio button `which`; selecting it deselects the other and, when
+  // it was not selected before, raises the unit change.
+  void SetRadio(int32_t which, bool checked);
+  void SetTrackBar(int32_t which, int32_t position);
+
+  TWindowPort& window_;
+  std::filesystem::path exePath_;
+  std::unique_ptr<TConverter> converter_;
+  TModelArrays arrays_;
+  bool arraysStale_ = true;
+};
+
+}  // namespace vilk

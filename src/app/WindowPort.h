@@ -1,0 +1,60 @@
+#pragma once
+// What the window flow needs of a window toolkit, and nothing more: the Qt
+// front end implements it, tests implement it with a fake. Controls keep
+// their designer names through the index arguments (TrackBar1..3,
+// RadioButton1..2). Setting a control here raises none of the flow's events;
+// the flow raises them itself where the design says a change does.
+#include <cstdint>
+#include <optional>
+
+#include "util/Text.h"
+
+namespace vilk {
+
+class TWindowPort {
+ public:
+  virtual ~TWindowPort() = default;
+
+  // The main window's place: left and top of its frame on the screen, width
+  // and height in pixels (read back exactly as set).
+  virtual int32_t Left() const = 0;
+  virtual int32_t Top() const = 0;
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
+  virtual void SetLeft(int32_t v) = 0;
+  virtual void SetTop(int32_t v) = 0;
+  virtual void SetWidth(int32_t v) = 0;
+  virtual void SetHeight(int32_t v) = 0;
+  // The whole client area, the strip under the control panel included.
+  virtual int32_t ClientWidth() const = 0;
+  virtual int32_t ClientHeight() const = 0;
+  virtual void SetClientHeight(int32_t v) = 0;
+
+  // OpenGL surface of the client area: whether the window has a surface to
+  // draw on (a device context), and whether a rendering context could be
+  // created on it and made current. ReleaseGL gives both back.
+  virtual bool AcquireDeviceContext() = 0;
+  virtual bool MakeGLCurrent() = 0;
+  virtual void ReleaseGL() = 0;
+
+  // which: 1 to 3. The toolkit keeps positions within each bar's range.
+  virtual int32_t TrackBarPosition(int32_t which) const = 0;
+  virtual void SetTrackBarPosition(int32_t which, int32_t position) = 0;
+  // which: 1 or 2. Plain check marks: the flow applies the group rule.
+  virtual bool RadioChecked(int32_t which) const = 0;
+  virtual void SetRadioChecked(int32_t which, bool checked) = 0;
+  virtual void SetScaleCaption(TextView caption) = 0;  // Label5
+  virtual Text EditText() const = 0;                   // Edit1
+  virtual void SetEditText(TextView text) = 0;
+
+  // SaveDialog1 run modally, opening in `folder` with `fileName` filled in.
+  // The chosen full path (with ".dae" added to a name typed without an
+  // extension), or nothing when cancelled.
+  virtual std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) = 0;
+  // A message box with one text and an OK button.
+  virtual void ShowMessage(TextView text) = 0;
+  // The view is to be drawn again soon (coalesced; never drawn at once).
+  virtual void RequestRedraw() = 0;
+};
+
+}  // namespace vilk

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FormFixture.h"
+
+namespace vilk::test {
+namespace {
+
+struct Expected {
+  int32_t x, y, w, h;
+  bool m, mm;
+  std::string dae, decimals;
+};
+
+void ExpectSettings(TForm1& f, const FakeWindow& w, const Expected& e) {
+  EXPECT_EQ(f.Fmx, e.x);
+  EXPECT_EQ(f.Fmy, e.y);
+  EXPECT_EQ(f.Fmw, e.w);
+  EXPECT_EQ(f.Fmh, e.h);
+  EXPECT_EQ(w.radios[0], e.m);
+  EXPECT_EQ(w.radios[1], e.mm);
+  EXPECT_EQ(ToUtf8(f.DAEfile), e.dae);
+  EXPECT_EQ(ToUtf8(w.edit), e.decimals);
+}
+
+TEST_F(FormTest, SettingsFilesOfEveryShape) {
+  const Expected defaults{50, 50, 320, 240, true, false, "", "8"};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Expected expected;
+  } cases[] = {
+      {"four lines", "-8\r\n-9\r\n1936\r\n1056\r\n", {-8, -9, 1936, 1056, true, false, "", "8"}},
+      {"not numbers", "1\n2\n10\nabc\n", {1, 2, 50, 50, true, false, "", "8"}},
+      {"mm", "1\r2\r300\r200\r0\r1\r/x/a.dae\r3\r", {1, 2, 300, 200, false, true, "/x/a.dae", "3"}},
+      {"TRUE", "1\n2\n300\n200\nTRUE\n0\n", {1, 2, 300, 200, true, false, "", "8"}},
+      {"on", "1\n2\n300\n200\non\n0\n", {1, 2, 300, 200, true, false, "", "8"}},
+      {"both", "1\n2\n300\n200\n1\n1\n", {1, 2, 300, 200, false, true, "", "8"}},
+      {"neither", "1\n2\n300\n200\n0\n0\n", {1, 2, 300, 200, false, false, "", "8"}},
+      {"extra lines", "1\n2\n300\n200\n1\n0\nd.dae\n123\nmore\n", {1, 2, 300, 200, true, false, "d.dae", "123"}},
+      {"empty file", "", defaults},
+      {"UTF-16LE", std::string("\xFF\xFE" "7\0\r\0\n\0", 8), {7, 50, 320, 240, true, false, "", "8"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(c.bytes);
+    FakeWindow w;
+    TForm1 f(w, exe);
+    f.FormShow();
+    ExpectSettings(f, w, c.expected);
+  }
+}
+
+TEST_F(FormTest, MissingOrUnreadableSettingsGiveTheDefaults) {
+  Form().FormShow();
+  ExpectSettings(Form(), window, {50, 50, 320, 240, true, false, "", "8"});
+  EXPECT_EQ(window.left, 50);
+  EXPECT_EQ(window.height, 240);
+
+  std::filesystem::create_directory(exe.string() + ".dat");  // cannot be read as a file
+  FakeWindow w;
+  TForm1 f(w, exe);
+  f.FormShow();
+  ExpectSettings(f, w, {50, 50, 320, 240, true, false, "", "8"});
+}
+
+TEST_F(FormTest, SettingsRoundTrip) {
+  Form().FormShow();
+  window.left = -8;
+  window.top = -8;
+  window.width = 1936;
+  window.height = 1056;
+  Form().RadioClicked(2);
+  Form().DAEfile = u"/tmp/\u5BB6 \U0001F3E0.dae";
+  window.edit = u"12";
+  Form().FormClose();
+
+  const std::string saved = Settings();
+  EXPECT_EQ(saved, "\xEF\xBB\xBF-8\r\n-8\r\n1936\r\n1056\r\n0\r\n1\r\n/tmp/\xE5\xAE\xB6 "
+                   "\xF0\x9F\x8F\xA0.dae\r\n12\r\n");
+  FakeWindow w;
+  TForm1 next(w, exe);
+  next.FormShow();
+  ExpectSettings(next, w, {-8, -8, 1936, 1056, false, true, ToUtf8(Form().DAEfile), "12"});
+  EXPECT_EQ(w.left, -8);
+  EXPECT_EQ(w.width, 1936);
+}
+
+TEST_F(FormTest, DecimalsAreStoredVerbatim) {
+  Form().FormShow();
+  window.edit = u"x ";
+  Form().FormClose();
+  EXPECT_NE(Settings().find("\r\nx \r\n"), std::string::npos);
+}
+
+TEST_F(FormTest, ClosingBeforeStartUpStoresNothing) {
+  Form().FormClose();
+  EXPECT_FALSE(std::filesystem::exists(exe.string() + ".dat"));
+}
+
+TEST_F(FormTest, FailedSettingsWriteLeavesNoStrayFile) {
+  Form().FormShow();
+  std::filesystem::create_directory(exe.string() + ".dat");  // cannot be replaced by a file
+  Form().FormClose();
+  EXPECT_TRUE(std::filesystem::is_directory(exe.string() + ".dat"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+}  // namespace
+}  // namespace vilk::test

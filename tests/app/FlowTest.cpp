@@ -1,0 +1,189 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "FormFixture.h"
+#include "app/Paths.h"
+#include "util/MyFunc.h"
+
+namespace vilk::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(ScaleCaption, ShowsTheDrawingScale) {
+  struct Case {
+    double scl;
+    const char16_t* text;
+  } cases[] = {{100, u"1/100.0"}, {1, u"1/1.0"}, {0.5, u"2.0/1"}, {0.3, u"3.3/1"},
+               {0, u"1/0.0"},     {std::numeric_limits<double>::quiet_NaN(), u"1/0.0"}};
+  for (const auto& c : cases) EXPECT_EQ(ToUtf8(ScaleCaption(c.scl)), ToUtf8(c.text)) << c.scl;
+}
+
+TEST_F(FormTest, StartUpRunsInOrder) {
+  WriteExchange();
+  WriteSettings("10\r\n20\r\n400\r\n300\r\n1\r\n0\r\n\r\n5\r\n");
+  Form().FormShow();
+  // Defaults, then lines 5 and 6; "m" was chosen already, so no unit change.
+  EXPECT_THAT(window.log, ElementsAre("radio1=1", "radio2=0", "radio1=1", "radio2=0", "radio2=0",
+                                      "left=10", "top=20", "width=400", "height=300",
+                                      "caption=1/100.0", "dc", "glcurrent", "redraw"));
+  EXPECT_TRUE(Form().OKflag);
+  EXPECT_EQ(Form().DatFile, dir.path() / "vilk25d.dat");
+  EXPECT_EQ(Form().ExeDir, dir.path());
+  EXPECT_EQ(Form().scl, 100);
+  EXPECT_GT(Form().Model3D->enN, 0);
+  EXPECT_DOUBLE_EQ(Form().vmax, 500);
+  EXPECT_DOUBLE_EQ(TopHeight(), 2400 * 1000 / 100.0);  // metres
+  EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(FormTest, MillimetresFromTheSettingsRaiseTheUnitChangeBeforeTheDataSetExists) {
+  WriteExchange();
+  WriteSettings("10\r\n20\r\n400\r\n300\r\n0\r\n1\r\n");
+  Form().FormShow();
+  // The early event converts nothing (no data set, scale 0) and asks for a
+  // redraw; the model is built after the file was read.
+  EXPECT_THAT(window.log, ElementsAre("radio1=1", "radio2=0", "radio1=0", "radio2=1", "radio1=0",
+                                      "redraw", "left=10",
+                                      "top=20", "width=400", "height=300", "caption=1/100.0",
+                                      "dc", "glcurrent", "redraw"));
+  EXPECT_DOUBLE_EQ(TopHeight(), 2400 / 100.0);
+}
+
+TEST_F(FormTest, MissingExchangeFileGivesAnEmptyModelAndNoMessage) {
+  Form().FormShow();
+  EXPECT_EQ(Form().Model3D->enN, 0);
+  EXPECT_EQ(ToUtf8(window.caption), "1/1.0");  // the data set's default scale
+  EXPECT_EQ(Form().vmax, 0);
+  EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(FormTest, NoOpenGLIsReportedOncePerFailedStep) {
+  window.glWorks = false;
+  Form().FormShow();
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0], kNoOpenGLMessage);
+
+  FakeWindow noSurface;
+  noSurface.hasDeviceContext = false;
+  noSurface.glWorks = false;
+  TForm1 f(noSurface, exe);
+  f.FormShow();
+  EXPECT_EQ(noSurface.messages.size(), 2u);
+}
+
+TEST_F(FormTest, LabelClicksResetOnlyTheirOwnTrackBar) {
+  struct Case {
+    void (TForm1::*click)();
+    std::array<int32_t, 3> expected;
+  } cases[] = {{&TForm1::Label1Click, {20, 55, 90}},
+               {&TForm1::Label2Click, {150, 0, 90}},
+               {&TForm1::Label3Click, {150, 55, -45}}};
+  for (const auto& c : cases) {
+    window.trackBars = {150, 55, 90};
+    window.redraws = 0;
+    (Form().*c.click)();
+    EXPECT_EQ(window.trackBars, c.expected);
+    EXPECT_EQ(window.redraws, 1);
+  }
+}
+
+TEST_F(FormTest, UnitClickConvertsAgainOnlyWhenTheUnitChanged) {
+  WriteExchange();
+  Form().FormShow();
+  ASSERT_DOUBLE_EQ(TopHeight(), 24000);
+  window.redraws = 0;
+  Form().RadioClicked(2);
+  EXPECT_FALSE(window.radios[0]);
+  EXPECT_TRUE(window.radios[1]);
+  EXPECT_DOUBLE_EQ(TopHeight(), 24);
+  EXPECT_EQ(window.redraws, 1);
+  Form().RadioClicked(2);  // already chosen: nothing happens
+  EXPECT_EQ(window.redraws, 1);
+  Form().RadioClicked(1);
+  EXPECT_DOUBLE_EQ(TopHeight(), 24000);
+  // The arrays the view draws follow the new model.
+  EXPECT_GT(Form().ModelArrays().VertexCount(), 0);
+}
+
+TEST_F(FormTest, DragAndWheelMoveTheTrackBarsWithinTheirRanges) {
+  Form().ViewDrag(30, -10);
+  EXPECT_EQ(window.trackBars, (std::array<int32_t, 3>{20, -10, -75}));
+  Form().ViewDrag(-1000, 1000);
+  EXPECT_EQ(window.trackBars, (std::array<int32_t, 3>{20, 100, 360}));
+  Form().ViewWheel(1);
+  EXPECT_EQ(window.trackBars[0], 18);
+  Form().ViewWheel(-100);
+  EXPECT_EQ(window.trackBars[0], 200);
+  window.trackBars[0] = 2;
+  Form().ViewWheel(5);
+  EXPECT_EQ(window.trackBars[0], 1);
+  Form().Label1Click();
+  EXPECT_EQ(window.trackBars[0], 20);
+}
+
+TEST_F(FormTest, ViewInputReadsTheTrackBarsAndNeverAZeroHeight) {
+  WriteExchange();
+  Form().FormShow();
+  window.trackBars = {30, -5, 10};
+  window.clientHeight = 0;
+  const TViewInput in = Form().ViewInput();
+  EXPECT_EQ(in.camera, (TCamera{30, -5, 10}));
+  EXPECT_EQ(in.height, 1);
+  EXPECT_EQ(window.clientHeight, 1);
+  EXPECT_EQ(in.model, Form().Model3D.get());
+  EXPECT_DOUBLE_EQ(in.map.vmax, 500);
+}
+
+TEST_F(FormTest, CancelledSaveKeepsTheLastName) {
+  Form().DAEfile = u"/somewhere/old.dae";
+  window.dialogAnswers = {std::nullopt};
+  Form().Button3Click();
+  EXPECT_EQ(ToUtf8(Form().DAEfile), "/somewhere/old.dae");
+  EXPECT_EQ(ToUtf8(window.dialogFolder), "/somewhere");
+  EXPECT_EQ(ToUtf8(window.dialogName), "old.dae");
+  EXPECT_TRUE(window.messages.empty());
+}
+
+TEST_F(FormTest, SaveWritesOnlyDaeAndRemembersEveryChosenName) {
+  WriteExchange();
+  Form().FormShow();
+  const Text txt = TextFromPath(dir.path() / "model.txt");
+  const Text dae = TextFromPath(dir.path() / u8"家.DAE");
+  window.dialogAnswers = {txt, dae};
+
+  Form().Button3Click();
+  EXPECT_EQ(Form().DAEfile, txt);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "model.txt"));
+  EXPECT_TRUE(window.messages.empty());
+
+  Form().Button3Click();  // opens where the .txt name was chosen
+  EXPECT_EQ(window.dialogFolder, TextFromPath(dir.path()));
+  EXPECT_EQ(ToUtf8(window.dialogName), "model.txt");
+  EXPECT_EQ(Form().DAEfile, dae);
+  EXPECT_TRUE(std::filesystem::exists(PathFromText(dae)));
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_NE(FindText(dae, window.messages[0]), -1);
+}
+
+TEST_F(FormTest, SavingAnEmptyModelWritesAndShowsNothing) {
+  Form().FormShow();
+  window.dialogAnswers = {TextFromPath(dir.path() / "empty.dae")};
+  Form().Button3Click();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "empty.dae"));
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_EQ(Form().DAEfile, TextFromPath(dir.path() / "empty.dae"));
+}
+
+TEST(Paths, ExtensionOfTheLastElement) {
+  EXPECT_EQ(ToUtf8(ExtensionOf(u"/a.b/c.DAE")), ".DAE");
+  EXPECT_EQ(ToUtf8(ExtensionOf(u"/a.b/c")), "");
+  EXPECT_EQ(ToUtf8(ExtensionOf(u"/a/.dae")), ".dae");
+  EXPECT_EQ(ToUtf8(ExtensionOf(u"c.tar.gz")), ".gz");
+}
+
+}  // namespace
+}  // namespace vilk::test
