@@ -1,0 +1,106 @@
+#pragma once
+// The Qt main window: Panel1 with its controls over the top strip of the GL
+// view, which fills the client area. It implements the window port for the
+// form's flow and forwards its events to it. The window's width and height
+// are those of its client area, so a stored size comes back unchanged
+// whatever frame the window manager adds.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "app/Form1.h"
+#include "app/WindowPort.h"
+#include "qt/GLView.h"
+
+namespace vilk {
+
+// A label with a click event.
+class TClickLabel : public QLabel {
+ public:
+  TClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+  std::function<void()> onClick;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A radio button whose check mark only the form sets: a click reports to
+// the form, which applies the group rule and raises the unit change.
+class TUnitRadio : public QRadioButton {
+ public:
+  TUnitRadio(const QString& text, QWidget* parent);
+
+ protected:
+  void nextCheckState() override {}
+};
+
+class TMainWindow : public QWidget, public TWindowPort {
+ public:
+  explicit TMainWindow(const std::filesystem::path& exePath);
+  ~TMainWindow() override;
+
+  // Seams for tests: when set, these stand in for the modal save dialog and
+  // the message box.
+  std::function<std::optional<Text>(TextView folder, TextView fileName)> saveDialogHook;
+  std::function<void(TextView text)> messageHook;
+
+  TForm1& Form() { return form_; }
+  TGLView* View() const { return view_; }
+  QWidget* Panel1 = nullptr;
+  TClickLabel* Label1 = nullptr;
+  TClickLabel* Label2 = nullptr;
+  TClickLabel* Label3 = nullptr;
+  QLabel* Label5 = nullptr;
+  std::array<QSlider*, 3> TrackBars{};
+  std::array<TUnitRadio*, 2> RadioButtons{};
+  QPushButton* Button3 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+
+  // ---- TWindowPort ----
+  int32_t Left() const override;
+  int32_t Top() const override;
+  int32_t Width() const override;
+  int32_t Height() const override;
+  void SetLeft(int32_t v) override;
+  void SetTop(int32_t v) override;
+  void SetWidth(int32_t v) override;
+  void SetHeight(int32_t v) override;
+  int32_t ClientWidth() const override;
+  int32_t ClientHeight() const override;
+  void SetClientHeight(int32_t v) override;
+  bool AcquireDeviceContext() override;
+  bool MakeGLCurrent() override;
+  void ReleaseGL() override;
+  int32_t TrackBarPosition(int32_t which) const override;
+  void SetTrackBarPosition(int32_t which, int32_t position) override;
+  bool RadioChecked(int32_t which) const override;
+  void SetRadioChecked(int32_t which, bool checked) override;
+  void SetScaleCaption(TextView caption) override;
+  Text EditText() const override;
+  void SetEditText(TextView text) override;
+  std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) override;
+  void ShowMessage(TextView text) override;
+  void RequestRedraw() override;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void BuildPanel();
+
+  TForm1 form_;
+  TGLView* view_ = nullptr;
+  bool shown_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace vilk

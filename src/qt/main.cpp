@@ -1,0 +1,18 @@
+// The viewer: one window that shows the drawing handed over in JWC_TEMP.TXT
+// beside the executable and saves it as COLLADA.
+#include <QApplication>
+
+#include "app/Form1.h"
+#include "platform/Platform.h"
+#include "qt/MainWindow.h"
+#include "qt/QtText.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName(vilk::ToQString(vilk::kAppTitle));
+  std::filesystem::path exe = vilk::platform::ExecutablePath();
+  if (exe.empty()) exe = QCoreApplication::applicationFilePath().toStdU16String();
+  vilk::TMainWindow window(exe);
+  window.show();
+  return app.exec();
+}
