@@ -1,0 +1,129 @@
+// The real window on a display (run under xvfb-run): start-up with the
+// example beside the "executable", the picture, the controls and the
+// settings file written at close. Dialogs go through the window's seams.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "qt/MainWindow.h"
+#include "qt/QtText.h"
+#include "support/TestSupport.h"
+#include "util/TextFile.h"
+
+namespace vilk {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "qt_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+bool IsGrey(QRgb p) { return qRed(p) >= 127 && qRed(p) <= 128 && qGreen(p) == qRed(p) && qBlue(p) == qRed(p); }
+
+void SendDrag(QWidget* w, QPoint from, QPoint to) {
+  QMouseEvent press(QEvent::MouseButtonPress, from, w->mapToGlobal(from), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+TEST(MainWindow, RunsTheExampleFromStartToClose) {
+  App();
+  test::TempDir dir;
+  std::filesystem::copy_file(test::SourcePath("examples/house/JWC_TEMP.TXT"),
+                             dir.path() / "JWC_TEMP.TXT");
+  const auto exe = dir.path() / "vilk25d";
+  // Millimetres, as the example is coded, and room for the whole panel.
+  test::WriteFileBytes(dir.path() / "vilk25d.dat", "30\r\n40\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n");
+
+  auto w = std::make_unique<TMainWindow>(exe);
+  std::vector<Text> messages;
+  w->messageHook = [&](TextView t) { messages.emplace_back(t); };
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->View()->PaintCount() >= 2; }, 10000));
+
+  EXPECT_TRUE(messages.empty()) << "OpenGL is available under Xvfb";
+  EXPECT_EQ(w->width(), 711);
+  EXPECT_EQ(w->height(), 400);
+  EXPECT_EQ(w->Label5->text(), QStringLiteral("1/100.0"));
+  EXPECT_EQ(w->Edit1->text(), QStringLiteral("6"));
+  EXPECT_TRUE(w->RadioButtons[1]->isChecked());
+  EXPECT_FALSE(w->RadioButtons[0]->isChecked());
+  EXPECT_EQ(w->Panel1->geometry(), QRect(0, 0, 711, 73));
+  EXPECT_EQ(w->View()->geometry(), QRect(0, 0, 711, 400));
+
+  // The picture: grey sky above the horizon, coloured model in the middle.
+  const QImage frame = w->View()->grabFramebuffer();
+  ASSERT_EQ(frame.width(), 711);
+  EXPECT_TRUE(IsGrey(frame.pixel(5, 80)));
+  EXPECT_TRUE(IsGrey(frame.pixel(705, 80)));
+  int coloured = 0;
+  for (int y = 73; y < frame.height(); y += 2) {
+    for (int x = 0; x < frame.width(); x += 2) {
+      const QRgb p = frame.pixel(x, y);
+      if (std::max({qRed(p), qGreen(p), qBlue(p)}) - std::min({qRed(p), qGreen(p), qBlue(p)}) > 40) {
+        ++coloured;
+      }
+    }
+  }
+  EXPECT_GT(coloured, 300);
+
+  // A label click resets its own track bar only.
+  w->TrackBars[0]->setValue(120);
+  w->TrackBars[2]->setValue(100);
+  QTest::mouseClick(w->Label1, Qt::LeftButton);
+  EXPECT_EQ(w->TrackBars[0]->value(), 20);
+  EXPECT_EQ(w->TrackBars[2]->value(), 100);
+
+  // Dragging in the view turns it through the track bars.
+  SendDrag(w->View(), QPoint(300, 200), QPoint(340, 190));
+  EXPECT_EQ(w->TrackBars[2]->value(), 60);
+  EXPECT_EQ(w->TrackBars[1]->value(), -10);
+
+  // A click on "m" converts again in metres: the model's walls grow.
+  const double mmTop = w->Form().vmax;
+  QTest::mouseClick(w->RadioButtons[0], Qt::LeftButton);
+  EXPECT_TRUE(w->RadioButtons[0]->isChecked());
+  EXPECT_FALSE(w->RadioButtons[1]->isChecked());
+  EXPECT_EQ(w->Form().vmax, mmTop);  // plan extent unchanged
+  QTest::mouseClick(w->RadioButtons[0], Qt::LeftButton);  // still checked
+  EXPECT_TRUE(w->RadioButtons[0]->isChecked());
+
+  // Saving through the dialog seam.
+  const auto dae = dir.path() / "house.dae";
+  w->saveDialogHook = [&](TextView, TextView) -> std::optional<Text> {
+    return dae.u16string();
+  };
+  QTest::mouseClick(w->Button3, Qt::LeftButton);
+  EXPECT_TRUE(std::filesystem::exists(dae));
+  EXPECT_EQ(messages.size(), 1u);
+
+  const QPoint place = w->pos();
+  w->close();
+  const auto settings = LoadTextFile(dir.path() / "vilk25d.dat");
+  ASSERT_TRUE(settings.has_value());
+  ASSERT_EQ(settings->lines.size(), 8u);
+  EXPECT_TRUE(settings->utf8Bom);
+  EXPECT_EQ(ToUtf8(settings->lines[0]), std::to_string(place.x()));
+  EXPECT_EQ(ToUtf8(settings->lines[2]), "711");
+  EXPECT_EQ(ToUtf8(settings->lines[4]), "1");
+  EXPECT_EQ(ToUtf8(settings->lines[5]), "0");
+  EXPECT_EQ(settings->lines[6], dae.u16string());
+  EXPECT_EQ(ToUtf8(settings->lines[7]), "6");
+}
+
+}  // namespace
+}  // namespace vilk
