@@ -1,6 +1,6 @@
 // Circles and arcs as wireframe surfaces between two ellipses: cylinders,
 // cones, oblique tubes, curved walls and, with a spiral sweep, helix bands.
-#include "convert/ArcCodes.h"
+#include "convert/ArcWalk.h"
 #include "convert/Converters.h"
 #include "util/MyFunc.h"
 
@@ -46,12 +46,6 @@ void MapChordPoints(const TArcPlacing& pl, int32_t count, int32_t index, const C
   b.z += pl.base;
 }
 
-T2DPoint EllipseAt(double cx, double cy, double r, double he, double ka, double ang) {
-  T2DPoint p;
-  EllipsePointDeg(p.x, p.y, cx, cy, r, he, ka, ang);
-  return p;
-}
-
 void BuildNormalEdges(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
                       double cr, double he, double sa, double ea, double ka,
                       const TArcCodes& c, const CodeList& codes, const TArcPlacing& pl) {
@@ -71,12 +65,7 @@ void BuildNormalEdges(T3DEntData& model, int32_t r, int32_t g, int32_t b, double
     T3DPoint a0, a1, b0, b1;
     MapChordPoints(pl, c.count, 0, codes, l0.x, l0.y, l1.x, l1.y, a0, a1);
     MapChordPoints(pl, c.count, 1, codes, u0.x, u0.y, u1.x, u1.y, b0, b1);
-    if (c.step.chords) {
-      model.AddLine(r, g, b, a0, a1);
-      model.AddLine(r, g, b, b0, b1);
-    }
-    model.AddLine(r, g, b, a0, b0);
-    model.AddLine(r, g, b, a1, b1);
+    EmitArcStep(model, r, g, b, c.step.chords, a0, a1, b0, b1);
     l0 = l1;
     u0 = u1;
   }
@@ -86,39 +75,21 @@ void BuildSpiralEdges(T3DEntData& model, int32_t r, int32_t g, int32_t b, double
                       double cr, double he, double sa, double ka, const TArcCodes& c,
                       const CodeList& codes, const TArcPlacing& pl) {
   // Spiral mode needs at least 8 items, so items 0 and 1 are both present.
-  double h = CodeReal(codes, c.count, 0);
-  const double dh = CodeReal(codes, c.count, 1) - h;
-  const int32_t n = ArcStepCount(c.sweep, c.step.step);
-  const double step = c.sweep / n;  // signed: a negative sweep turns clockwise
-
-  const double inc_h = dh / n;
-  const double inc_x = c.dx / n, inc_y = c.dy / n;
-  const double inc_r = (c.r2 - cr) / n;
-  const double inc_m = (c.r2 * c.he2 - cr * he) / n;
-
-  double ang = sa, x = cx, y = cy, rad = cr, m = cr * he;
-  double flat = he;
-  T2DPoint l = EllipseAt(x, y, rad, flat, ka, ang);
-  T2DPoint u = EllipseAt(x, y, rad + c.dr, flat, ka, ang + c.da);
-  T3DPoint a0 = MapArcPoint(pl, l.x, l.y, h);
-  T3DPoint b0 = MapArcPoint(pl, u.x, u.y, h + c.dh);
-  for (int32_t k = 1; k <= n; ++k) {
-    ang += step;
-    h += inc_h;
-    x += inc_x;
-    y += inc_y;
-    rad += inc_r;
-    m += inc_m;
-    flat = Flatness(m, rad);
-    l = EllipseAt(x, y, rad, flat, ka, ang);
-    u = EllipseAt(x, y, rad + c.dr, flat, ka, ang + c.da);
-    const T3DPoint a1 = MapArcPoint(pl, l.x, l.y, h);
-    const T3DPoint b1 = MapArcPoint(pl, u.x, u.y, h + c.dh);
-    if (c.step.chords) {
-      model.AddLine(r, g, b, a0, a1);
-      model.AddLine(r, g, b, b0, b1);
-    }
-    model.AddLine(r, g, b, a1, b1);
+  const double h0 = CodeReal(codes, c.count, 0);
+  const double dh = CodeReal(codes, c.count, 1) - h0;
+  TSpiralWalk w = StartSpiral(c, sa, h0, dh, cx, cy, cr, cr * he, he);
+  const auto place = [&](T3DPoint& a, T3DPoint& u) {
+    const T2DPoint p = EllipseAt(w.x, w.y, w.rad, w.flat, ka, w.ang);
+    const T2DPoint q = EllipseAt(w.x, w.y, w.rad + c.dr, w.flat, ka, w.ang + c.da);
+    a = MapArcPoint(pl, p.x, p.y, w.lev);
+    u = MapArcPoint(pl, q.x, q.y, w.lev + c.dh);
+  };
+  T3DPoint a0, b0, a1, b1;
+  place(a0, b0);
+  for (int32_t k = 1; k <= w.n; ++k) {
+    w.Advance();
+    place(a1, b1);
+    EmitSpiralStep(model, r, g, b, c.step.chords, a0, a1, b0, b1);
     a0 = a1;
     b0 = b1;
   }

@@ -1,6 +1,6 @@
 // Two special readings of circles and arcs: globes (code letter "g") and
 // arcs standing upright in a vertical plane (arches).
-#include "convert/ArcCodes.h"
+#include "convert/ArcWalk.h"
 #include "convert/Converters.h"
 #include "model/ArcPoints.h"
 #include "util/MyFunc.h"
@@ -10,12 +10,6 @@ namespace vilk {
 namespace {
 
 constexpr double kDegToRad = kPi / 180.0;
-
-T2DPoint EllipseAt(double cx, double cy, double r, double he, double ka, double ang) {
-  T2DPoint p;
-  EllipsePointDeg(p.x, p.y, cx, cy, r, he, ka, ang);
-  return p;
-}
 
 // ---- globes ----
 
@@ -96,12 +90,7 @@ void BuildUprightNormal(T3DEntData& model, int32_t r, int32_t g, int32_t b, doub
     T3DPoint a0, a1, b0, b1;
     MapUprightChord(pl, 0, l0.x, l0.y, l1.x, l1.y, cx, cy, a0, a1);
     MapUprightChord(pl, 1, u0.x, u0.y, u1.x, u1.y, cx2, cy2, b0, b1);
-    if (c.step.chords) {
-      model.AddLine(r, g, b, a0, a1);
-      model.AddLine(r, g, b, b0, b1);
-    }
-    model.AddLine(r, g, b, a0, b0);
-    model.AddLine(r, g, b, a1, b1);
+    EmitArcStep(model, r, g, b, c.step.chords, a0, a1, b0, b1);
     l0 = l1;
     u0 = u1;
   }
@@ -109,37 +98,20 @@ void BuildUprightNormal(T3DEntData& model, int32_t r, int32_t g, int32_t b, doub
 
 void BuildUprightSpiral(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
                         double cr, double sa, const TArcCodes& c, const TUprightPlacing& pl) {
-  const int32_t n = ArcStepCount(c.sweep, c.step.step);
-  const double step = c.sweep / n;
-
-  const double inc_d = pl.e1 / n;
-  const double inc_x = c.dx / n, inc_y = c.dy / n;
-  const double inc_r = (c.r2 - cr) / n;
-  const double inc_m = (c.r2 * c.he2 - cr) / n;
-
-  double ang = sa, d = 0, x = cx, y = cy, rad = cr, m = cr;
-  double flat = 1;
-  T2DPoint l = EllipseAt(0, 0, rad, flat, 0, ang);
-  T2DPoint u = EllipseAt(0, 0, rad + c.dr, flat, 0, ang + c.da);
-  T3DPoint a0 = MapUprightPoint(pl, l.x, l.y, x, y, pl.e0, d);
-  T3DPoint b0 = MapUprightPoint(pl, u.x, u.y, x, y, pl.e0, d + c.dh);
-  for (int32_t k = 1; k <= n; ++k) {
-    ang += step;
-    d += inc_d;
-    x += inc_x;
-    y += inc_y;
-    rad += inc_r;
-    m += inc_m;
-    flat = Flatness(m, rad);
-    l = EllipseAt(0, 0, rad, flat, 0, ang);
-    u = EllipseAt(0, 0, rad + c.dr, flat, 0, ang + c.da);
-    const T3DPoint a1 = MapUprightPoint(pl, l.x, l.y, x, y, pl.e0, d);
-    const T3DPoint b1 = MapUprightPoint(pl, u.x, u.y, x, y, pl.e0, d + c.dh);
-    if (c.step.chords) {
-      model.AddLine(r, g, b, a0, a1);
-      model.AddLine(r, g, b, b0, b1);
-    }
-    model.AddLine(r, g, b, a1, b1);
+  // The depth runs from 0 by item 1; the other semi-axis starts at cr.
+  TSpiralWalk w = StartSpiral(c, sa, 0, pl.e1, cx, cy, cr, cr, 1);
+  const auto place = [&](T3DPoint& a, T3DPoint& u) {
+    const T2DPoint p = EllipseAt(0, 0, w.rad, w.flat, 0, w.ang);
+    const T2DPoint q = EllipseAt(0, 0, w.rad + c.dr, w.flat, 0, w.ang + c.da);
+    a = MapUprightPoint(pl, p.x, p.y, w.x, w.y, pl.e0, w.lev);
+    u = MapUprightPoint(pl, q.x, q.y, w.x, w.y, pl.e0, w.lev + c.dh);
+  };
+  T3DPoint a0, b0, a1, b1;
+  place(a0, b0);
+  for (int32_t k = 1; k <= w.n; ++k) {
+    w.Advance();
+    place(a1, b1);
+    EmitSpiralStep(model, r, g, b, c.step.chords, a0, a1, b0, b1);
     a0 = a1;
     b0 = b1;
   }
