@@ -26,6 +26,9 @@ void Make3DLine(T3DEntData& model, int32_t r, int32_t g, double x1, double y1, d
 T3DPoint MapElevationPoint(int32_t mode, double px, double py, double d, const TElevation& ctx);
 
 // ---- members: beams, posts, pipes (plan mode only) ----
+// A trailing letter d/D (rectangle), t/T (polygon in an ellipse) or any other
+// (axis point) is dropped before the numbers are read; a t/T end without
+// width is the axis point too. Lines run from end 1 to end 2.
 void Make3DMember(T3DEntData& model, int32_t r, int32_t g, double x1, double y1, double x2,
                   double y2, double f, double base, int32_t b, int32_t count1, int32_t count2,
                   const CodeList& codes1, const CodeList& codes2);
@@ -64,7 +67,9 @@ void Make3DSolidC(T3DEntData& model, int32_t r, int32_t g, double cx, double cy,
 void Make3DSolidE(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
                   double he, double sa, double da, double ka, double fl, double f, double base,
                   int32_t b, int32_t count, const CodeList& codes, const TElevation& ctx);
-// st 0 for kind 14 (EntSldO), 1 for kind 15 (EntSldG).
+// st 0 for kind 14 (EntSldO), 1 for kind 15 (EntSldG). With st 1 and ri 0 the
+// inner flatness is he (every inner point is the centre). In elevation mode a
+// ring without sweep is a full ring.
 void Make3DSolidOG(T3DEntData& model, int32_t st, int32_t r, double cx, double cy, double cr,
                    double he, double sa, double da, double ka, double ri, double f, double base,
                    int32_t g, int32_t b, int32_t count, const CodeList& codes,
