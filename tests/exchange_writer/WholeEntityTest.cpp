@@ -1,0 +1,122 @@
+// Whole entities: the attribute lines before each entity, the overrides,
+// polylines in both walks, and the walks' frame ("bz", closing layer lines).
+#include <gtest/gtest.h>
+
+#include "WriterTestSupport.h"
+#include "util/MyFunc.h"
+
+namespace vilk {
+namespace {
+
+using Lines = std::vector<std::string>;
+using test::Feed;
+using test::Out;
+
+TEST(WriterWhole, LineWithAttributesAndOverrides) {
+  TJGdata jg;
+  Feed(jg, {"lg2", "ly3", "lc4", "lt5", "lw6", "z2", "0 0 1 0"});
+  jg.S_Init();
+  jg.S_EntLine(0, -1, -1, -1, -1, -1);
+  EXPECT_EQ(Out(jg), (Lines{"lg2", "ly3", "lc4", "lt5", "lw6", "z2", "0 0 1 0"}));
+  jg.StopJwwGaibu();
+  // Layer group and layer are taken when 0..15, the rest when not negative.
+  jg.S_EntLine(0, 7, 16, 1, -1, 0);
+  EXPECT_EQ(Out(jg), (Lines{"lg7", "ly3", "lc1", "lw0", "z2", "0 0 1 0"}));
+  jg.StopJwwGaibu();
+  jg.S_EntLine(1, -1, -1, -1, -1, -1);  // no such line
+  EXPECT_TRUE(Out(jg).empty());
+}
+
+TEST(WriterWhole, PointsTextsAndSolidColours) {
+  TJGdata jg;
+  Feed(jg, {"pn6", "pt 1 2", "cn0 2 3 0.5 7", "cc4", "cn\"$A B", "cz 0 0 1 0 \"2400",
+            "lc10 255", "sl 0 0 5 0 5 5", "lc3", "sl 0 0 5 0 5 5"});
+  jg.S_Init();
+  jg.S_EntTen(0, -1, -1, -1, -1);
+  jg.S_EntText(0, -1, -1, -1, -1);
+  jg.S_EntText(0, -1, -1, 9, 2);      // a colour forces a free size of the text's own size
+  jg.S_EntSolid3(0, -1, -1, -1, -1);  // its own colour
+  jg.S_EntSolid3(0, -1, -1, -1, 65280);
+  jg.S_EntSolid3(1, -1, -1, -1, -1);  // colour 3
+  jg.S_EntSolid3(1, -1, -1, 10, 16711680);
+  EXPECT_EQ(Out(jg), (Lines{"lg0", "ly0", "pn6", "pt 1 2",                              //
+                            "cn0 2 3 0.5 7", "cc4", "cn\"$A B", "cz 0 0 1 0 \"2400",  //
+                            "cn0 2 3 0.5 9", "cc2", "cz 0 0 1 0 \"2400",              //
+                            "lc10 255", "sl 0 0 5 0 5 5",                             //
+                            "lc10 65280", "sl 0 0 5 0 5 5",                           //
+                            "lc3", "sl 0 0 5 0 5 5",                                  //
+                            "lc10 16711680", "sl 0 0 5 0 5 5"}));
+}
+
+// The bits of a dimension and of its line go before "msg", where the
+// reader gives them to the dimension line.
+TEST(WriterWhole, DimensionAttributes) {
+  TJGdata jg;
+  Feed(jg, {"lc5", "msg", "z1", "0 0 3 4", "z2", "cs 1 2 1 0 \"x y"});
+  ASSERT_EQ(jg.EntDimN, 1);
+  jg.S_Init();
+  jg.S_EntDim(0, -1, -1, -1, -1, -1, -1, -1);
+  EXPECT_EQ(Out(jg), (Lines{"lg0", "ly0", "lc5", "lt1", "cn1", "cc0", "cn\"$<ＭＳ ゴシック>", "z1",
+                            "z2", "msg", "0 0 3 4", "cs 1 2 1 0 \"x y"}));
+}
+
+TEST(WriterWhole, AllInFileOrderWithOpenPolylines) {
+  TJGdata jg;
+  Feed(jg, {"bz", "lg1", "ly2", "pl", "0 0 1 0", "1 0 1 1", "#", "ci 0 0 1", "pl", "z1",
+            "2 2 3 3", "#", "BL 0 0 \"block", "lg0", "lc3", "5 5 6 6"});
+  ASSERT_EQ(jg.CurLGrp, 1);
+  jg.S_Init();
+  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+  EXPECT_EQ(Out(jg), (Lines{"bz", "lg1", "ly2", "lc1", "lt1", "pl", "0 0 1 0", "1 0 1 1", "#",
+                            "ci 0 0 1", "pl", "z1", "2 2 3 3", "#", "lg0", "ly2", "lc3", "5 5 6 6",
+                            "lg1", "ly2"}));
+}
+
+// S_EntAllp writes the polylines last, in increasing number, with their
+// attribute lines before "pl" so the reader keeps them together.
+TEST(WriterWhole, AllWithPolylinesLast) {
+  TJGdata jg;
+  Feed(jg, {"lc2", "pl", "0 0 1 0", "1 0 1 1", "#", "lc3", "ci 0 0 1", "lc2", "pl", "2 2 3 3",
+            "#", "lc4", "5 5 6 6"});
+  jg.S_Init();
+  jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+  EXPECT_EQ(Out(jg), (Lines{"lg0", "ly0", "lc3", "lt1", "ci 0 0 1", "lc4", "5 5 6 6",  //
+                            "lc2", "pl", "0 0 1 0", "1 0 1 1", "#",                     //
+                            "pl", "2 2 3 3", "#"}));
+}
+
+// A polyline whose segments differ in attributes cannot stay one polyline
+// (the attribute line ends it for the reader): the rest starts a new one.
+TEST(WriterWhole, PolylineSplitWhereAttributesChange) {
+  TJGdata jg;
+  Feed(jg, {"pl", "0 0 1 0", "1 0 1 1", "1 1 2 2", "#"});
+  jg.EntLine[1].att.Col = 5;
+  jg.S_Init();
+  jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+  EXPECT_EQ(Out(jg), (Lines{"lg0", "ly0", "lc1", "lt1", "pl", "0 0 1 0", "lc5", "pl", "1 0 1 1",
+                            "lc1", "pl", "1 1 2 2", "#"}));
+}
+
+// Esc cannot be read on this platform: walks past the check positions
+// (0, 100, 200) keep everything.
+TEST(WriterWhole, EscCheckNeverFiresHere) {
+  EXPECT_FALSE(EscapePressed());
+  TJGdata jg;
+  for (int k = 0; k < 250; ++k) {
+    jg.ReadTempLine(u"pl");
+    jg.ReadTempLine(IntToText(k) + u" 0 " + IntToText(k) + u" 1");
+    jg.ReadTempLine(u"#");
+    jg.ReadTempLine(u"ci 0 0 " + IntToText(k + 1));
+  }
+  jg.S_Init();
+  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+  EXPECT_EQ(jg.t_MemN, 4 + 250 * 4 + 0);
+  EXPECT_EQ(ToUtf8(jg.t_Mem.back()), "ci 0 0 250");
+  jg.StopJwwGaibu();
+  jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+  EXPECT_EQ(jg.t_MemN, 250 * 4);
+  EXPECT_EQ(ToUtf8(jg.t_Mem[jg.t_Mem.size() - 2]), "249 0 249 1");
+}
+
+}  // namespace
+}  // namespace vilk
