@@ -147,7 +147,7 @@ TEST_F(Render, ExampleHouseDrawsInsideTheFrame) {
   ASSERT_TRUE(jg.OpenTempFile(file));
   T3DEntData m;
   TConverter conv(jg, m);
-  conv.Make3DData(jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & 15)], true);
+  conv.Make3DData(jg.LGrpScale[static_cast<size_t>(jg.CurLGrp & 15)], false);  // coded in mm
   ASSERT_GT(m.enN, 0);
   const TSceneMap map{conv.xcen, conv.ycen, conv.vmax};
   Draw({&m, map, {}, kW, kH});
@@ -158,7 +158,7 @@ TEST_F(Render, ExampleHouseDrawsInsideTheFrame) {
     if (std::max({r, g, b}) - std::min({r, g, b}) > 30) ++coloured;
   }
   EXPECT_GT(coloured, 500u);
-  EXPECT_TRUE(IsBackground(gl_.Pixel(1, 1)));
+  EXPECT_TRUE(IsBackground(gl_.Pixel(1, kH - 2)));  // sky
 }
 
 }  // namespace
