@@ -9,11 +9,15 @@ namespace {
 
 constexpr size_t kGrowBlock = 1000;
 
-// Lists grow by whole blocks, so a large selection is read without a
-// reallocation per entity.
+// Lists grow by whole blocks of 1000 entries, never one entry at a time.
+// The number of blocks doubles at each growth: adding one block at a time
+// would move every entry again each 1000 entities, which makes reading a
+// file of a few hundred thousand entities quadratic.
 template <class T>
 void ReserveForOneMore(std::vector<T>& list) {
-  if (list.size() == list.capacity()) list.reserve(list.capacity() + kGrowBlock);
+  if (list.size() < list.capacity()) return;
+  const size_t grown = list.capacity() * 2;
+  list.reserve(grown > kGrowBlock ? grown : kGrowBlock);
 }
 
 template <class T>

@@ -6,7 +6,8 @@
 //
 // Lists are std::vector whose size always equals the matching count field;
 // the count fields are kept because the rest of the system reads them, and
-// capacity grows in blocks of 1000 entries.
+// capacity grows in whole blocks of 1000 entries (1000 at the first entity,
+// then doubling, so that reading stays linear in the number of entities).
 #include <array>
 #include <cstdint>
 #include <filesystem>
