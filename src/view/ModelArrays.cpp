@@ -83,6 +83,11 @@ TModelArrays BuildModelArrays(const T3DEntData& model, const TSceneMap& map) {
   const auto lnN = std::min<size_t>(std::max(model.lnN, 0), model.ln.size());
   const auto f3N = std::min<size_t>(std::max(model.f3N, 0), model.f3.size());
   const auto f4N = std::min<size_t>(std::max(model.f4N, 0), model.f4.size());
+  // One allocation per array even for a million items.
+  const size_t vertices = 2 * lnN + 3 * f3N + 6 * f4N;
+  out.positions.reserve(3 * vertices);
+  out.normals.reserve(3 * vertices);
+  out.colours.reserve(4 * vertices);
   for (size_t i = 0; i < n; ++i) {
     const T3DEnt e = model.en[i];
     if (e.en < 0) continue;
