@@ -3,6 +3,7 @@
 #   ./build.sh run    set up, build, convert the bundled example
 #   ./build.sh test   set up, build, run every test
 #   ./build.sh bench  set up, build, run the benchmarks
+#   ./build.sh windows  cross-build the Windows programs into build-windows/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,6 +13,7 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
   xvfb xauth imagemagick fonts-ipafont-gothic
   assimp-utils python3-collada opencollada-tools libxml2-utils
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -30,6 +32,34 @@ install_missing() {
   fi
 }
 
+# The Windows build and its tests under Wine (about 1.4 GB): installed only
+# for "windows", and for "test" when the machine allows it.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick)
+
+# Installs the Windows tools; returns non-zero instead of stopping the script.
+install_windows_tools() {
+  local missing=()
+  for p in "${WINDOWS_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  ((${#missing[@]})) || return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}" ||
+    { $sudo apt-get update && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y \
+        --no-install-recommends "${missing[@]}"; }
+}
+
+# vilk25d.exe and vilk25d-convert.exe, cross-compiled and statically linked.
+build_windows() {
+  cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVILK_TESTS=OFF -DVILK_BENCH=OFF >/dev/null
+  cmake --build build-windows -j "$JOBS" --target vilk25d vilk25d-convert
+}
+
 JOBS=$(nproc 2>/dev/null || echo 2)
 
 build() {  # build <dir> [cmake args...]
@@ -43,12 +73,30 @@ case "$cmd" in
   run)
     install_missing
     build build
-    ./build/src/cli/vilk25d-convert --summary examples/house/JWC_TEMP.TXT
+    ./build/vilk25d-convert --unit mm examples/house/JWC_TEMP.TXT build/house.dae
     ;;
   test)
     install_missing
     build build
+    # The Wine tests (label "wine") compare with this build's converter; they
+    # skip themselves when the Windows tools could not be installed.
+    if install_windows_tools; then build_windows; else echo "Windows tools not installed: the wine tests skip"; fi
     (cd build && ctest --output-on-failure -j "$JOBS")
+    # Every suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    build build-asan -DVILK_SANITIZE=ON -DVILK_GUI=OFF -DVILK_BENCH=OFF
+    (cd build-asan && ctest --output-on-failure -j "$JOBS")
+    # The libFuzzer targets (clang), each run for VILK_FUZZ_SECONDS (60 by
+    # default) from the tests' fixtures and the examples.
+    fuzz_cxx=$(command -v clang++-14 || command -v clang++)
+    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$fuzz_cxx" \
+      -DVILK_FUZZ=ON -DVILK_TESTS=OFF -DVILK_BENCH=OFF >/dev/null
+    cmake --build build-fuzz -j "$JOBS" --target vilk_fuzzers
+    fuzz/run_fuzz.sh build-fuzz "${VILK_FUZZ_SECONDS:-60}"
+    ;;
+  windows)
+    install_windows_tools
+    build_windows
+    ls -l build-windows/vilk25d.exe build-windows/vilk25d-convert.exe
     ;;
   bench)
     install_missing
@@ -56,7 +104,7 @@ case "$cmd" in
     for b in build/bench/*_bench; do "$b"; done
     ;;
   *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|windows" >&2
     exit 2
     ;;
 esac

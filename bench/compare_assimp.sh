@@ -2,13 +2,13 @@
 # Time of our converter writing a large COLLADA document, side by side with
 # assimp reading that document and writing its own COLLADA of the same model.
 #   bench/compare_assimp.sh [CONVERTER] [WALLS]
-# CONVERTER defaults to build/src/cli/vilk25d-convert, WALLS to 5000.
+# CONVERTER defaults to build/vilk25d-convert, WALLS to 5000.
 # assimp's time grows faster than linearly with the number of <lines>
 # elements (20 000 walls: about ten minutes), hence the modest default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-exe=${1:-build/src/cli/vilk25d-convert}
+exe=${1:-build/vilk25d-convert}
 walls=${2:-5000}
 command -v assimp >/dev/null || { echo "assimp not installed (apt-get install assimp-utils)"; exit 1; }
 [[ -x $exe ]] || { echo "no converter at $exe (build it first)"; exit 1; }
