@@ -20,7 +20,7 @@ Text NormalizeCodeText(TextView st) {
 }
 
 Text TConverter::FindCodeText(int32_t k, double x, double y) {
-  const int32_t i = index_active_ ? index_.Find(JG, k, x, y) : ScanCodeText(JG, k, x, y);
+  const int32_t i = index_active_ ? index_.Find(k, x, y) : ScanCodeText(JG, k, x, y);
   if (OnCodeTextLookup) OnCodeTextLookup(k, x, y, i);
   if (i < 0) return Text();
   TJwwEntText& t = JG.EntText[i];

@@ -9,12 +9,19 @@ namespace vilk {
 
 namespace {
 
-// Cells are far wider than the tolerance, so a text within it of a point
-// lies in the point's cell or in one of the eight around it.
+// Cells are far wider than the tolerance. The grid is shifted by an odd
+// fraction so that points on round coordinates, the usual case, lie well
+// inside a cell and a lookup probes one cell only.
 constexpr double kCellSize = 1.0;
-// Cells beyond this stay finite as integers; such far points share a cell,
+constexpr double kCellShift = 0.3183098861837907;
+// A lookup probes the cells of the box of this half-width around the point:
+// twice the tolerance, which covers the rounding of the tolerance test for
+// any magnitude where a nonzero difference can pass it (beyond, only equal
+// coordinates match, and they share a cell).
+constexpr double kReach = 2e-4;
+// Cells beyond this stay 32-bit integers; such far points share a cell,
 // which costs speed only, never a match.
-constexpr double kCellLimit = 4.0e18;
+constexpr double kCellLimit = 2.0e9;
 
 int32_t TextCount(const TJGdata& jg) {
   return static_cast<int32_t>(
@@ -23,80 +30,91 @@ int32_t TextCount(const TJGdata& jg) {
 
 bool IsCodeText(const TJwwEntText& t) { return t.no == 8 || t.no == 9; }
 
-int64_t CellOf(double v) {
-  const double c = std::floor(v / kCellSize);
-  return static_cast<int64_t>(std::clamp(c, -kCellLimit, kCellLimit));
+// Monotone in v (every step rounds monotonically), so a text within reach
+// of a point has its cell between the cells of the reach box's corners.
+int32_t CellOf(double v) {
+  const double c = std::floor(v / kCellSize + kCellShift);
+  return static_cast<int32_t>(std::clamp(c, -kCellLimit, kCellLimit));
 }
 
 }  // namespace
 
-size_t CodeTextIndex::KeyHash::operator()(const Key& key) const {
-  uint64_t h = static_cast<uint64_t>(key.layer) * 0x9E3779B97F4A7C15ull;
-  h ^= static_cast<uint64_t>(key.cx) + 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-  h ^= static_cast<uint64_t>(key.cy) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-  return static_cast<size_t>(h ^ (h >> 29));
+uint32_t CodeTextIndex::Hash(int32_t layer, int32_t cx, int32_t cy) {
+  uint64_t h = static_cast<uint32_t>(layer) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ static_cast<uint32_t>(cx)) * 0xC2B2AE3D27D4EB4Full;
+  h = (h ^ static_cast<uint32_t>(cy)) * 0x165667B19E3779F9ull;
+  return static_cast<uint32_t>(h >> 32);
 }
 
-CodeTextIndex::Key CodeTextIndex::KeyOf(int64_t layer, double x, double y) {
-  return {layer, CellOf(x), CellOf(y)};
+size_t CodeTextIndex::SlotOf(int32_t layer, int32_t cx, int32_t cy) const {
+  const size_t mask = slots_.size() - 1;
+  size_t i = Hash(layer, cx, cy) & mask;
+  while (slots_[i].layer >= 0 &&
+         (slots_[i].layer != layer || slots_[i].cx != cx || slots_[i].cy != cy)) {
+    i = (i + 1) & mask;
+  }
+  return i;
 }
 
 void CodeTextIndex::Clear() {
-  cells_.clear();
-  texts_.clear();
+  slots_.clear();
+  entries_.clear();
 }
 
 void CodeTextIndex::Build(const TJGdata& jg) {
   Clear();
   const int32_t n = TextCount(jg);
+  size_t size = 16;
+  while (size < 2 * static_cast<size_t>(n)) size *= 2;
+  slots_.assign(size, Slot{});
   // Counting sort by cell: first the size of every cell, then the texts in
   // ascending order, so each cell lists its texts in data-set order.
-  std::vector<int32_t> cell_of(static_cast<size_t>(n), -1);
-  std::vector<Range*> ranges;
-  cells_.reserve(static_cast<size_t>(n));
+  std::vector<int32_t> slot_of(static_cast<size_t>(n), -1);
   for (int32_t i = 0; i < n; ++i) {
     const TJwwEntText& t = jg.EntText[i];
-    if (!IsCodeText(t) || !std::isfinite(t.x1) || !std::isfinite(t.y1)) continue;
-    auto [it, added] = cells_.try_emplace(KeyOf(LayerKeyOf(t.att), t.x1, t.y1), Range{0, 0});
-    if (added) {
-      it->second.begin = static_cast<int32_t>(ranges.size());
-      ranges.push_back(&it->second);
+    const int64_t layer = LayerKeyOf(t.att);
+    if (!IsCodeText(t) || layer < 0 || layer > 255 || !std::isfinite(t.x1) ||
+        !std::isfinite(t.y1)) {
+      continue;
     }
-    cell_of[i] = it->second.begin;
+    const int32_t k = static_cast<int32_t>(layer), cx = CellOf(t.x1), cy = CellOf(t.y1);
+    const size_t s = SlotOf(k, cx, cy);
+    if (slots_[s].layer < 0) slots_[s] = Slot{k, cx, cy, 0, 0};
+    ++slots_[s].end;  // the cell's size for now
+    slot_of[i] = static_cast<int32_t>(s);
   }
-  std::vector<int32_t> sizes(ranges.size(), 0);
-  for (int32_t i = 0; i < n; ++i) {
-    if (cell_of[i] >= 0) ++sizes[cell_of[i]];
-  }
-  std::vector<int32_t> fill(ranges.size(), 0);
   int32_t at = 0;
-  for (size_t c = 0; c < ranges.size(); ++c) {
-    fill[c] = at;
-    ranges[c]->begin = at;
-    ranges[c]->end = at + sizes[c];
-    at += sizes[c];
+  for (Slot& slot : slots_) {
+    if (slot.layer < 0) continue;
+    slot.begin = at;
+    at += slot.end;
+    slot.end = slot.begin;  // advanced to the true end while filling
   }
-  texts_.assign(static_cast<size_t>(at), 0);
+  entries_.resize(static_cast<size_t>(at));
   for (int32_t i = 0; i < n; ++i) {
-    if (cell_of[i] >= 0) texts_[fill[cell_of[i]]++] = i;
+    if (slot_of[i] < 0) continue;
+    const TJwwEntText& t = jg.EntText[i];
+    entries_[slots_[slot_of[i]].end++] = Entry{t.x1, t.y1, i};
   }
 }
 
-int32_t CodeTextIndex::Find(const TJGdata& jg, int64_t k, double x, double y) const {
-  if (!std::isfinite(x) || !std::isfinite(y) || cells_.empty()) return -1;
-  const Key centre = KeyOf(k, x, y);
+int32_t CodeTextIndex::Find(int32_t k, double x, double y) const {
+  if (k < 0 || k > 255 || !std::isfinite(x) || !std::isfinite(y) || entries_.empty()) {
+    return -1;
+  }
+  const int32_t x0 = CellOf(x - kReach), x1 = CellOf(x + kReach);
+  const int32_t y0 = CellOf(y - kReach), y1 = CellOf(y + kReach);
   int32_t best = -1;
-  for (int64_t dx = -1; dx <= 1; ++dx) {
-    for (int64_t dy = -1; dy <= 1; ++dy) {
-      const auto it = cells_.find({k, centre.cx + dx, centre.cy + dy});
-      if (it == cells_.end()) continue;
+  for (int32_t cx = x0; cx <= x1; ++cx) {
+    for (int32_t cy = y0; cy <= y1; ++cy) {
+      const Slot& slot = slots_[SlotOf(k, cx, cy)];
+      if (slot.layer < 0) continue;
       // Latest first: the first match is this cell's latest.
-      for (int32_t p = it->second.end - 1; p >= it->second.begin; --p) {
-        const int32_t i = texts_[p];
-        if (i <= best) break;
-        const TJwwEntText& t = jg.EntText[i];
-        if (SamePointTol(4, t.x1, t.y1, x, y)) {
-          best = i;
+      for (int32_t p = slot.end - 1; p >= slot.begin; --p) {
+        const Entry& e = entries_[p];
+        if (e.text <= best) break;
+        if (SamePointTol(4, e.x, e.y, x, y)) {
+          best = e.text;
           break;
         }
       }

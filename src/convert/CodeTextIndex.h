@@ -1,11 +1,11 @@
 #pragma once
 // Finds code texts by position in constant time per point: texts of number 8
-// or 9 are bucketed by (layer key, cell of their start point). A lookup gives
-// exactly the text the plain backwards scan gives (ScanCodeText): the latest
-// one in the data set whose start lies within 1e-4 of the point in x and in
-// y, the tolerance inclusive as SamePointTol computes it.
+// or 9 on layer keys 0..255 are bucketed by (layer key, cell of their start
+// point). A lookup gives exactly the text the plain backwards scan gives
+// (ScanCodeText): the latest one in the data set whose start lies within
+// 1e-4 of the point in x and in y, the tolerance inclusive as SamePointTol
+// computes it.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
@@ -19,26 +19,31 @@ class CodeTextIndex {
   void Build(const TJGdata& jg);
   void Clear();
 
-  // Index in jg.EntText of the code text at (x, y) on layer key k, or -1.
-  // A point or text with a non-finite coordinate never matches.
-  int32_t Find(const TJGdata& jg, int64_t k, double x, double y) const;
+  // Index in jg.EntText of the code text at (x, y) on layer key k (0..255;
+  // any other key finds nothing), or -1. A point or text with a non-finite
+  // coordinate never matches.
+  int32_t Find(int32_t k, double x, double y) const;
 
  private:
-  struct Key {
-    int64_t layer, cx, cy;
-    bool operator==(const Key&) const = default;
+  // One cell of the open-addressing table; layer < 0 marks a free slot.
+  // Kept small: lookups are bound by memory, not arithmetic.
+  struct Slot {
+    int32_t layer = -1, cx = 0, cy = 0;
+    int32_t begin = 0, end = 0;
   };
-  struct KeyHash {
-    size_t operator()(const Key& key) const;
-  };
-  struct Range {
-    int32_t begin, end;
+  // A text's start point beside its index, so the tolerance test reads the
+  // cell's own memory only.
+  struct Entry {
+    double x, y;
+    int32_t text;
   };
 
-  static Key KeyOf(int64_t layer, double x, double y);
+  static uint32_t Hash(int32_t layer, int32_t cx, int32_t cy);
+  // The slot holding the cell, or the free slot where it belongs.
+  size_t SlotOf(int32_t layer, int32_t cx, int32_t cy) const;
 
-  std::unordered_map<Key, Range, KeyHash> cells_;
-  std::vector<int32_t> texts_;  // text indices, ascending within each cell
+  std::vector<Slot> slots_;     // a power of two long, at most half full
+  std::vector<Entry> entries_;  // ascending text index within each cell
 };
 
 // The reference lookup: walks jg.EntText from the last text to the first.

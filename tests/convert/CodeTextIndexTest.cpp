@@ -14,9 +14,9 @@ void ExpectAgreement(const TJGdata& jg, const std::vector<T2DPoint>& points) {
   index.Build(jg);
   int32_t found = 0;
   for (const T2DPoint& p : points) {
-    for (const int64_t k : {0, 3, 18, 21, 37, 1}) {
+    for (const int32_t k : {0, 3, 18, 21, 37, 1}) {
       const int32_t want = ScanCodeText(jg, k, p.x, p.y);
-      ASSERT_EQ(index.Find(jg, k, p.x, p.y), want)
+      ASSERT_EQ(index.Find(k, p.x, p.y), want)
           << "layer " << k << " at (" << p.x << ", " << p.y << ")";
       found += want >= 0;
     }
@@ -51,15 +51,35 @@ TEST(CodeTextIndex, ToleranceIsInclusiveAcrossCellBorders) {
   CodeTextIndex index;
   index.Build(jg);
   // The latest text within reach wins, whichever cell holds it.
-  EXPECT_EQ(index.Find(jg, 0, 1 - 0.5e-4, -1), 2);
-  EXPECT_EQ(index.Find(jg, 0, 1 + 0.5e-4, -1 + 1e-4), 1);
-  EXPECT_EQ(index.Find(jg, 0, 1 - 0.6e-4, -1 + 1e-4), 0);
+  EXPECT_EQ(index.Find(0, 1 - 0.5e-4, -1), 2);
+  EXPECT_EQ(index.Find(0, 1 + 0.5e-4, -1 + 1e-4), 1);
+  EXPECT_EQ(index.Find(0, 1 - 0.6e-4, -1 + 1e-4), 0);
   // A difference of exactly 1e-4 still matches.
-  EXPECT_EQ(index.Find(jg, 0, 0, 2), 3);
-  EXPECT_EQ(index.Find(jg, 0, 0.0002, 2), 3);
-  EXPECT_EQ(index.Find(jg, 0, 0.00020000000000001, 2), -1);
-  EXPECT_EQ(index.Find(jg, 1, 0, 2), -1);
+  EXPECT_EQ(index.Find(0, 0, 2), 3);
+  EXPECT_EQ(index.Find(0, 0.0002, 2), 3);
+  EXPECT_EQ(index.Find(0, 0.00020000000000001, 2), -1);
+  EXPECT_EQ(index.Find(1, 0, 2), -1);
   ExpectAgreement(jg, {{1, -1}, {0.99995, -1}, {1.0001, -1.0001}, {0, 2}, {0.0002, 2}});
+}
+
+TEST(CodeTextIndex, AgreesAtLargeMagnitudes) {
+  // Where the spacing of doubles nears the tolerance, the rounding of the
+  // tolerance test itself decides; the index must follow it exactly.
+  TJGdata jg;
+  std::vector<T2DPoint> points;
+  for (const double base : {std::ldexp(1.0, 30), std::ldexp(1.0, 39), std::ldexp(1.0, 40),
+                            std::ldexp(1.0, 41), 1e12, -std::ldexp(1.0, 40)}) {
+    double x = base;
+    for (int i = 0; i < 12; ++i) x = std::nextafter(x, -INFINITY);
+    for (int i = 0; i < 24; ++i) {
+      if (i % 3 == 0) gen::TextAt(jg, {}, 8, x, 0.3, u"1");
+      points.push_back({x, 0.3});
+      points.push_back({x - 1e-4, 0.3});
+      points.push_back({x + 1e-4, 0.3});
+      x = std::nextafter(x, INFINITY);
+    }
+  }
+  ExpectAgreement(jg, points);
 }
 
 TEST(CodeTextIndex, HostileCoordinatesAndLayers) {
@@ -75,9 +95,11 @@ TEST(CodeTextIndex, HostileCoordinatesAndLayers) {
   ExpectAgreement(jg, {{nan, 0}, {0, nan}, {-inf, 0}, {inf, inf}, {1e300, -1e300}, {0, 0}});
   CodeTextIndex index;
   index.Build(jg);
-  EXPECT_EQ(index.Find(jg, 0, 1e300, -1e300), 3);
-  EXPECT_EQ(index.Find(jg, 0, 0, 0), 4);
-  EXPECT_EQ(index.Find(jg, 2000000000LL * 16 + 5, 0, 0), 5);
+  EXPECT_EQ(index.Find(0, 1e300, -1e300), 3);
+  EXPECT_EQ(index.Find(0, 0, 0), 4);
+  // Only the layer keys the driver walks are indexed.
+  EXPECT_EQ(index.Find(-1, 0, 0), -1);
+  EXPECT_EQ(index.Find(256, 0, 0), -1);
 }
 
 }  // namespace
