@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "convert/Converters.h"
+#include "convert/ElevationPlacement.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -10,20 +11,6 @@ namespace vilk {
 namespace {
 
 constexpr double kDegToRad = kPi / 180.0;
-
-// Adds the base level to a placed point.
-T3DPoint Lifted(T3DPoint p, double base) {
-  p.z += base;
-  return p;
-}
-
-// How a point's depth is measured against a leaning plane: 1 for a last
-// item "h", 2 for "v", else 0.
-int32_t ElevationMode(const CodeList& codes, int32_t count) {
-  if (CodeLastIs(codes, count, u"h")) return 1;
-  if (CodeLastIs(codes, count, u"v")) return 2;
-  return 0;
-}
 
 }  // namespace
 
@@ -87,14 +74,14 @@ void BuildLineEdges(T3DEntData& model, int32_t r, int32_t g, double x1, double y
 
   T3DPoint pa1, pb1, pa2, pb2;
   if (ctx.elev) {
-    const int32_t mode1 = ElevationMode(codes1, count1);
-    const int32_t mode2 = ElevationMode(codes2, count2);
-    pa1 = Lifted(MapElevationPoint(mode1, x1, y1, a1, ctx), base);
-    pa2 = Lifted(MapElevationPoint(mode2, x2, y2, a2, ctx), base);
+    const int32_t mode1 = ElevationModeOf(codes1, count1);
+    const int32_t mode2 = ElevationModeOf(codes2, count2);
+    pa1 = PlaceElevated(mode1, x1, y1, a1, base, ctx);
+    pa2 = PlaceElevated(mode2, x2, y2, a2, base, ctx);
     model.AddLine(r, g, b, pa1, pa2);
     if (SameReal(b1, a1) && SameReal(b2, a2)) return;
-    pb1 = Lifted(MapElevationPoint(mode1, x1, y1, b1, ctx), base);
-    pb2 = Lifted(MapElevationPoint(mode2, x2, y2, b2, ctx), base);
+    pb1 = PlaceElevated(mode1, x1, y1, b1, base, ctx);
+    pb2 = PlaceElevated(mode2, x2, y2, b2, base, ctx);
   } else {
     pa1 = {x1, y1, a1};
     pa2 = {x2, y2, a2};
@@ -113,15 +100,8 @@ void BuildLineEdges(T3DEntData& model, int32_t r, int32_t g, double x1, double y
 void Make3DLine(T3DEntData& model, int32_t r, int32_t g, double x1, double y1, double x2,
                 double y2, double f, double base, int32_t b, int32_t count1, int32_t count2,
                 const CodeList& codes1, const CodeList& codes2, const TElevation& ctx) {
-  const auto on_or_above = [&](double y) { return SameRealTol(4, y, ctx.sy1) || y > ctx.sy1; };
-  TElevation use = ctx;
-  if (!(on_or_above(y1) && on_or_above(y2))) {
-    // A line reaching below the slope line's start is placed upright.
-    use.sx1 = ctx.ox;
-    use.sy1 = ctx.oy;
-    use.sx2 = ctx.ox;
-    use.sy2 = ctx.oy + 100;
-  }
+  // A line reaching below the slope line's start is placed upright.
+  const TElevation use = SlopeForEntity(ctx, {y1, y2});
   BuildLineEdges(model, r, g, x1, y1, x2, y2, f, base, b, count1, count2, codes1, codes2, use);
 }
 

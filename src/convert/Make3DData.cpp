@@ -14,12 +14,6 @@ namespace vilk {
 
 namespace {
 
-// Display colour of colour number col; numbers outside the table are black.
-int32_t TableColour(const TJGdata& jg, int32_t col) {
-  if (col < 1 || col > 356 || static_cast<size_t>(col) >= jg.RGB.size()) return 0;
-  return jg.RGB[col];
-}
-
 // True when the last item of a line end's code list asks for a member.
 bool IsMemberEnd(const CodeList& codes, int32_t count) {
   return CodeLastIs(codes, count, u"d") || CodeLastIs(codes, count, u"D") ||
@@ -174,7 +168,8 @@ void TConverter::Make3DData(double scl, bool metres) {
       if (e.yn >= kEntText && e.yn <= kEntBlk) continue;
       if (e.yn <= kEntArc && att.Ltp == 9) continue;
       int32_t r = 0, g = 0, b = 0;
-      SplitRGB(TableColour(JG, att.Col), r, g, b);
+      // Colour numbers outside the table give black.
+      SplitRGB(JG.RGBAt(att.Col), r, g, b);
 
       switch (e.yn) {
         case kEntLine:
