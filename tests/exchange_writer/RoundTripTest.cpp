@@ -11,9 +11,11 @@
 // - the attributes the format carries for each kind (see EntityViews),
 //   after the writer's documented normalisations: attribute bit 8 only
 //   without 16 (a dimension's bits and its line's together), marker codes
-//   and sizes, widths, the blank dimension text;
+//   and sizes, widths, the blank dimension text, a text kind outside 0..10
+//   and the font "<>" (the host's), and texts in CP932 ("?" for what it
+//   cannot hold) unless the file read was UTF-8;
 // - read back with the host's own text-kind table (the writer writes no
-//   header), and in the encoding of the file read.
+//   header).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 
 #include "WriterTestSupport.h"
 #include "exchange/WriterRules.h"
+#include "platform/Platform.h"
 #include "support/TestSupport.h"
 #include "util/MyFunc.h"
 
@@ -36,6 +39,31 @@ void Put(TJGdata& to, int32_t kind, std::vector<T>& list, int32_t& count, T e) {
   list.push_back(std::move(e));
   count = static_cast<int32_t>(list.size());
   to.EntN = static_cast<int32_t>(to.EntNo.size());
+}
+
+// A text as written by S_EntText / S_EntDim and read back.
+void ExpectText(const TJGdata& from, TJwwEntText& t) {
+  if (t.cn < 0 || t.cn > 10) {
+    const w::TextKindValue v = w::ResolveTextKind(from, t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+    t.cn = v.mjs;
+    if (v.mjs >= 1 && v.mjs <= 10) {
+      const TMojisyu& k = from.Mojisyu[static_cast<size_t>(v.mjs)];
+      t.mw = k.w;
+      t.mh = k.h;
+      t.md = k.d;
+      t.att.Col = k.c;
+    } else if (v.mjs == 0) {
+      t.mw = v.mw;
+      t.mh = v.mh;
+      t.md = v.md;
+      t.att.Col = v.col;
+    }
+  }
+  if (t.fo.empty() || t.fo == u"<>") t.fo = from.CurFont;
+  if (!from.MojiCode) {
+    t.fo = platform::DecodeAnsi(platform::EncodeAnsi(t.fo));
+    t.st = platform::DecodeAnsi(platform::EncodeAnsi(t.st));
+  }
 }
 
 // The entities of `from` as the writer promises to hand them back.
@@ -81,6 +109,7 @@ void Expected(const TJGdata& from, TJGdata& to) {
       case kEntText: {
         TJwwEntText e = from.EntText[i];
         e.att = attr(e.att);
+        ExpectText(from, e);
         if (!w::TextDegenerate(e.x2, e.y2, e.st)) Put(to, k.yn, to.EntText, to.EntTextN, e);
         break;
       }
@@ -104,6 +133,7 @@ void Expected(const TJGdata& from, TJGdata& to) {
         e.lin.att.Attr = e.txt.att.Attr = 0;
         e.att = attr(e.att);
         e.txt.st = w::DimText(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.st);
+        ExpectText(from, e.txt);
         const bool zero = w::IsZero(e.txt.x2) && w::IsZero(e.txt.y2);
         if (!w::Coincide(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2) && !zero) {
           Put(to, k.yn, to.EntDim, to.EntDimN, e);
