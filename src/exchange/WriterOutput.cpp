@@ -1,4 +1,6 @@
 // The writer's output lines and their file.
+#include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -22,8 +24,15 @@ void TJGdata::StopJwwGaibu() {
 
 bool TJGdata::SaveTempFile(const std::filesystem::path& fn) {
   try {
-    static const std::vector<Text> kEmpty{u"hq"};
-    const std::string bytes = EncodeTextFile(t_Mem.empty() ? kEmpty : t_Mem, MojiCode);
+    // The count is authoritative: only the first t_MemN lines are output.
+    const auto n = std::min(t_Mem.size(), static_cast<size_t>(std::max(t_MemN, 0)));
+    std::vector<Text> other;
+    if (n == 0) {
+      other.push_back(u"hq");
+    } else if (n < t_Mem.size()) {
+      other.assign(t_Mem.begin(), t_Mem.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    const std::string bytes = EncodeTextFile(other.empty() ? t_Mem : other, MojiCode);
     // Written beside fn and renamed over it when complete, so a failed save
     // leaves neither a partial file nor a damaged older one.
     return platform::WriteFileAtomic(fn, bytes);

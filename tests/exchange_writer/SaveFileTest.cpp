@@ -41,6 +41,7 @@ TEST(WriterSave, FailureLeavesNothingBehind) {
   test::TempDir dir;
   TJGdata jg;
   jg.SendMem(u"0 0 1 0");
+  EXPECT_FALSE(jg.SaveTempFile(fs::path()));
   // The target's folder does not exist.
   EXPECT_FALSE(jg.SaveTempFile(dir.path() / "missing" / "JWC_TEMP.TXT"));
   EXPECT_TRUE(fs::is_empty(dir.path()));
