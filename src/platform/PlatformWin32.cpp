@@ -1,0 +1,187 @@
+// Win32 services: the ANSI code page (CP_ACP, 932 on the host's machines)
+// through MultiByteToWideChar/WideCharToMultiByte, wide-character file names,
+// the module file name for the executable.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+// windows.h names its own ReplaceFile; ours is the one declared in Platform.h.
+#undef ReplaceFile
+
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <system_error>
+
+#include "platform/Platform.h"
+
+namespace vilk::platform {
+
+namespace {
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 units");
+
+const wchar_t* Wide(std::u16string_view s) { return reinterpret_cast<const wchar_t*>(s.data()); }
+
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Strict conversion of a run of bytes; false when any of them is not valid
+// in the code page. Appends to `out`.
+bool DecodeStrict(const char* bytes, int n, std::u16string& out) {
+  if (n == 0) return true;
+  const int units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, n, nullptr, 0);
+  if (units <= 0) return false;
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(units));
+  const int written = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, n,
+                                          reinterpret_cast<wchar_t*>(out.data() + at), units);
+  if (written != units) {
+    out.resize(at);
+    return false;
+  }
+  return true;
+}
+
+// Strict conversion of one character (one unit or a surrogate pair): false
+// when the code page cannot hold it exactly. Appends to `out`.
+bool EncodeStrict(std::u16string_view ch, std::string& out) {
+  // UTF-7 and UTF-8 code pages refuse the default-character arguments.
+  const UINT acp = GetACP();
+  const bool canReport = acp != CP_UTF7 && acp != CP_UTF8;
+  const DWORD flags = canReport ? WC_NO_BEST_FIT_CHARS : 0;
+  BOOL usedDefault = FALSE;
+  char buf[16];
+  const int n = WideCharToMultiByte(CP_ACP, flags, Wide(ch), static_cast<int>(ch.size()), buf,
+                                    sizeof buf, nullptr, canReport ? &usedDefault : nullptr);
+  if (n <= 0 || usedDefault) return false;
+  out.append(buf, static_cast<size_t>(n));
+  return true;
+}
+
+std::string Utf8(const std::filesystem::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+
+std::string SystemMessage(DWORD code) {
+  wchar_t* buf = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<wchar_t*>(&buf),
+      0, nullptr);
+  std::wstring text;
+  if (n > 0 && buf != nullptr) text.assign(buf, n);
+  if (buf != nullptr) LocalFree(buf);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) return "system error " + std::to_string(code);
+  return Utf8(std::filesystem::path(text));
+}
+
+}  // namespace
+
+std::u16string DecodeAnsi(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  // The whole text at once; only a text with faults is walked character by
+  // character, so that each bad byte costs one U+FFFD and no more.
+  if (bytes.size() <= static_cast<size_t>(INT32_MAX) &&
+      DecodeStrict(bytes.data(), static_cast<int>(bytes.size()), out)) {
+    return out;
+  }
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    if (IsDBCSLeadByte(b) && i + 1 < bytes.size() && DecodeStrict(bytes.data() + i, 2, out)) {
+      i += 2;
+      continue;
+    }
+    if (!IsDBCSLeadByte(b) && DecodeStrict(bytes.data() + i, 1, out)) {
+      ++i;
+      continue;
+    }
+    out.push_back(u'\uFFFD');
+    ++i;
+  }
+  return out;
+}
+
+std::string EncodeAnsi(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    // One character: a unit, or a surrogate pair taken together, gives one
+    // '?' when the code page has no place for it.
+    const size_t units = IsHigh(c) && i + 1 < n && IsLow(text[i + 1]) ? 2 : 1;
+    const bool lone = units == 1 && (IsHigh(c) || IsLow(c));
+    if (lone || !EncodeStrict(text.substr(i, units), out)) out.push_back('?');
+    i += units;
+  }
+  return out;
+}
+
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
+  // The C runtime's fopen modes, with "x" (create, never open an existing
+  // file) done through _wopen, which every runtime version understands.
+  if (std::strchr(mode, 'x') != nullptr) {
+    if (mode[0] != 'w') {
+      errno = EINVAL;
+      return nullptr;
+    }
+    const bool text = std::strchr(mode, 't') != nullptr;
+    const bool update = std::strchr(mode, '+') != nullptr;
+    int flags = _O_CREAT | _O_EXCL | _O_TRUNC | (update ? _O_RDWR : _O_WRONLY);
+    flags |= text ? _O_TEXT : _O_BINARY;
+    const int fd = _wopen(path.c_str(), flags, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* f = _wfdopen(fd, update ? (text ? L"w+t" : L"w+b") : (text ? L"wt" : L"wb"));
+    if (f == nullptr) _close(fd);
+    return f;
+  }
+  std::wstring wmode;
+  for (const char* m = mode; *m != '\0'; ++m) wmode.push_back(static_cast<wchar_t>(*m));
+  return _wfopen(path.c_str(), wmode.c_str());
+}
+
+std::filesystem::path ExecutablePath() {
+  std::wstring buf(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return {};
+    // A full buffer may mean a cut-off name: try again with more room.
+    if (n < buf.size()) {
+      buf.resize(n);
+      return std::filesystem::path(buf);
+    }
+    if (buf.size() >= 32768) return {};
+    buf.resize(buf.size() * 2);
+  }
+}
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                 std::string* error) {
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+  const DWORD err = GetLastError();
+  if (error) {
+    *error = "cannot rename \"" + Utf8(from) + "\" to \"" + Utf8(to) + "\": " + SystemMessage(err);
+  }
+  return false;
+}
+
+}  // namespace vilk::platform

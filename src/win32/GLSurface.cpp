@@ -1,0 +1,49 @@
+#include "win32/GLSurface.h"
+
+#include <GL/gl.h>
+
+namespace vilk {
+
+int SetupPixelFormat(HDC hdc) {
+  static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
+  PIXELFORMATDESCRIPTOR pfd{};
+  pfd.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+  pfd.nVersion = 1;
+  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  pfd.iPixelType = PFD_TYPE_RGBA;
+  pfd.cColorBits = 24;
+  pfd.cDepthBits = 32;
+  pfd.iLayerType = PFD_MAIN_PLANE;
+  const int format = ChoosePixelFormat(hdc, &pfd);
+  SetPixelFormat(hdc, format, &pfd);
+  return format;
+}
+
+bool TGLSurface::AcquireDeviceContext(HWND window) {
+  window_ = window;
+  hdc_ = GetDC(window);
+  return hdc_ != nullptr;
+}
+
+bool TGLSurface::MakeCurrent() {
+  pixelFormat_ = SetupPixelFormat(hdc_);
+  hrc_ = wglCreateContext(hdc_);
+  current_ = wglMakeCurrent(hdc_, hrc_) != FALSE;
+  if (current_) glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+  return current_;
+}
+
+void TGLSurface::Release() {
+  if (hrc_ != nullptr || current_) wglMakeCurrent(nullptr, nullptr);
+  if (hrc_ != nullptr) wglDeleteContext(hrc_);
+  if (hdc_ != nullptr) ReleaseDC(window_, hdc_);
+  hrc_ = nullptr;
+  hdc_ = nullptr;
+  current_ = false;
+}
+
+void TGLSurface::Present() const {
+  if (current_) SwapBuffers(hdc_);
+}
+
+}  // namespace vilk

@@ -1,0 +1,466 @@
+#include "win32/MainWindow.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <imm.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <string>
+
+#include "view/Renderer.h"
+
+namespace vilk {
+
+namespace {
+
+constexpr wchar_t kMainClass[] = L"Vilk25dMainWindow";
+constexpr wchar_t kPanelClass[] = L"Vilk25dPanel";
+constexpr int kPanelHeight = 73;
+constexpr int kDesignClientWidth = 711;
+constexpr int kDesignClientHeight = 308;
+constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
+
+// Captions as designed (full-width letters and ideographic spaces).
+constexpr char16_t kLabel4[] = u"\u3010\u8996\u70B9\u3011";  // 【視点】
+constexpr char16_t kLabel1[] = u"\u8DDD\u96E2";              // 距離
+constexpr char16_t kLabel2[] = u"\u4E0A\u4E0B";              // 上下
+constexpr char16_t kLabel3[] = u"\u6C34\u5E73\u56DE\u8EE2";  // 水平回転
+constexpr char16_t kLabel6[] = u"\u8D64\uFF1A\uFF38\u8EF8\u3000\u7DD1\uFF1A\uFF39\u8EF8"
+                               u"\u3000\u9752\uFF1A\uFF3A\u8EF8";  // 赤：Ｘ軸　緑：Ｙ軸　青：Ｚ軸
+constexpr char16_t kLabel8[] = u"\u7CBE\u5EA6\uFF08\u5C0F\u6570\u70B9\u4EE5\u4E0B\uFF09";  // 精度（小数点以下）
+constexpr char16_t kRadio1[] = u"\uFF4D";                  // ｍ
+constexpr char16_t kButton3[] = u"\u4FDD\u5B58 (&S)";      // 保存 (&S)
+// "Collada File (*.dae)|*.dae" in the dialog's form: pairs ended by NULs.
+constexpr wchar_t kDaeFilter[] = L"Collada File (*.dae)\0*.dae\0";
+
+enum ControlId : int {
+  kIdLabel1 = 201,
+  kIdLabel2,
+  kIdLabel3,
+  kIdRadio1 = 301,
+  kIdRadio2,
+  kIdButton3 = 401,
+  kIdEdit1 = 501,
+  kIdTrackBar1 = 601,
+};
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 units");
+
+std::wstring Wide(TextView t) { return std::wstring(reinterpret_cast<const wchar_t*>(t.data()), t.size()); }
+Text FromWide(const wchar_t* s, size_t n) { return Text(reinterpret_cast<const char16_t*>(s), n); }
+
+TWin32Window* FromHandle(HWND hwnd) {
+  return reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+}  // namespace
+
+TWin32Window::TWin32Window(HINSTANCE instance, const std::filesystem::path& exePath)
+    : form_(*this, exePath), instance_(instance) {
+  panelBrush_ = CreateSolidBrush(kMoneyGreen);
+  font_ = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  // A device context of its own, as the rendering context needs one that
+  // stays the same for the window's life.
+  wc.style = CS_OWNDC;
+  wc.lpfnWndProc = MainProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  wc.hbrBackground = panelBrush_;
+  wc.lpszClassName = kMainClass;
+  RegisterClassExW(&wc);
+
+  WNDCLASSEXW pc{};
+  pc.cbSize = sizeof pc;
+  pc.lpfnWndProc = PanelProc;
+  pc.hInstance = instance;
+  pc.hCursor = wc.hCursor;
+  pc.hbrBackground = panelBrush_;
+  pc.lpszClassName = kPanelClass;
+  RegisterClassExW(&pc);
+
+  const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  RECT r{0, 0, kDesignClientWidth, kDesignClientHeight};
+  AdjustWindowRectEx(&r, style, FALSE, 0);
+  hwnd_ = CreateWindowExW(0, kMainClass, Wide(kAppTitle).c_str(), style, CW_USEDEFAULT,
+                          CW_USEDEFAULT, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                          instance, this);
+  if (hwnd_ != nullptr) BuildPanel();
+}
+
+TWin32Window::~TWin32Window() {
+  gl_.Release();
+  if (hwnd_ != nullptr) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+  if (font_ != nullptr) DeleteObject(font_);
+  if (panelBrush_ != nullptr) DeleteObject(panelBrush_);
+}
+
+HWND TWin32Window::AddControl(const wchar_t* cls, TextView text, DWORD style, int left, int top,
+                              int width, int height, int id) {
+  const DWORD exStyle = std::wstring_view(cls) == WC_EDITW ? WS_EX_CLIENTEDGE : 0;
+  HWND h = CreateWindowExW(exStyle, cls, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, left,
+                           top, width, height, panel_,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+  if (h != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  return h;
+}
+
+void TWin32Window::FitLabel(HWND label) {
+  // Labels size themselves to their text, whatever font stands in for Tahoma.
+  const int n = GetWindowTextLengthW(label);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  GetWindowTextW(label, text.data(), n + 1);
+  HDC dc = GetDC(label);
+  HGDIOBJ old = SelectObject(dc, font_);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), n, &size);
+  SelectObject(dc, old);
+  ReleaseDC(label, dc);
+  RECT r{};
+  GetWindowRect(label, &r);
+  SetWindowPos(label, nullptr, 0, 0, size.cx, std::max<LONG>(size.cy, r.bottom - r.top),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWin32Window::BuildPanel() {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  panel_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                           client.right, kPanelHeight, hwnd_, nullptr, instance_, this);
+
+  const DWORD label = SS_LEFT;
+  const DWORD clickable = SS_LEFT | SS_NOTIFY;
+  FitLabel(AddControl(WC_STATICW, kLabel4, label, 8, 8, 46, 16, 0));
+  FitLabel(AddControl(WC_STATICW, kLabel1, clickable, 60, 8, 30, 16, kIdLabel1));
+  FitLabel(AddControl(WC_STATICW, kLabel2, clickable, 208, 8, 30, 16, kIdLabel2));
+  FitLabel(AddControl(WC_STATICW, kLabel3, clickable, 360, 8, 60, 16, kIdLabel3));
+
+  const int trackLeft[3] = {88, 240, 424};
+  for (size_t i = 0; i < 3; ++i) {
+    HWND t = AddControl(TRACKBAR_CLASSW, u"", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | WS_TABSTOP,
+                        trackLeft[i], 4, 114, 29, kIdTrackBar1 + static_cast<int>(i));
+    const TTrackBarRange& r = kTrackBarRanges[i];
+    SendMessageW(t, TBM_SETRANGEMIN, FALSE, r.min);
+    SendMessageW(t, TBM_SETRANGEMAX, FALSE, r.max);
+    SendMessageW(t, TBM_SETTICFREQ, static_cast<WPARAM>((r.max - r.min) / 20), 0);
+    SendMessageW(t, TBM_SETLINESIZE, 0, 1);
+    SendMessageW(t, TBM_SETPAGESIZE, 0, 2);
+    SendMessageW(t, TBM_SETPOS, TRUE, r.initial);
+    trackBars_[i] = t;
+  }
+  FitLabel(AddControl(WC_STATICW, kLabel6, label, 544, 8, 164, 16, 0));
+
+  // Plain radio buttons: the form keeps the group rule and the check marks.
+  radios_[0] = AddControl(WC_BUTTONW, kRadio1, BS_RADIOBUTTON | WS_TABSTOP, 11, 42, 49, 17, kIdRadio1);
+  radios_[1] = AddControl(WC_BUTTONW, u"mm", BS_RADIOBUTTON | WS_TABSTOP, 60, 42, 49, 17, kIdRadio2);
+  SendMessageW(radios_[0], BM_SETCHECK, BST_CHECKED, 0);
+
+  label5_ = AddControl(WC_STATICW, u"1/1", label, 115, 42, 19, 16, 0);
+  FitLabel(label5_);
+  button3_ = AddControl(WC_BUTTONW, kButton3, BS_PUSHBUTTON | WS_TABSTOP, 248, 32, 97, 36, kIdButton3);
+  FitLabel(AddControl(WC_STATICW, kLabel8, label, 360, 39, 121, 16, 0));
+
+  edit1_ = AddControl(WC_EDITW, u"5", ES_AUTOHSCROLL | WS_TABSTOP, 487, 35, 51, 24, kIdEdit1);
+  // At most two typed characters; a longer text from the settings file is
+  // shown and kept as it is. No input method: the field takes digits.
+  SendMessageW(edit1_, EM_SETLIMITTEXT, 2, 0);
+  ImmAssociateContext(edit1_, nullptr);
+}
+
+// ---- showing, drawing, keys ----
+
+void TWin32Window::Show(int showCommand) {
+  ShowWindow(hwnd_, showCommand);
+  if (!shown_) {
+    shown_ = true;
+    form_.FormShow();
+  }
+  UpdateWindow(hwnd_);
+}
+
+bool TWin32Window::AppIdle() {
+  if (!redrawPending_ || !gl_.Ready() || closed_ || IsIconic(hwnd_) || !IsWindowVisible(hwnd_)) {
+    return false;
+  }
+  const TViewInput in = form_.ViewInput();
+  RenderScene(in, &form_.ModelArrays());
+  gl_.Present();
+  // The lights follow the camera of the frame before, so a new camera needs
+  // one more frame to show the picture a steady view has.
+  redrawPending_ = !drawn_ || !(in.camera == lastCamera_);
+  drawn_ = true;
+  lastCamera_ = in.camera;
+  return redrawPending_;
+}
+
+bool TWin32Window::HandleMnemonic(const MSG& msg) {
+  if (msg.message != WM_SYSKEYDOWN || msg.wParam != 'S') return false;
+  if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;
+  SendMessageW(button3_, BM_CLICK, 0, 0);
+  return true;
+}
+
+// ---- window procedures ----
+
+LRESULT CALLBACK TWin32Window::MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+    auto* self = static_cast<TWin32Window*>(cs->lpCreateParams);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->hwnd_ = hwnd;
+  }
+  TWin32Window* self = FromHandle(hwnd);
+  if (self == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
+  return self->OnMain(msg, wp, lp);
+}
+
+LRESULT CALLBACK TWin32Window::PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  TWin32Window* self = FromHandle(hwnd);
+  LRESULT result = 0;
+  if (self != nullptr && self->OnControl(msg, wp, lp, result)) return result;
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+bool TWin32Window::OnControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  switch (msg) {
+    case WM_CTLCOLORSTATIC: {
+      // Labels, radio buttons and track bars on the panel's colour.
+      HDC dc = reinterpret_cast<HDC>(wp);
+      SetBkColor(dc, kMoneyGreen);
+      SetBkMode(dc, TRANSPARENT);
+      result = reinterpret_cast<LRESULT>(panelBrush_);
+      return true;
+    }
+    case WM_HSCROLL:
+      // The view reads the positions when it draws: a move only asks for that.
+      RequestRedraw();
+      return true;
+    case WM_COMMAND: {
+      const int id = LOWORD(wp);
+      const int code = HIWORD(wp);
+      if (code == BN_CLICKED && id == kIdButton3) {
+        form_.Button3Click();
+      } else if (code == BN_CLICKED && (id == kIdRadio1 || id == kIdRadio2)) {
+        form_.RadioClicked(id - kIdRadio1 + 1);
+      } else if (code == STN_CLICKED && id == kIdLabel1) {
+        form_.Label1Click();
+      } else if (code == STN_CLICKED && id == kIdLabel2) {
+        form_.Label2Click();
+      } else if (code == STN_CLICKED && id == kIdLabel3) {
+        form_.Label3Click();
+      } else {
+        return false;
+      }
+      result = 0;
+      return true;
+    }
+    default:
+      static_cast<void>(lp);
+      return false;
+  }
+}
+
+bool TWin32Window::OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  // The client area below the panel is the view.
+  result = 0;
+  switch (msg) {
+    case WM_ERASEBKGND:
+      // The view paints every pixel; without it the form's colour shows.
+      if (!gl_.Ready()) return false;
+      result = 1;
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd_, &ps);
+      EndPaint(hwnd_, &ps);
+      RequestRedraw();
+      return true;
+    }
+    case WM_LBUTTONDOWN:
+      dragging_ = true;
+      lastMouse_ = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      SetCapture(hwnd_);
+      return true;
+    case WM_MOUSEMOVE:
+      if (dragging_ && (wp & MK_LBUTTON) != 0) {
+        const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        const LONG dx = p.x - lastMouse_.x;
+        const LONG dy = p.y - lastMouse_.y;
+        lastMouse_ = p;
+        if (dx != 0 || dy != 0) form_.ViewDrag(dx, dy);
+      }
+      return true;
+    case WM_LBUTTONUP:
+      dragging_ = false;
+      ReleaseCapture();
+      return true;
+    case WM_CAPTURECHANGED:
+      dragging_ = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT TWin32Window::OnMain(UINT msg, WPARAM wp, LPARAM lp) {
+  LRESULT viewResult = 0;
+  if (OnView(msg, wp, lp, viewResult)) return viewResult;
+  switch (msg) {
+    case WM_SIZE: {
+      const int width = LOWORD(lp);
+      if (panel_ != nullptr) {
+        SetWindowPos(panel_, nullptr, 0, 0, width, kPanelHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      form_.FormResize();
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      // Fine-grained wheels send fractions of a notch: keep the rest.
+      wheelRemainder_ += GET_WHEEL_DELTA_WPARAM(wp);
+      const int notches = wheelRemainder_ / WHEEL_DELTA;
+      wheelRemainder_ -= notches * WHEEL_DELTA;
+      if (notches != 0) form_.ViewWheel(notches);
+      return 0;
+    }
+    case WM_CLOSE:
+      if (!closed_) {
+        closed_ = true;
+        form_.FormClose();
+      }
+      DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      gl_.Release();
+      hwnd_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// ---- window port ----
+
+RECT TWin32Window::Frame() const {
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return r;
+}
+
+void TWin32Window::MoveFrame(int32_t left, int32_t top, int32_t width, int32_t height) {
+  SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int32_t TWin32Window::Left() const { return Frame().left; }
+int32_t TWin32Window::Top() const { return Frame().top; }
+int32_t TWin32Window::Width() const { return Frame().right - Frame().left; }
+int32_t TWin32Window::Height() const { return Frame().bottom - Frame().top; }
+void TWin32Window::SetLeft(int32_t v) { MoveFrame(v, Top(), Width(), Height()); }
+void TWin32Window::SetTop(int32_t v) { MoveFrame(Left(), v, Width(), Height()); }
+void TWin32Window::SetWidth(int32_t v) { MoveFrame(Left(), Top(), v, Height()); }
+void TWin32Window::SetHeight(int32_t v) { MoveFrame(Left(), Top(), Width(), v); }
+
+int32_t TWin32Window::ClientWidth() const {
+  RECT r{};
+  GetClientRect(hwnd_, &r);
+  return r.right;
+}
+
+int32_t TWin32Window::ClientHeight() const {
+  RECT r{};
+  GetClientRect(hwnd_, &r);
+  return r.bottom;
+}
+
+void TWin32Window::SetClientHeight(int32_t v) {
+  // A minimised window has no client area to speak of: leave it alone.
+  if (IsIconic(hwnd_)) return;
+  SetHeight(Height() - ClientHeight() + v);
+}
+
+bool TWin32Window::AcquireDeviceContext() {
+  // The controls are painted before the view takes the client area over:
+  // some GL drivers (Wine's among them) present the window's other pixels
+  // only up to that moment.
+  RedrawWindow(hwnd_, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  return gl_.AcquireDeviceContext(hwnd_);
+}
+bool TWin32Window::MakeGLCurrent() { return gl_.MakeCurrent(); }
+void TWin32Window::ReleaseGL() { gl_.Release(); }
+
+int32_t TWin32Window::TrackBarPosition(int32_t which) const {
+  return static_cast<int32_t>(SendMessageW(trackBars_.at(static_cast<size_t>(which - 1)), TBM_GETPOS, 0, 0));
+}
+
+void TWin32Window::SetTrackBarPosition(int32_t which, int32_t position) {
+  SendMessageW(trackBars_.at(static_cast<size_t>(which - 1)), TBM_SETPOS, TRUE, position);
+}
+
+bool TWin32Window::RadioChecked(int32_t which) const {
+  return SendMessageW(radios_.at(static_cast<size_t>(which - 1)), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TWin32Window::SetRadioChecked(int32_t which, bool checked) {
+  SendMessageW(radios_.at(static_cast<size_t>(which - 1)), BM_SETCHECK,
+               checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TWin32Window::SetScaleCaption(TextView caption) {
+  SetWindowTextW(label5_, Wide(caption).c_str());
+  FitLabel(label5_);
+}
+
+Text TWin32Window::EditText() const {
+  const int n = GetWindowTextLengthW(edit1_);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  const int got = GetWindowTextW(edit1_, text.data(), n + 1);
+  return FromWide(text.data(), static_cast<size_t>(std::max(got, 0)));
+}
+
+void TWin32Window::SetEditText(TextView text) { SetWindowTextW(edit1_, Wide(text).c_str()); }
+
+std::optional<Text> TWin32Window::RunSaveDialog(TextView folder, TextView fileName) {
+  // Room for the longest path Windows takes.
+  std::wstring file(32768, L'\0');
+  const std::wstring name = Wide(fileName.substr(0, std::min<size_t>(fileName.size(), file.size() - 1)));
+  std::copy(name.begin(), name.end(), file.begin());
+  const std::wstring initialDir = Wide(folder);
+
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hwnd_;
+  ofn.lpstrFilter = kDaeFilter;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  ofn.lpstrDefExt = L"dae";
+  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+              OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  return FromWide(file.c_str(), std::wcslen(file.c_str()));
+}
+
+void TWin32Window::ShowMessage(TextView text) {
+  MessageBoxW(hwnd_, Wide(text).c_str(), Wide(kAppTitle).c_str(), MB_OK);
+}
+
+void TWin32Window::RequestRedraw() { redrawPending_ = true; }
+
+}  // namespace vilk

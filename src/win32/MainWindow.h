@@ -1,0 +1,108 @@
+#pragma once
+// The Win32 main window: Panel1 with native controls (comctl32 track bars,
+// radio buttons, a push button, a two-character edit, labels) across the
+// top of a client area that the WGL view fills (its device context is the
+// main window's own; the panel clips it). It implements the window port for
+// the form's flow and forwards its events to it. Left, top, width and
+// height are those of the window's frame, as the host's users know them
+// from the settings file.
+#include <windows.h>
+
+#include <array>
+#include <filesystem>
+
+#include "app/Form1.h"
+#include "app/WindowPort.h"
+#include "view/Scene.h"
+#include "win32/GLSurface.h"
+
+namespace vilk {
+
+class TWin32Window : public TWindowPort {
+ public:
+  // Registers the window classes and creates the (hidden) window and its
+  // controls. Check Handle() for success.
+  TWin32Window(HINSTANCE instance, const std::filesystem::path& exePath);
+  ~TWin32Window() override;
+  TWin32Window(const TWin32Window&) = delete;
+  TWin32Window& operator=(const TWin32Window&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  TForm1& Form() { return form_; }
+
+  // Raises FormShow once and shows the window.
+  void Show(int showCommand);
+  // The idle turn: draws and presents a frame when something changed since
+  // the last one. True while another frame is due (the lights settle one
+  // frame after a camera change), so the loop should not wait.
+  bool AppIdle();
+  // Alt+S presses Button3 wherever the focus is in the window; true when
+  // the message was that key and has been handled.
+  bool HandleMnemonic(const MSG& msg);
+
+  // ---- TWindowPort ----
+  int32_t Left() const override;
+  int32_t Top() const override;
+  int32_t Width() const override;
+  int32_t Height() const override;
+  void SetLeft(int32_t v) override;
+  void SetTop(int32_t v) override;
+  void SetWidth(int32_t v) override;
+  void SetHeight(int32_t v) override;
+  int32_t ClientWidth() const override;
+  int32_t ClientHeight() const override;
+  void SetClientHeight(int32_t v) override;
+  bool AcquireDeviceContext() override;
+  bool MakeGLCurrent() override;
+  void ReleaseGL() override;
+  int32_t TrackBarPosition(int32_t which) const override;
+  void SetTrackBarPosition(int32_t which, int32_t position) override;
+  bool RadioChecked(int32_t which) const override;
+  void SetRadioChecked(int32_t which, bool checked) override;
+  void SetScaleCaption(TextView caption) override;
+  Text EditText() const override;
+  void SetEditText(TextView text) override;
+  std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) override;
+  void ShowMessage(TextView text) override;
+  void RequestRedraw() override;
+
+ private:
+  static LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnMain(UINT msg, WPARAM wp, LPARAM lp);
+  // Messages the panel's controls send to their parent.
+  bool OnControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  // The view's messages of the main window: painting and dragging.
+  bool OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+  void BuildPanel();
+  HWND AddControl(const wchar_t* cls, TextView text, DWORD style, int left, int top, int width,
+                  int height, int id);
+  void FitLabel(HWND label);
+  RECT Frame() const;
+  void MoveFrame(int32_t left, int32_t top, int32_t width, int32_t height);
+
+  TForm1 form_;
+  HINSTANCE instance_;
+  HWND hwnd_ = nullptr;
+  HWND panel_ = nullptr;
+  std::array<HWND, 3> trackBars_{};
+  std::array<HWND, 2> radios_{};
+  HWND label5_ = nullptr;
+  HWND button3_ = nullptr;
+  HWND edit1_ = nullptr;
+  HFONT font_ = nullptr;
+  HBRUSH panelBrush_ = nullptr;
+  TGLSurface gl_;
+
+  bool shown_ = false;
+  bool closed_ = false;
+  bool redrawPending_ = true;
+  bool drawn_ = false;
+  TCamera lastCamera_;
+  bool dragging_ = false;
+  POINT lastMouse_{};
+  int wheelRemainder_ = 0;
+};
+
+}  // namespace vilk
