@@ -13,9 +13,19 @@ namespace vilk {
 
 namespace {
 
+// The path as the user sees it; a name that is not valid UTF-8 (possible on
+// POSIX) is shown with replacement characters rather than failing.
+Text PathText(const std::filesystem::path& path) {
+  try {
+    return path.u16string();
+  } catch (...) {
+    return FromUtf8(path.string());
+  }
+}
+
 Text Message(const std::filesystem::path& path, std::u16string_view tail) {
   Text m = u"ファイル【";
-  m += path.u16string();
+  m += PathText(path);
   m += tail;
   return m;
 }
