@@ -1,0 +1,397 @@
+#include "fuzz/Properties.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "convert/Make3DData.h"
+#include "export/DaeDocument.h"
+#include "util/TextFile.h"
+
+namespace vilk::fuzz {
+namespace {
+
+template <class List>
+bool Holds(const List& list, int32_t n) {
+  return n >= 0 && list.size() >= static_cast<size_t>(n);
+}
+
+std::string Count(const char* what, size_t size, int32_t n) {
+  return std::string(what) + ": " + std::to_string(size) + " entries for a count of " +
+         std::to_string(n);
+}
+
+bool Finite(const T3DPoint& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+double Largest(const T3DPoint& p) { return std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}); }
+
+// The largest coordinate magnitude of the model.
+double Largest(const T3DEntData& model) {
+  double m = 0;
+  for (int32_t i = 0; i < model.lnN; ++i) {
+    const T3DLine& l = model.ln[static_cast<size_t>(i)];
+    m = std::max({m, Largest(l.p1), Largest(l.p2)});
+  }
+  for (int32_t i = 0; i < model.f3N; ++i) {
+    const T3DFace3& f = model.f3[static_cast<size_t>(i)];
+    m = std::max({m, Largest(f.p1), Largest(f.p2), Largest(f.p3)});
+  }
+  for (int32_t i = 0; i < model.f4N; ++i) {
+    const T3DFace4& f = model.f4[static_cast<size_t>(i)];
+    m = std::max({m, Largest(f.p1), Largest(f.p2), Largest(f.p3), Largest(f.p4)});
+  }
+  return m;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == ':' || c == '.';
+}
+
+// Length of the UTF-8 sequence at s[i], or 0 when it is malformed.
+size_t Utf8Length(std::string_view s, size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) return 1;
+  size_t n = 0;
+  uint32_t cp = 0;
+  if ((b & 0xE0) == 0xC0) n = 2, cp = b & 0x1Fu;
+  else if ((b & 0xF0) == 0xE0) n = 3, cp = b & 0x0Fu;
+  else if ((b & 0xF8) == 0xF0) n = 4, cp = b & 0x07u;
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3Fu);
+  }
+  static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+bool IsNumericElement(std::string_view name) {
+  return name == "float_array" || name == "color" || name == "p" || name == "vcount";
+}
+
+// Checks the tokens of one numeric element's text; `count` is the element's
+// count attribute (a float_array's), or -1 when it has none to match.
+std::string CheckNumbers(std::string_view name, std::string_view text, int64_t count) {
+  int64_t tokens = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i == text.size()) break;
+    size_t j = i;
+    while (j < text.size() && !IsSpace(text[j])) ++j;
+    const std::string_view token = text.substr(i, j - i);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
+    if (ec != std::errc() || end != token.data() + token.size() || !std::isfinite(v)) {
+      return "<" + std::string(name) + "> holds \"" + std::string(token.substr(0, 40)) +
+             "\", not a finite number";
+    }
+    ++tokens;
+    i = j;
+  }
+  if (count >= 0 && count != tokens) {
+    return "<" + std::string(name) + "> says count=\"" + std::to_string(count) + "\" but holds " +
+           std::to_string(tokens) + " numbers";
+  }
+  return {};
+}
+
+// Reads the attributes of a start tag (the text between the name and ">").
+// Returns an error text, or empty; sets count from a count attribute.
+std::string ReadAttributes(std::string_view attrs, int64_t& count) {
+  count = -1;
+  size_t i = 0;
+  while (true) {
+    while (i < attrs.size() && IsSpace(attrs[i])) ++i;
+    if (i == attrs.size()) return {};
+    const size_t nameStart = i;
+    while (i < attrs.size() && IsNameChar(attrs[i])) ++i;
+    const std::string_view name = attrs.substr(nameStart, i - nameStart);
+    if (name.empty()) return "bad attribute in a tag: \"" + std::string(attrs.substr(0, 60)) + "\"";
+    while (i < attrs.size() && IsSpace(attrs[i])) ++i;
+    if (i == attrs.size() || attrs[i] != '=') return "attribute " + std::string(name) + " has no value";
+    ++i;
+    while (i < attrs.size() && IsSpace(attrs[i])) ++i;
+    if (i == attrs.size() || (attrs[i] != '"' && attrs[i] != '\'')) {
+      return "attribute " + std::string(name) + " is not quoted";
+    }
+    const char quote = attrs[i++];
+    const size_t close = attrs.find(quote, i);
+    if (close == std::string_view::npos) return "attribute " + std::string(name) + " is not closed";
+    const std::string_view value = attrs.substr(i, close - i);
+    if (value.find('<') != std::string_view::npos) return "\"<\" in attribute " + std::string(name);
+    if (name == "count") {
+      int64_t v = 0;
+      const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+      if (ec != std::errc() || end != value.data() + value.size() || v < 0) {
+        return "count=\"" + std::string(value.substr(0, 40)) + "\" is not a count";
+      }
+      count = v;
+    }
+    i = close + 1;
+    if (i < attrs.size() && !IsSpace(attrs[i])) return "attributes run together";
+  }
+}
+
+// Text between tags: no "<" (the caller cuts at it), and every "&" starts a
+// reference.
+bool TextEscaped(std::string_view text) {
+  for (size_t i = text.find('&'); i != std::string_view::npos; i = text.find('&', i + 1)) {
+    const size_t semi = text.find(';', i);
+    if (semi == std::string_view::npos || semi - i > 8) return false;
+    const std::string_view ref = text.substr(i + 1, semi - i - 1);
+    if (ref != "amp" && ref != "lt" && ref != "gt" && ref != "quot" && ref != "apos" &&
+        !(ref.size() > 1 && ref[0] == '#')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReadExchangeBytes(TJGdata& jg, std::string_view bytes) {
+  const TextFileContent content = DecodeTextFile(bytes);
+  jg.MojiCode = content.utf8Bom;
+  for (const Text& line : content.lines) jg.ReadTempLine(line);
+}
+
+std::string CheckDataSet(const TJGdata& jg) {
+  if (jg.LGrpName.size() != 16 || jg.LGrpStat.size() != 16) return "layer-group tables not 16 long";
+  if (jg.LayName.size() != 256 || jg.LayStat.size() != 256) return "layer tables not 256 long";
+  if (jg.IPoints.size() != 100) return "indicated-point table not 100 long";
+
+  struct Kind {
+    const char* name;
+    size_t size;
+    int32_t n;
+  };
+  const std::array<Kind, 16> kinds = {{
+      {"EntNo", jg.EntNo.size(), jg.EntN},
+      {"EntLine", jg.EntLine.size(), jg.EntLineN},
+      {"EntCirc", jg.EntCirc.size(), jg.EntCircN},
+      {"EntArc", jg.EntArc.size(), jg.EntArcN},
+      {"EntText", jg.EntText.size(), jg.EntTextN},
+      {"EntPnt", jg.EntPnt.size(), jg.EntPntN},
+      {"EntMark", jg.EntMark.size(), jg.EntMarkN},
+      {"EntDim", jg.EntDim.size(), jg.EntDimN},
+      {"EntBlk", jg.EntBlk.size(), jg.EntBlkN},
+      {"EntSld2", jg.EntSld2.size(), jg.EntSld2N},
+      {"EntSld3", jg.EntSld3.size(), jg.EntSld3N},
+      {"EntSld4", jg.EntSld4.size(), jg.EntSld4N},
+      {"EntSldC", jg.EntSldC.size(), jg.EntSldCN},
+      {"EntSldE", jg.EntSldE.size(), jg.EntSldEN},
+      {"EntSldO", jg.EntSldO.size(), jg.EntSldON},
+      {"EntSldG", jg.EntSldG.size(), jg.EntSldGN},
+  }};
+  for (const Kind& k : kinds) {
+    if (k.n < 0 || k.size != static_cast<size_t>(k.n)) return Count(k.name, k.size, k.n);
+  }
+
+  // Kind by kind, EntNo must list 0, 1, 2 ... up to the kind's count.
+  std::array<int32_t, 16> next{};
+  for (int32_t i = 0; i < jg.EntN; ++i) {
+    const TJwwEntNo& e = jg.EntNo[static_cast<size_t>(i)];
+    if (e.yn < 1 || e.yn > 15) return "EntNo[" + std::to_string(i) + "] has kind " + std::to_string(e.yn);
+    int32_t& expected = next[static_cast<size_t>(e.yn)];
+    if (e.no != expected) {
+      return "EntNo[" + std::to_string(i) + "] names entry " + std::to_string(e.no) + " of " +
+             kinds[static_cast<size_t>(e.yn)].name + " where " + std::to_string(expected) + " is next";
+    }
+    ++expected;
+  }
+  for (int32_t kind = 1; kind <= 15; ++kind) {
+    if (next[static_cast<size_t>(kind)] != kinds[static_cast<size_t>(kind)].n) {
+      return std::string(kinds[static_cast<size_t>(kind)].name) + " has entries EntNo does not name";
+    }
+  }
+  return {};
+}
+
+std::string CheckModel(const T3DEntData& model) {
+  // The store's arrays grow in blocks: only entries below a count matter.
+  if (!Holds(model.en, model.enN)) return Count("en", model.en.size(), model.enN);
+  if (!Holds(model.ln, model.lnN)) return Count("ln", model.ln.size(), model.lnN);
+  if (!Holds(model.f3, model.f3N)) return Count("f3", model.f3.size(), model.f3N);
+  if (!Holds(model.f4, model.f4N)) return Count("f4", model.f4.size(), model.f4N);
+  if (static_cast<int64_t>(model.enN) != static_cast<int64_t>(model.lnN) + model.f3N + model.f4N) {
+    return "enN is not lnN + f3N + f4N";
+  }
+  std::array<int32_t, 4> seen{};
+  for (int32_t i = 0; i < model.enN; ++i) {
+    const T3DEnt& e = model.en[static_cast<size_t>(i)];
+    const int32_t n = e.et == 1 ? model.lnN : e.et == 2 ? model.f3N : e.et == 3 ? model.f4N : -1;
+    if (n < 0 || e.en < 0 || e.en >= n) {
+      return "en[" + std::to_string(i) + "] = (" + std::to_string(e.et) + ", " + std::to_string(e.en) +
+             ") names no stored item";
+    }
+    ++seen[static_cast<size_t>(e.et)];
+  }
+  if (seen[1] != model.lnN || seen[2] != model.f3N || seen[3] != model.f4N) {
+    return "en does not name every item once";
+  }
+  for (int32_t i = 0; i < model.lnN; ++i) {
+    const T3DLine& l = model.ln[static_cast<size_t>(i)];
+    if (!Finite(l.p1) || !Finite(l.p2)) return "line " + std::to_string(i) + " is not finite";
+  }
+  for (int32_t i = 0; i < model.f3N; ++i) {
+    const T3DFace3& f = model.f3[static_cast<size_t>(i)];
+    if (!Finite(f.p1) || !Finite(f.p2) || !Finite(f.p3)) return "triangle " + std::to_string(i) + " is not finite";
+  }
+  for (int32_t i = 0; i < model.f4N; ++i) {
+    const T3DFace4& f = model.f4[static_cast<size_t>(i)];
+    if (!Finite(f.p1) || !Finite(f.p2) || !Finite(f.p3) || !Finite(f.p4)) {
+      return "quadrilateral " + std::to_string(i) + " is not finite";
+    }
+  }
+  return {};
+}
+
+std::string CheckDaeText(std::string_view doc) {
+  for (size_t i = 0; i < doc.size();) {
+    const size_t n = Utf8Length(doc, i);
+    if (n == 0) return "byte " + std::to_string(i) + " is not UTF-8";
+    i += n;
+  }
+
+  std::vector<std::string_view> open;
+  bool rootSeen = false;
+  size_t textStart = 0;
+  int64_t count = -1;
+  size_t i = 0;
+  while (true) {
+    const size_t lt = doc.find('<', i);
+    const std::string_view text = doc.substr(i, (lt == std::string_view::npos ? doc.size() : lt) - i);
+    if (!TextEscaped(text)) return "unescaped \"&\" in text";
+    if (open.empty()) {
+      if (!std::all_of(text.begin(), text.end(), IsSpace)) return "text outside the root element";
+    }
+    if (lt == std::string_view::npos) break;
+
+    if (doc.substr(lt, 4) == "<!--") {
+      const size_t end = doc.find("-->", lt + 4);
+      if (end == std::string_view::npos) return "comment not closed";
+      i = end + 3;
+      continue;
+    }
+    if (doc.substr(lt, 2) == "<?") {
+      if (lt != 0 && rootSeen) return "processing instruction after the root";
+      const size_t end = doc.find("?>", lt + 2);
+      if (end == std::string_view::npos) return "processing instruction not closed";
+      i = end + 2;
+      continue;
+    }
+    const size_t gt = doc.find('>', lt + 1);
+    if (gt == std::string_view::npos) return "tag not closed at the end";
+    std::string_view tag = doc.substr(lt + 1, gt - lt - 1);
+    if (tag.find('<') != std::string_view::npos) return "\"<\" inside a tag";
+
+    if (!tag.empty() && tag[0] == '/') {
+      const std::string_view name = tag.substr(1);
+      if (open.empty()) return "</" + std::string(name) + "> closes nothing";
+      if (open.back() != name) {
+        return "</" + std::string(name) + "> closes <" + std::string(open.back()) + ">";
+      }
+      if (IsNumericElement(name)) {
+        const std::string err = CheckNumbers(name, doc.substr(textStart, lt - textStart), count);
+        if (!err.empty()) return err;
+      }
+      open.pop_back();
+      count = -1;
+      i = gt + 1;
+      continue;
+    }
+
+    const bool empty = !tag.empty() && tag.back() == '/';
+    if (empty) tag.remove_suffix(1);
+    size_t nameEnd = 0;
+    while (nameEnd < tag.size() && IsNameChar(tag[nameEnd])) ++nameEnd;
+    const std::string_view name = tag.substr(0, nameEnd);
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name[0] == '-' || name[0] == '.') {
+      return "bad element name in <" + std::string(tag.substr(0, 40)) + ">";
+    }
+    if (nameEnd < tag.size() && !IsSpace(tag[nameEnd])) return "bad element name in <" + std::string(tag.substr(0, 40)) + ">";
+    int64_t attrCount = -1;
+    const std::string err = ReadAttributes(tag.substr(nameEnd), attrCount);
+    if (!err.empty()) return err;
+    if (open.empty()) {
+      if (rootSeen) return "a second root element <" + std::string(name) + ">";
+      rootSeen = true;
+    }
+    if (!empty) {
+      open.push_back(name);
+      textStart = gt + 1;
+      count = name == "float_array" ? attrCount : -1;
+    }
+    i = gt + 1;
+  }
+  if (!open.empty()) return "<" + std::string(open.back()) + "> never closed";
+  if (!rootSeen) return "no root element";
+  return {};
+}
+
+std::string CheckExchangeInput(std::string_view bytes) {
+  TJGdata jg;
+  ReadExchangeBytes(jg, bytes);
+  return CheckDataSet(jg);
+}
+
+std::string CheckPipelineInput(std::string_view bytes) {
+  TJGdata jg;
+  ReadExchangeBytes(jg, bytes);
+  std::string err = CheckDataSet(jg);
+  if (!err.empty()) return err;
+
+  // The scale the window takes: the current layer group's, 0 out of range.
+  const int32_t group = jg.CurLGrp;
+  const double scl = group >= 0 && group < static_cast<int32_t>(jg.LGrpScale.size())
+                         ? jg.LGrpScale[static_cast<size_t>(group)]
+                         : 0;
+  const double q = scl * 0.001;
+  T3DEntData model;
+  TConverter converter(jg, model);
+  for (const bool metres : {true, false}) {
+    const char* unit = metres ? "metres: " : "millimetres: ";
+    converter.Make3DData(scl, metres);
+    if (std::getenv("VILK_FUZZ_VERBOSE") != nullptr) {
+      std::fprintf(stderr, "%sscl %g, %d lines, %d triangles, %d quadrilaterals\n", unit, scl, model.lnN,
+                   model.f3N, model.f4N);
+    }
+    err = CheckModel(model);
+    if (!err.empty()) return unit + err;
+    if (!std::isfinite(converter.xcen) || !std::isfinite(converter.ycen) || !std::isfinite(converter.vmax)) {
+      return unit + std::string("the plan extent is not finite");
+    }
+    // Different decimals per input, so rounding at every width gets exercised.
+    const auto decimals = metres ? 12 : static_cast<int32_t>(bytes.size() % 13);
+    std::string doc;
+    if (!BuildDaeDocument(model, q, decimals, "2000-01-01T00:00:00Z", "2000-01-01T00:00:00Z", doc)) {
+      // Only values near the end of the double range (products, normals)
+      // may refuse a finite model.
+      if (std::abs(q) <= 1e3 && Largest(model) <= 1e100) {
+        return unit + std::string("the document refused a model of moderate values");
+      }
+      continue;
+    }
+    if (std::getenv("VILK_FUZZ_VERBOSE") != nullptr) std::fprintf(stderr, "%sdocument of %zu bytes\n", unit, doc.size());
+    err = CheckDaeText(doc);
+    if (!err.empty()) return unit + err;
+  }
+  return {};
+}
+
+}  // namespace vilk::fuzz
