@@ -382,13 +382,15 @@ class DocWriter {
   bool ok_ = true;
 };
 
-// A generous guess of the document's size, so the buffer grows once or twice.
+// A generous guess of the document's size, so the buffer is allocated once:
+// a number is taken as 10 characters before its decimals (sign, digits,
+// point, space), a line item's own lines element as 200 characters.
 size_t EstimateSize(const ColourTable& t, int32_t decimals) {
-  const size_t per_number = 8 + static_cast<size_t>(decimals);
-  size_t size = 2048;
+  const size_t per_number = 10 + static_cast<size_t>(decimals);
+  size_t size = 4096;
   for (const ColourGroup& g : t.groups) {
-    size += 3000 + g.vertices * 3 * per_number + g.triangles * (3 * per_number + 40) +
-            g.lines * 220;
+    size += 3000 + g.vertices * 3 * per_number + g.triangles * 3 * per_number +
+            g.faces * 12 + g.triangles * 60 + g.lines * 212;
   }
   return size;
 }
