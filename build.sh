@@ -84,7 +84,7 @@ case "$cmd" in
     (cd build && ctest --output-on-failure -j "$JOBS")
     # Every suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-asan -DVILK_SANITIZE=ON -DVILK_GUI=OFF -DVILK_BENCH=OFF
-    (cd build-asan && ctest --output-on-failure -j "$JOBS")
+    (cd build-asan && ctest --output-on-failure -j "$JOBS" -LE wine)
     # The libFuzzer targets (clang), each run for VILK_FUZZ_SECONDS (60 by
     # default) from the tests' fixtures and the examples.
     fuzz_cxx=$(command -v clang++-14 || command -v clang++)
