@@ -472,6 +472,9 @@ class TJGdata {
   // more than 400 fields keeps its first 400; an "hrgb" line fills at most
   // entries 1..356.
   void ReadTempLine(TextView line);
+  // The same for a line given as bytes when it is plain ASCII (each byte one
+  // unit); false, with nothing applied, when it holds a byte above 0x7F.
+  bool ReadTempLineAscii(std::string_view line);
 
  private:
   // Appends a new entry to one kind's list (EntNo first, then the entry with
@@ -480,6 +483,7 @@ class TJGdata {
   T& AppendEnt(int32_t kind, std::vector<T>& list, int32_t& count);
   // Called after rules 29 to 41: the one-entity state ends.
   void EndEntity();
+  void ReadTempFields();  // applies the line split into r_Fields
   bool ReadHeaderLine(TextView f0, int32_t n);
   bool ReadAttrLine(TextView f0, int32_t n);
   bool ReadEntityLine(TextView f0, int32_t n);

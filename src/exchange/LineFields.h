@@ -4,12 +4,17 @@
 // first double quote is dropped and makes the rest of the line one field,
 // the first equals sign is kept and does the same, and other control
 // characters are dropped. A line ending in a blank has an empty last field.
+#include <array>
 #include <cstdint>
-#include <vector>
+#include <string_view>
 
 #include "util/Text.h"
 
 namespace vilk {
+
+// The number in a field, exactly as TextToReal reads it; the plain decimals
+// that make up most of a file are read without the general conversion.
+double FieldToReal(TextView field);
 
 class TLineFields {
  public:
@@ -21,19 +26,30 @@ class TLineFields {
   // Buffers are reused from line to line: no allocation once they are warm.
   void Split(TextView line);
 
+  // The same for a line of bytes that is plain ASCII, each byte one unit
+  // (what it is in CP932, UTF-8 and UTF-16 alike). At a byte above 0x7F it
+  // stops and returns false; the fields are then unspecified, and the line
+  // has to be decoded and split as text.
+  bool SplitAscii(std::string_view line);
+
   // Number of fields, at least 1 (a blank line has one empty field).
-  int32_t Count() const { return static_cast<int32_t>(ends_.size()); }
+  int32_t Count() const { return count_; }
 
   // Field i; the empty text for a field the line does not have.
   TextView operator[](int32_t i) const {
-    if (i < 0 || i >= Count()) return {};
+    // (count_ never exceeds kMaxFields; saying so keeps array-bounds checks quiet.)
+    if (i < 0 || i >= count_ || i >= kMaxFields) return {};
     const size_t begin = i == 0 ? 0 : ends_[static_cast<size_t>(i) - 1];
-    return TextView(buf_).substr(begin, ends_[static_cast<size_t>(i)] - begin);
+    return TextView(buf_.data() + begin, ends_[static_cast<size_t>(i)] - begin);
   }
 
  private:
-  Text buf_;                  // all fields back to back
-  std::vector<size_t> ends_;  // end offset of each field in buf_
+  template <typename Char>
+  bool SplitUnits(const Char* p, size_t n);
+
+  Text buf_;  // all fields back to back
+  std::array<size_t, kMaxFields> ends_{};  // end offset of each field in buf_
+  int32_t count_ = 1;
 };
 
 }  // namespace vilk

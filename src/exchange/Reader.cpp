@@ -25,6 +25,22 @@ int32_t HexDigitAt(TextView s, size_t i) {
 
 TextView From(TextView s, size_t i) { return i < s.size() ? s.substr(i) : TextView(); }
 
+// Keyword tests against literals, unrolled by the compiler: most lines of a
+// file go down the chains of these.
+template <size_t N>
+bool Starts(TextView s, const char16_t (&prefix)[N]) {
+  if (s.size() < N - 1) return false;
+  for (size_t i = 0; i + 1 < N; ++i) {
+    if (s[i] != prefix[i]) return false;
+  }
+  return true;
+}
+
+template <size_t N>
+bool Is(TextView s, const char16_t (&word)[N]) {
+  return s.size() == N - 1 && Starts(s, word);
+}
+
 // Position of `sub` in `s`, or npos.
 size_t Find(TextView s, TextView sub) { return s.find(sub); }
 
@@ -56,20 +72,35 @@ int32_t TextKind(TextView f0) {
 bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
   MojiCode = false;
   if (fn.empty()) return false;
-  const auto content = LoadTextFile(fn);
-  if (!content) return false;
-  MojiCode = content->utf8Bom;
-  for (const Text& line : content->lines) ReadTempLine(line);
+  const auto bytes = LoadFileBytes(fn);
+  if (!bytes) return false;
+  // Line by line as decoded, never all lines at once; ASCII lines (nearly
+  // all of a drawing) are split straight from the file's bytes.
+  MojiCode = ForEachTextLine(
+      *bytes, [this](TextView line) { ReadTempLine(line); },
+      [this](std::string_view line) { return ReadTempLineAscii(line); });
   return true;
 }
 
 void TJGdata::ReadTempLine(TextView line) {
   r_Fields.Split(line);
+  ReadTempFields();
+}
+
+bool TJGdata::ReadTempLineAscii(std::string_view line) {
+  if (!r_Fields.SplitAscii(line)) return false;
+  ReadTempFields();
+  return true;
+}
+
+void TJGdata::ReadTempFields() {
   const int32_t n = r_Fields.Count();
   const TextView f0 = r_Fields[0];
   if (n == 1 && f0.empty()) return;
 
-  if (Find(f0, u"file=") != TextView::npos) {
+  // "=" makes the rest of the line one field, so only a line of one field
+  // can hold "file=" in its first.
+  if (n == 1 && Find(f0, u"file=") != TextView::npos) {
     ZumenFile = Text(From(f0, 5));
     return;
   }
@@ -107,33 +138,33 @@ void TJGdata::ReadTempLine(TextView line) {
 // Rules 2 to 11 and 27, 28: header values and indicated points.
 bool TJGdata::ReadHeaderLine(TextView f0, int32_t n) {
   const TLineFields& f = r_Fields;
-  if (f0 == u"hk" && n >= 2) {
-    Jikukaku = TextToReal(f[1]);
-  } else if (f0 == u"hs" && n >= 17) {
-    for (int32_t k = 0; k < 16; ++k) LGrpScale[static_cast<size_t>(k)] = TextToReal(f[k + 1]);
-  } else if (f0 == u"hzs" && n >= 3) {
-    ZumenXsize = TextToReal(f[1]);
-    ZumenYsize = TextToReal(f[2]);
-  } else if (f0 == u"hcw" && n >= 11) {
-    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].w = TextToReal(f[k]);
-  } else if (f0 == u"hch" && n >= 11) {
-    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].h = TextToReal(f[k]);
-  } else if (f0 == u"hcd" && n >= 11) {
-    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].d = TextToReal(f[k]);
-  } else if (f0 == u"hcc" && n >= 11) {
+  if (Is(f0, u"hk") && n >= 2) {
+    Jikukaku = FieldToReal(f[1]);
+  } else if (Is(f0, u"hs") && n >= 17) {
+    for (int32_t k = 0; k < 16; ++k) LGrpScale[static_cast<size_t>(k)] = FieldToReal(f[k + 1]);
+  } else if (Is(f0, u"hzs") && n >= 3) {
+    ZumenXsize = FieldToReal(f[1]);
+    ZumenYsize = FieldToReal(f[2]);
+  } else if (Is(f0, u"hcw") && n >= 11) {
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].w = FieldToReal(f[k]);
+  } else if (Is(f0, u"hch") && n >= 11) {
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].h = FieldToReal(f[k]);
+  } else if (Is(f0, u"hcd") && n >= 11) {
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].d = FieldToReal(f[k]);
+  } else if (Is(f0, u"hcc") && n >= 11) {
     for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].c = TextToInt(f[k]);
-  } else if (f0 == u"bz") {
+  } else if (Is(f0, u"bz")) {
     Zusun = true;
-  } else if (f0 == u"hn" && n >= 5) {
-    AreaX1 = TextToReal(f[1]);
-    AreaY1 = TextToReal(f[2]);
-    AreaX2 = TextToReal(f[3]);
-    AreaY2 = TextToReal(f[4]);
-  } else if (f0 == u"hrgb" && n >= 9) {
+  } else if (Is(f0, u"hn") && n >= 5) {
+    AreaX1 = FieldToReal(f[1]);
+    AreaY1 = FieldToReal(f[2]);
+    AreaX2 = FieldToReal(f[3]);
+    AreaY2 = FieldToReal(f[4]);
+  } else if (Is(f0, u"hrgb") && n >= 9) {
     // The table has entries 1 to 356; further values have no place.
     const int32_t last = n - 1 < 356 ? n - 1 : 356;
     for (int32_t k = 1; k <= last; ++k) RGB[static_cast<size_t>(k)] = TextToInt(f[k]);
-  } else if (f0.starts_with(u"hp") && n >= 3) {
+  } else if (Starts(f0, u"hp") && n >= 3) {
     // "hp" + number, optionally followed by "-", "ln", "ci" or "ch" that say
     // how the point was taken; the last of them found wins.
     TextView number = From(f0, 2);
@@ -147,10 +178,10 @@ bool TJGdata::ReadHeaderLine(TextView f0, int32_t n) {
     }
     const int32_t k = TextToInt(number);
     if (k >= 1 && k <= 99) {
-      IPoints[static_cast<size_t>(k)] = TJwwIndPoint{true, TextToReal(f[1]), TextToReal(f[2]), sta};
+      IPoints[static_cast<size_t>(k)] = TJwwIndPoint{true, FieldToReal(f[1]), FieldToReal(f[2]), sta};
       ++IPointN;
     }
-  } else if (f0.starts_with(u"hhp")) {
+  } else if (Starts(f0, u"hhp")) {
     TextView number = From(f0, 3);
     static constexpr const char16_t* kMarks[3] = {u"ln", u"ci", u"ch"};
     for (const char16_t* mark : kMarks) {
@@ -167,7 +198,7 @@ bool TJGdata::ReadHeaderLine(TextView f0, int32_t n) {
 // Rules 12 to 26: names, attributes and modes.
 bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
   const TLineFields& f = r_Fields;
-  if (f0.starts_with(u"lgn") || f0.starts_with(u"lyn")) {
+  if (Starts(f0, u"lgn") || Starts(f0, u"lyn")) {
     Text name(From(f0, 3));
     for (int32_t k = 1; k < n; ++k) {
       name += u' ';
@@ -181,7 +212,7 @@ bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
     } else {
       LayName[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
     }
-  } else if (f0.starts_with(u"lg")) {
+  } else if (Starts(f0, u"lg")) {
     const int32_t v = HexDigitAt(f0, 2);
     if (w_FlgLGrp) {
       CurLGrp = v;
@@ -190,7 +221,7 @@ bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
     w_LGrp = v;
     if (n >= 2) LGrpStat[static_cast<size_t>(w_LGrp)] = TextToInt(f[1]);
     w_CrvFl = false;
-  } else if (f0.starts_with(u"ly")) {
+  } else if (Starts(f0, u"ly")) {
     const int32_t v = HexDigitAt(f0, 2);
     if (w_FlgLay) {
       CurLay = v;
@@ -201,7 +232,7 @@ bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
       LayStat[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = TextToInt(f[1]);
     }
     w_CrvFl = false;
-  } else if (f0.starts_with(u"lc")) {
+  } else if (Starts(f0, u"lc")) {
     const int32_t v = TextToInt(From(f0, 2));
     if (w_FlgCol) {
       CurCol = v;
@@ -210,7 +241,7 @@ bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
     w_Col = v;
     if (v == 10 && n >= 2) w_SlCol = TextToInt(f[1]);
     w_CrvFl = false;
-  } else if (f0.starts_with(u"lt")) {
+  } else if (Starts(f0, u"lt")) {
     const int32_t v = TextToInt(From(f0, 2));
     if (w_FlgLtp) {
       CurLtp = v;
@@ -218,7 +249,7 @@ bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
     }
     w_Ltp = v;
     w_CrvFl = false;
-  } else if (f0.starts_with(u"lw")) {
+  } else if (Starts(f0, u"lw")) {
     const int32_t v = TextToInt(From(f0, 2));
     if (w_FlgWid) {
       CurWid = v;
@@ -227,48 +258,48 @@ bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
     w_Wid = v;
     WidF = true;
     w_CrvFl = false;
-  } else if (f0.starts_with(u"cn$")) {
+  } else if (Starts(f0, u"cn$")) {
     if (CurFont.empty()) CurFont = Text(From(f0, 3));
     w_Font = Text(From(f0, 3));
     w_CrvFl = false;
-  } else if (f0.starts_with(u"cn")) {
+  } else if (Starts(f0, u"cn")) {
     const int32_t v = TextToInt(From(f0, 2));
     const bool freeSize = v == 0 && n >= 5;
     if (w_FlgMjs) {
       CurMjs = v;
       if (freeSize) {
-        CurMjsW = TextToReal(f[1]);
-        CurMjsH = TextToReal(f[2]);
-        CurMjsD = TextToReal(f[3]);
+        CurMjsW = FieldToReal(f[1]);
+        CurMjsH = FieldToReal(f[2]);
+        CurMjsD = FieldToReal(f[3]);
         CurMjsC = TextToInt(f[4]);
       }
       w_FlgMjs = false;
     }
     w_Mjs = v;
     if (freeSize) {
-      w_MjsW = TextToReal(f[1]);
-      w_MjsH = TextToReal(f[2]);
-      w_MjsD = TextToReal(f[3]);
+      w_MjsW = FieldToReal(f[1]);
+      w_MjsH = FieldToReal(f[2]);
+      w_MjsD = FieldToReal(f[3]);
       w_MjsC = TextToInt(f[4]);
     }
     w_CrvFl = false;
-  } else if (f0.starts_with(u"cc")) {
+  } else if (Starts(f0, u"cc")) {
     const char16_t c = f0.size() > 2 ? f0[2] : u'0';
     w_Mbs = c >= u'0' && c <= u'8' ? c - u'0' : 0;
     w_CrvFl = false;
   } else if (f0.size() == 2 && f0[0] == u'z' && f0[1] >= u'1' && f0[1] <= u'5') {
     w_Attr |= 1 << (f0[1] - u'1');
-  } else if (f0.starts_with(u"pn")) {
+  } else if (Starts(f0, u"pn")) {
     w_PtCol = TextToInt(From(f0, 2));
     w_CrvFl = false;
-  } else if (f0 == u"pl") {
+  } else if (Is(f0, u"pl")) {
     ++w_CrvNo;
     w_CrvFl = true;
     w_DimFl = false;
-  } else if (f0 == u"msg") {
+  } else if (Is(f0, u"msg")) {
     w_DimFl = true;
     w_CrvFl = false;
-  } else if (f0 == u"#") {
+  } else if (Is(f0, u"#")) {
     w_CrvFl = false;
     w_DimFl = false;
   } else {
@@ -287,13 +318,13 @@ void TJGdata::EndEntity() {
 // Rules 29 to 41: entities with a keyword.
 bool TJGdata::ReadEntityLine(TextView f0, int32_t n) {
   const TLineFields& f = r_Fields;
-  const auto real = [&f](int32_t i) { return TextToReal(f[i]); };
-  if (f0 == u"ci" && n == 4) {
+  const auto real = [&f](int32_t i) { return FieldToReal(f[i]); };
+  if (Is(f0, u"ci") && n == 4) {
     TJwwEntCircle& e = AppendEnt(kEntCirc, EntCirc, EntCircN);
     e.cx = real(1);
     e.cy = real(2);
     e.cr = real(3);
-  } else if (f0 == u"ci" && n >= 8) {
+  } else if (Is(f0, u"ci") && n >= 8) {
     TJwwEntArc& e = AppendEnt(kEntArc, EntArc, EntArcN);
     e.cx = real(1);
     e.cy = real(2);
@@ -304,12 +335,12 @@ bool TJGdata::ReadEntityLine(TextView f0, int32_t n) {
     e.ka = real(7);
   } else if (const int32_t kind = TextKind(f0); kind >= 0 && n >= 6) {
     ReadText(kind);
-  } else if (f0 == u"pt" && n == 3) {
+  } else if (Is(f0, u"pt") && n == 3) {
     TJwwEntPnt& e = AppendEnt(kEntPnt, EntPnt, EntPntN);
     e.px = real(1);
     e.py = real(2);
     e.att.Col = w_PtCol;
-  } else if (f0 == u"pt" && n >= 6) {
+  } else if (Is(f0, u"pt") && n >= 6) {
     TJwwEntMark& e = AppendEnt(kEntMark, EntMark, EntMarkN);
     e.px = real(1);
     e.py = real(2);
@@ -317,14 +348,14 @@ bool TJGdata::ReadEntityLine(TextView f0, int32_t n) {
     e.bai = real(3);
     e.ang = real(4);
     e.cod = TextToInt(f[5]);
-  } else if (f0 == u"BL" && n >= 4) {
+  } else if (Is(f0, u"BL") && n >= 4) {
     TJwwEntBlk& e = AppendEnt(kEntBlk, EntBlk, EntBlkN);
     e.px = real(1);
     e.py = real(2);
     e.nam = Text(f[3]);
-  } else if (f0 == u"sl" && (n == 5 || n == 7 || n >= 9)) {
+  } else if (Is(f0, u"sl") && (n == 5 || n == 7 || n >= 9)) {
     ReadSolidCorners(n);
-  } else if ((f0 == u"sc" || f0 == u"se") && n >= 9) {
+  } else if ((Is(f0, u"sc") || Is(f0, u"se")) && n >= 9) {
     TJwwEntSldC& e = f0[1] == u'c' ? AppendEnt(kEntSldC, EntSldC, EntSldCN)
                                    : AppendEnt(kEntSldE, EntSldE, EntSldEN);
     e.Color = w_SlCol;
@@ -336,7 +367,7 @@ bool TJGdata::ReadEntityLine(TextView f0, int32_t n) {
     e.sa = real(6);
     e.da = real(7);
     e.fl = TextToInt(f[8]);
-  } else if ((f0 == u"so" || f0 == u"sg") && n >= 9) {
+  } else if ((Is(f0, u"so") || Is(f0, u"sg")) && n >= 9) {
     TJwwEntSldD& e = f0[1] == u'o' ? AppendEnt(kEntSldO, EntSldO, EntSldON)
                                    : AppendEnt(kEntSldG, EntSldG, EntSldGN);
     e.Color = w_SlCol;
@@ -384,10 +415,10 @@ void TJGdata::ReadText(int32_t no) {
     t->md = w_MjsD;
     t->att.Col = w_MjsC;
   }
-  t->x1 = TextToReal(f[1]);
-  t->y1 = TextToReal(f[2]);
-  t->x2 = TextToReal(f[3]);
-  t->y2 = TextToReal(f[4]);
+  t->x1 = FieldToReal(f[1]);
+  t->y1 = FieldToReal(f[2]);
+  t->x2 = FieldToReal(f[3]);
+  t->y2 = FieldToReal(f[4]);
   t->fo = w_Font;
   t->st = Text(f[5]);
 }
@@ -397,8 +428,8 @@ void TJGdata::ReadSolidCorners(int32_t n) {
   const TLineFields& f = r_Fields;
   double x[5], y[5];
   for (int32_t k = 1; k <= 4; ++k) {
-    x[k] = TextToReal(f[2 * k - 1]);
-    y[k] = TextToReal(f[2 * k]);
+    x[k] = FieldToReal(f[2 * k - 1]);
+    y[k] = FieldToReal(f[2 * k]);
   }
   const auto same = [&x, &y](int a, int b) { return SameCorner(x[a], y[a], x[b], y[b]); };
   const auto two = [this, &x, &y](int a, int b) {
@@ -467,10 +498,10 @@ void TJGdata::ReadPlainLine() {
     e = &AppendEnt(kEntLine, EntLine, EntLineN);
     e->CrvNo = w_CrvFl ? w_CrvNo : 0;
   }
-  e->x1 = TextToReal(f[0]);
-  e->y1 = TextToReal(f[1]);
-  e->x2 = TextToReal(f[2]);
-  e->y2 = TextToReal(f[3]);
+  e->x1 = FieldToReal(f[0]);
+  e->y1 = FieldToReal(f[1]);
+  e->x2 = FieldToReal(f[2]);
+  e->y2 = FieldToReal(f[3]);
   // Polyline and dimension modes go on; only the one-entity state ends.
   w_Attr = 0;
   w_IPNo = 0;

@@ -21,26 +21,74 @@ Text DecodeUtf16(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-// Cuts at CR LF, lone CR and lone LF and hands each line to `make`; a break
-// at the very end makes no extra line. Works on bytes as well as on units:
-// CR and LF never occur inside a CP932 or UTF-8 multi-byte character.
-template <typename Char, typename Make>
-std::vector<Text> SplitLines(std::basic_string_view<Char> text, Make make) {
-  std::vector<Text> lines;
-  size_t breaks = 0;
-  for (const Char c : text) breaks += c == Char('\n');
-  lines.reserve(breaks + 1);
-  const size_t n = text.size();
-  size_t start = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const Char c = text[i];
-    if (c != Char('\r') && c != Char('\n')) continue;
-    lines.push_back(make(text.substr(start, i - start)));
-    if (c == Char('\r') && i + 1 < n && text[i + 1] == Char('\n')) ++i;
-    start = i + 1;
+// Cuts at CR LF, lone CR and lone LF; a break at the very end makes no extra
+// line. Works on bytes as well as on units: CR and LF never occur inside a
+// CP932 or UTF-8 multi-byte character. The next CR and the next LF are each
+// looked up once and kept until passed: looking up both afresh for every
+// line would make a file of lone CRs quadratic.
+template <typename Char>
+class LineCutter {
+ public:
+  using View = std::basic_string_view<Char>;
+
+  explicit LineCutter(View text) : text_(text), cr_(Find(Char('\r'))), lf_(Find(Char('\n'))) {}
+
+  // The next line, or false when there is none.
+  bool Next(View& line) {
+    const size_t n = text_.size();
+    if (pos_ >= n) return false;
+    if (cr_ < pos_) cr_ = Find(Char('\r'));
+    if (lf_ < pos_) lf_ = Find(Char('\n'));
+    const size_t end = cr_ < lf_ ? cr_ : lf_;
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + (end == cr_ && end + 1 < n && text_[end + 1] == Char('\n') ? 2 : 1);
+    return true;
   }
-  if (start < n) lines.push_back(make(text.substr(start)));
-  return lines;
+
+ private:
+  // Position of the next c from pos_, or the text's size when there is none.
+  size_t Find(Char c) const {
+    const size_t p = text_.find(c, pos_);
+    return p == View::npos ? text_.size() : p;
+  }
+
+  View text_;
+  size_t pos_ = 0;
+  size_t cr_, lf_;
+};
+
+// The line widened unit for unit when it is all ASCII (the common case in
+// exchange files: numbers and keywords), kept in `buffer` so that no line
+// needs an allocation of its own; false at the first byte above 0x7F.
+bool WidenAscii(std::string_view bytes, Text& buffer, TextView& line) {
+  if (buffer.size() < bytes.size()) buffer.resize(bytes.size());
+  char16_t* out = buffer.data();
+  for (const char b : bytes) {
+    const auto u = static_cast<unsigned char>(b);
+    if (u >= 0x80) return false;
+    *out++ = u;
+  }
+  line = TextView(buffer.data(), bytes.size());
+  return true;
+}
+
+template <typename Decode>
+void ForEachByteLine(std::string_view bytes, Decode decode,
+                     const std::function<void(TextView)>& line,
+                     const std::function<bool(std::string_view)>& asciiLine) {
+  LineCutter<char> cut(bytes);
+  Text buffer;
+  std::string_view raw;
+  TextView wide;
+  while (cut.Next(raw)) {
+    if (asciiLine) {
+      if (!asciiLine(raw)) line(decode(raw));
+    } else if (WidenAscii(raw, buffer, wide)) {
+      line(wide);
+    } else {
+      line(decode(raw));
+    }
+  }
 }
 
 struct FileCloser {
@@ -49,25 +97,35 @@ struct FileCloser {
 
 }  // namespace
 
+bool ForEachTextLine(std::string_view bytes, const std::function<void(TextView)>& line,
+                     const std::function<bool(std::string_view)>& asciiLine) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    ForEachByteLine(
+        bytes.substr(3), [](std::string_view raw) { return FromUtf8(raw); }, line, asciiLine);
+    return true;
+  }
+  const bool le = bytes.starts_with("\xFF\xFE");
+  if (le || bytes.starts_with("\xFE\xFF")) {
+    const Text text = DecodeUtf16(bytes.substr(2), !le);
+    LineCutter<char16_t> cut(text);
+    TextView one;
+    while (cut.Next(one)) line(one);
+    return false;
+  }
+  ForEachByteLine(
+      bytes, [](std::string_view raw) { return platform::DecodeAnsi(raw); }, line, asciiLine);
+  return false;
+}
+
 TextFileContent DecodeTextFile(std::string_view bytes) {
   TextFileContent content;
-  const auto same = [](TextView line) { return Text(line); };
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    content.utf8Bom = true;
-    content.lines = SplitLines(bytes.substr(3), [](std::string_view line) { return FromUtf8(line); });
-  } else if (bytes.starts_with("\xFF\xFE")) {
-    content.lines = SplitLines(TextView(DecodeUtf16(bytes.substr(2), false)), same);
-  } else if (bytes.starts_with("\xFE\xFF")) {
-    content.lines = SplitLines(TextView(DecodeUtf16(bytes.substr(2), true)), same);
-  } else {
-    // Line by line, so that only lines with non-ASCII bytes reach the
-    // code-page converter.
-    content.lines = SplitLines(bytes, [](std::string_view line) { return platform::DecodeAnsi(line); });
-  }
+  content.utf8Bom = ForEachTextLine(bytes, [&content](TextView line) {
+    content.lines.emplace_back(line);
+  });
   return content;
 }
 
-std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path) {
+std::optional<std::string> LoadFileBytes(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return std::nullopt;
   std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "rb"));
@@ -82,7 +140,13 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path) {
     if (got < sizeof chunk) break;
   }
   if (std::ferror(file.get())) return std::nullopt;
-  return DecodeTextFile(bytes);
+  return bytes;
+}
+
+std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path) {
+  const auto bytes = LoadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return DecodeTextFile(*bytes);
 }
 
 std::string EncodeTextFile(const std::vector<Text>& lines, bool utf8Bom) {

@@ -3,8 +3,10 @@
 // comes from the byte-order mark, lines end in CR LF, CR or LF on reading and
 // in CR LF on writing.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "util/Text.h"
@@ -25,6 +27,22 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path);
 
 // Same decoding and splitting for bytes already in memory.
 TextFileContent DecodeTextFile(std::string_view bytes);
+
+// The same decoding and splitting, one line at a time: `line` gets every
+// line in order, and its view lives only for that call. Nothing else is
+// kept, so reading a large file needs no more memory than the file's bytes
+// and its longest line (a UTF-16 file is decoded whole first). Returns true
+// when the bytes begin with EF BB BF.
+// `asciiLine`, when given, is offered every line of a CP932 or UTF-8 file
+// first, undecoded: a line of ASCII bytes reads the same in either, one unit
+// a byte, so decoding it can be skipped. It returns false for a line with a
+// byte above 0x7F, which then goes decoded to `line`.
+bool ForEachTextLine(std::string_view bytes, const std::function<void(TextView)>& line,
+                     const std::function<bool(std::string_view)>& asciiLine = nullptr);
+
+// The whole file as bytes; nullopt when it cannot be opened or read (a
+// folder included).
+std::optional<std::string> LoadFileBytes(const std::filesystem::path& path);
 
 // Every line followed by CR LF; UTF-8 preceded by EF BB BF when utf8Bom,
 // otherwise CP932 with '?' for characters it cannot hold.

@@ -1,0 +1,140 @@
+// Reading speed of the exchange-file reader on a large generated drawing,
+// beside the floor: only cutting the same bytes into lines. Prints both in
+// MB/s (of CPU time, which a loaded machine disturbs less than wall time)
+// and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GenerateExchangeFile.h"
+#include "exchange/JwwGaibu.h"
+#include "util/TextFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kEntities = 120000;
+
+// The generated file, in memory and on disk (removed at exit).
+struct Input {
+  std::string bytes;
+  fs::path path;
+  int32_t entities = 0;
+
+  Input() {
+    bytes = vilk::gen::GenerateExchangeFile(kEntities, 42);
+    path = fs::temp_directory_path() / ("vilk_reader_bench_" + std::to_string(std::random_device{}()) + ".txt");
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    vilk::TJGdata jg;
+    if (jg.OpenTempFile(path)) entities = jg.EntN;
+  }
+  ~Input() {
+    std::error_code ec;
+    fs::remove(path, ec);
+  }
+};
+
+const Input& TheInput() {
+  static const Input input;
+  return input;
+}
+
+void Finish(benchmark::State& state) {
+  const Input& in = TheInput();
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(in.bytes.size()));
+  state.counters["MB"] = static_cast<double>(in.bytes.size()) / 1e6;
+  state.counters["entities"] = in.entities;
+}
+
+// The floor: every line found (CR LF, CR, LF), nothing decoded or parsed.
+void BM_SplitLines(benchmark::State& state) {
+  const std::string_view text = TheInput().bytes;
+  for (auto _ : state) {
+    size_t lines = 0, chars = 0, start = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+      const char c = text[i];
+      if (c != '\r' && c != '\n') continue;
+      ++lines;
+      chars += i - start;
+      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+    if (start < n) ++lines, chars += n - start;
+    benchmark::DoNotOptimize(lines);
+    benchmark::DoNotOptimize(chars);
+  }
+  Finish(state);
+}
+BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// The whole reader as the window runs it: file to data set.
+void BM_OpenTempFile(benchmark::State& state) {
+  const Input& in = TheInput();
+  for (auto _ : state) {
+    vilk::TJGdata jg;
+    if (!jg.OpenTempFile(in.path)) state.SkipWithError("the file cannot be read");
+    benchmark::DoNotOptimize(jg.EntN);
+  }
+  Finish(state);
+}
+BENCHMARK(BM_OpenTempFile)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// Only the line rules, on lines decoded beforehand.
+void BM_ReadTempLine(benchmark::State& state) {
+  const auto content = vilk::DecodeTextFile(TheInput().bytes);
+  for (auto _ : state) {
+    vilk::TJGdata jg;
+    for (const vilk::Text& line : content.lines) jg.ReadTempLine(line);
+    benchmark::DoNotOptimize(jg.EntN);
+  }
+  Finish(state);
+}
+BENCHMARK(BM_ReadTempLine)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// Keeps the CPU time per iteration of each benchmark besides printing.
+class ThroughputReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> msCpu;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
+        msCpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ThroughputReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const Input& in = TheInput();
+  const auto mbps = [&](const char* name) {
+    const auto it = reporter.msCpu.find(name);
+    return it == reporter.msCpu.end() || it->second <= 0
+               ? 0.0
+               : static_cast<double>(in.bytes.size()) / 1e6 / (it->second / 1e3);
+  };
+  const double floor = mbps("BM_SplitLines"), reader = mbps("BM_OpenTempFile");
+  std::printf("file: %.2f MB, %d entities\n", static_cast<double>(in.bytes.size()) / 1e6,
+              in.entities);
+  std::printf("lines only (floor): %.0f MB/s\n", floor);
+  std::printf("OpenTempFile:       %.0f MB/s\n", reader);
+  std::printf("rules only:         %.0f MB/s\n", mbps("BM_ReadTempLine"));
+  if (floor > 0 && reader > 0)
+    std::printf("floor / reader = %.2f (target: at most 4)\n", floor / reader);
+  return 0;
+}
