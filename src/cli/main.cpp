@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "cli/CodeTextReport.h"
+#include "cli/InfoCommand.h"
 #include "cli/Options.h"
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
@@ -73,6 +75,13 @@ int Run(const cli::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (cli::IsInfoCommand(argc, argv)) {
+    try {
+      return cli::RunInfoCommand(argc, argv, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+      return Fail(kIoError, e.what());
+    }
+  }
   std::string error;
   const auto options = cli::ParseOptions(argc, argv, &error);
   if (!options) {

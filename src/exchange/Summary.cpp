@@ -25,7 +25,11 @@ void AppendScale(std::string& out, double s) {
   }
 }
 
-int32_t CountOf(const TJGdata& jg, int32_t yn) {
+char HexDigit(size_t v) { return "0123456789ABCDEF"[v & 15]; }
+
+}  // namespace
+
+int32_t EntListCount(const TJGdata& jg, int32_t yn) {
   switch (yn) {
     case kEntLine: return jg.EntLineN;
     case kEntCirc: return jg.EntCircN;
@@ -46,10 +50,6 @@ int32_t CountOf(const TJGdata& jg, int32_t yn) {
   }
 }
 
-char HexDigit(size_t v) { return "0123456789ABCDEF"[v & 15]; }
-
-}  // namespace
-
 const char* EntListName(int32_t yn) {
   static constexpr const char* kNames[16] = {
       "",        "EntLine", "EntCirc", "EntArc",  "EntText", "EntPnt",  "EntMark", "EntDim",
@@ -67,7 +67,7 @@ std::string SummarizeDataSet(const TJGdata& jg) {
   out += jg.MojiCode ? "\nencoding UTF-8\n" : "\nencoding CP932\n";
   out += "entities " + std::to_string(jg.EntN) + "\n";
   for (int32_t yn = 1; yn <= 15; ++yn) {
-    const int32_t n = CountOf(jg, yn);
+    const int32_t n = EntListCount(jg, yn);
     if (n == 0) continue;
     out += "  ";
     out += EntListName(yn);

@@ -21,4 +21,8 @@ std::string SummarizeDataSet(const TJGdata& jg);
 // a code outside 1..15.
 const char* EntListName(int32_t yn);
 
+// The count field of the list of kind code yn (EntLineN ... EntSldGN), or 0
+// for a code outside 1..15.
+int32_t EntListCount(const TJGdata& jg, int32_t yn);
+
 }  // namespace vilk
