@@ -226,7 +226,11 @@ std::optional<Text> TMainWindow::RunSaveDialog(TextView folder, TextView fileNam
     if (std::filesystem::is_directory(PathFromText(FromQString(chosen)).parent_path())) {
       return FromQString(chosen);
     }
-    QMessageBox::warning(&dialog, windowTitle(), chosen);
+    // "フォルダ【...】がありません": the folder does not exist.
+    QMessageBox::warning(&dialog, windowTitle(),
+                         ToQString(u"\u30D5\u30A9\u30EB\u30C0\u3010") +
+                             ToQString(TextFromPath(PathFromText(FromQString(chosen)).parent_path())) +
+                             ToQString(u"\u3011\u304C\u3042\u308A\u307E\u305B\u3093"));
   }
 }
 

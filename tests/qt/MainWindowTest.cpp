@@ -56,6 +56,11 @@ TEST(MainWindow, RunsTheExampleFromStartToClose) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->View()->PaintCount() >= 2; }, 10000));
 
   EXPECT_TRUE(messages.empty()) << "OpenGL is available under Xvfb";
+  // Once the picture has settled, an untouched window draws nothing more.
+  QTest::qWait(300);
+  const int settled = w->View()->PaintCount();
+  QTest::qWait(300);
+  EXPECT_EQ(w->View()->PaintCount(), settled);
   EXPECT_EQ(w->width(), 711);
   EXPECT_EQ(w->height(), 400);
   EXPECT_EQ(w->Label5->text(), QStringLiteral("1/100.0"));
@@ -86,6 +91,8 @@ TEST(MainWindow, RunsTheExampleFromStartToClose) {
   w->TrackBars[2]->setValue(100);
   QTest::mouseClick(w->Label1, Qt::LeftButton);
   EXPECT_EQ(w->TrackBars[0]->value(), 20);
+  // ... and the change shows at once.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->View()->PaintCount() > settled; }, 5000));
   EXPECT_EQ(w->TrackBars[2]->value(), 100);
 
   // Dragging in the view turns it through the track bars.
