@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "export/DaeDocument.h"
+#include "util/Text.h"
 
 namespace vilk {
 
@@ -67,6 +68,16 @@ std::string StripBlanks(std::string_view s) {
   return r;
 }
 
+// Text that stands in an XML element unchanged: well-formed UTF-8 without
+// "&", "]]>" or control characters other than tab.
+bool IsPlainXmlText(const std::string& s) {
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ch == '&' || (c < 0x20 && ch != '\t')) return false;
+  }
+  return s.find("]]>") == std::string::npos && ToUtf8(FromUtf8(s)) == s;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadDaeCreated(const std::filesystem::path& path) {
@@ -84,6 +95,9 @@ std::optional<std::string> ReadDaeCreated(const std::filesystem::path& path) {
       if (value.empty() && !lines.Next(value)) value.clear();
       const size_t lt = value.find('<');
       if (lt != std::string::npos) value.resize(lt);
+      // The value goes into the new document byte for byte, so only plain
+      // XML text may come along; anything else costs the created time.
+      if (!IsPlainXmlText(value)) return std::nullopt;
       return value;
     }
   } catch (...) {

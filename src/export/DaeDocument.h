@@ -29,8 +29,10 @@ size_t DaeColourCount(const T3DEntData& model);
 // "<created>" (any letter case) on its line with spaces, ideographic spaces
 // and control characters removed, or, when that leaves nothing, the whole
 // next line; cut before its first "<". Bytes as read, unchanged; may be
-// empty. nullopt when there is no such file, it cannot be read, or it holds
-// no "<created>".
+// empty. nullopt when there is no such file, it cannot be read, it holds
+// no "<created>", or the value is not plain XML text (malformed UTF-8, an
+// "&", "]]>" or a control character other than tab), which the new
+// document could not carry unchanged.
 std::optional<std::string> ReadDaeCreated(const std::filesystem::path& path);
 
 }  // namespace vilk
