@@ -12,7 +12,7 @@ vilk_warnings(vilk_fuzz_properties)
 if(TARGET vilk_app)
   add_library(vilk_fuzz_settings STATIC ${_fuzz_dir}/SettingsProperties.cpp)
   target_include_directories(vilk_fuzz_settings PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(vilk_fuzz_settings PUBLIC vilk_app)
+  target_link_libraries(vilk_fuzz_settings PUBLIC vilk_fuzz_properties vilk_app)
   vilk_warnings(vilk_fuzz_settings)
 endif()
 

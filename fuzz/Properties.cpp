@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/Make3DData.h"
 #include "export/DaeDocument.h"
-#include "util/TextFile.h"
 
 namespace vilk::fuzz {
 namespace {
@@ -31,7 +32,9 @@ bool Finite(const T3DPoint& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-double Largest(const T3DPoint& p) { return std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}); }
+double Largest(const T3DPoint& p) {
+  return std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+}
 
 // The largest coordinate magnitude of the model.
 double Largest(const T3DEntData& model) {
@@ -51,7 +54,9 @@ double Largest(const T3DEntData& model) {
   return m;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -64,10 +69,14 @@ size_t Utf8Length(std::string_view s, size_t i) {
   if (b < 0x80) return 1;
   size_t n = 0;
   uint32_t cp = 0;
-  if ((b & 0xE0) == 0xC0) n = 2, cp = b & 0x1Fu;
-  else if ((b & 0xF0) == 0xE0) n = 3, cp = b & 0x0Fu;
-  else if ((b & 0xF8) == 0xF0) n = 4, cp = b & 0x07u;
-  else return 0;
+  if ((b & 0xE0) == 0xC0)
+    n = 2, cp = b & 0x1Fu;
+  else if ((b & 0xF0) == 0xE0)
+    n = 3, cp = b & 0x0Fu;
+  else if ((b & 0xF8) == 0xF0)
+    n = 4, cp = b & 0x07u;
+  else
+    return 0;
   if (i + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k) {
     const auto c = static_cast<unsigned char>(s[i + k]);
@@ -123,7 +132,8 @@ std::string ReadAttributes(std::string_view attrs, int64_t& count) {
     const std::string_view name = attrs.substr(nameStart, i - nameStart);
     if (name.empty()) return "bad attribute in a tag: \"" + std::string(attrs.substr(0, 60)) + "\"";
     while (i < attrs.size() && IsSpace(attrs[i])) ++i;
-    if (i == attrs.size() || attrs[i] != '=') return "attribute " + std::string(name) + " has no value";
+    if (i == attrs.size() || attrs[i] != '=')
+      return "attribute " + std::string(name) + " has no value";
     ++i;
     while (i < attrs.size() && IsSpace(attrs[i])) ++i;
     if (i == attrs.size() || (attrs[i] != '"' && attrs[i] != '\'')) {
@@ -162,12 +172,25 @@ bool TextEscaped(std::string_view text) {
   return true;
 }
 
+// VILK_FUZZ_VERBOSE set: sizes of each model and document on stderr, to see
+// what a slow input asks for.
+bool Verbose() {
+  static const bool verbose = std::getenv("VILK_FUZZ_VERBOSE") != nullptr;
+  return verbose;
+}
+
 }  // namespace
 
-void ReadExchangeBytes(TJGdata& jg, std::string_view bytes) {
-  const TextFileContent content = DecodeTextFile(bytes);
-  jg.MojiCode = content.utf8Bom;
-  for (const Text& line : content.lines) jg.ReadTempLine(line);
+bool WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return !out.fail();
+}
+
+void ReadExchangeBytes(TJGdata& jg, std::string_view bytes, const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / "JWC_TEMP.TXT";
+  if (WriteBytes(file, bytes)) jg.OpenTempFile(file);
 }
 
 std::string CheckDataSet(const TJGdata& jg) {
@@ -206,17 +229,20 @@ std::string CheckDataSet(const TJGdata& jg) {
   std::array<int32_t, 16> next{};
   for (int32_t i = 0; i < jg.EntN; ++i) {
     const TJwwEntNo& e = jg.EntNo[static_cast<size_t>(i)];
-    if (e.yn < 1 || e.yn > 15) return "EntNo[" + std::to_string(i) + "] has kind " + std::to_string(e.yn);
+    if (e.yn < 1 || e.yn > 15)
+      return "EntNo[" + std::to_string(i) + "] has kind " + std::to_string(e.yn);
     int32_t& expected = next[static_cast<size_t>(e.yn)];
     if (e.no != expected) {
       return "EntNo[" + std::to_string(i) + "] names entry " + std::to_string(e.no) + " of " +
-             kinds[static_cast<size_t>(e.yn)].name + " where " + std::to_string(expected) + " is next";
+             kinds[static_cast<size_t>(e.yn)].name + " where " + std::to_string(expected) +
+             " is next";
     }
     ++expected;
   }
   for (int32_t kind = 1; kind <= 15; ++kind) {
     if (next[static_cast<size_t>(kind)] != kinds[static_cast<size_t>(kind)].n) {
-      return std::string(kinds[static_cast<size_t>(kind)].name) + " has entries EntNo does not name";
+      return std::string(kinds[static_cast<size_t>(kind)].name) +
+             " has entries EntNo does not name";
     }
   }
   return {};
@@ -236,8 +262,8 @@ std::string CheckModel(const T3DEntData& model) {
     const T3DEnt& e = model.en[static_cast<size_t>(i)];
     const int32_t n = e.et == 1 ? model.lnN : e.et == 2 ? model.f3N : e.et == 3 ? model.f4N : -1;
     if (n < 0 || e.en < 0 || e.en >= n) {
-      return "en[" + std::to_string(i) + "] = (" + std::to_string(e.et) + ", " + std::to_string(e.en) +
-             ") names no stored item";
+      return "en[" + std::to_string(i) + "] = (" + std::to_string(e.et) + ", " +
+             std::to_string(e.en) + ") names no stored item";
     }
     ++seen[static_cast<size_t>(e.et)];
   }
@@ -250,7 +276,8 @@ std::string CheckModel(const T3DEntData& model) {
   }
   for (int32_t i = 0; i < model.f3N; ++i) {
     const T3DFace3& f = model.f3[static_cast<size_t>(i)];
-    if (!Finite(f.p1) || !Finite(f.p2) || !Finite(f.p3)) return "triangle " + std::to_string(i) + " is not finite";
+    if (!Finite(f.p1) || !Finite(f.p2) || !Finite(f.p3))
+      return "triangle " + std::to_string(i) + " is not finite";
   }
   for (int32_t i = 0; i < model.f4N; ++i) {
     const T3DFace4& f = model.f4[static_cast<size_t>(i)];
@@ -275,7 +302,8 @@ std::string CheckDaeText(std::string_view doc) {
   size_t i = 0;
   while (true) {
     const size_t lt = doc.find('<', i);
-    const std::string_view text = doc.substr(i, (lt == std::string_view::npos ? doc.size() : lt) - i);
+    const std::string_view text =
+        doc.substr(i, (lt == std::string_view::npos ? doc.size() : lt) - i);
     if (!TextEscaped(text)) return "unescaped \"&\" in text";
     if (open.empty()) {
       if (!std::all_of(text.begin(), text.end(), IsSpace)) return "text outside the root element";
@@ -324,7 +352,8 @@ std::string CheckDaeText(std::string_view doc) {
     if (name.empty() || (name[0] >= '0' && name[0] <= '9') || name[0] == '-' || name[0] == '.') {
       return "bad element name in <" + std::string(tag.substr(0, 40)) + ">";
     }
-    if (nameEnd < tag.size() && !IsSpace(tag[nameEnd])) return "bad element name in <" + std::string(tag.substr(0, 40)) + ">";
+    if (nameEnd < tag.size() && !IsSpace(tag[nameEnd]))
+      return "bad element name in <" + std::string(tag.substr(0, 40)) + ">";
     int64_t attrCount = -1;
     const std::string err = ReadAttributes(tag.substr(nameEnd), attrCount);
     if (!err.empty()) return err;
@@ -344,15 +373,15 @@ std::string CheckDaeText(std::string_view doc) {
   return {};
 }
 
-std::string CheckExchangeInput(std::string_view bytes) {
+std::string CheckExchangeInput(std::string_view bytes, const std::filesystem::path& folder) {
   TJGdata jg;
-  ReadExchangeBytes(jg, bytes);
+  ReadExchangeBytes(jg, bytes, folder);
   return CheckDataSet(jg);
 }
 
-std::string CheckPipelineInput(std::string_view bytes) {
+std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::path& folder) {
   TJGdata jg;
-  ReadExchangeBytes(jg, bytes);
+  ReadExchangeBytes(jg, bytes, folder);
   std::string err = CheckDataSet(jg);
   if (!err.empty()) return err;
 
@@ -367,19 +396,21 @@ std::string CheckPipelineInput(std::string_view bytes) {
   for (const bool metres : {true, false}) {
     const char* unit = metres ? "metres: " : "millimetres: ";
     converter.Make3DData(scl, metres);
-    if (std::getenv("VILK_FUZZ_VERBOSE") != nullptr) {
-      std::fprintf(stderr, "%sscl %g, %d lines, %d triangles, %d quadrilaterals\n", unit, scl, model.lnN,
-                   model.f3N, model.f4N);
+    if (Verbose()) {
+      std::fprintf(stderr, "%sscl %g, %d lines, %d triangles, %d quadrilaterals\n", unit, scl,
+                   model.lnN, model.f3N, model.f4N);
     }
     err = CheckModel(model);
     if (!err.empty()) return unit + err;
-    if (!std::isfinite(converter.xcen) || !std::isfinite(converter.ycen) || !std::isfinite(converter.vmax)) {
+    if (!std::isfinite(converter.xcen) || !std::isfinite(converter.ycen) ||
+        !std::isfinite(converter.vmax)) {
       return unit + std::string("the plan extent is not finite");
     }
     // Different decimals per input, so rounding at every width gets exercised.
     const auto decimals = metres ? 12 : static_cast<int32_t>(bytes.size() % 13);
     std::string doc;
-    if (!BuildDaeDocument(model, q, decimals, "2000-01-01T00:00:00Z", "2000-01-01T00:00:00Z", doc)) {
+    if (!BuildDaeDocument(model, q, decimals, "2000-01-01T00:00:00Z", "2000-01-01T00:00:00Z",
+                          doc)) {
       // Only values near the end of the double range (products, normals)
       // may refuse a finite model.
       if (std::abs(q) <= 1e3 && Largest(model) <= 1e100) {
@@ -387,11 +418,26 @@ std::string CheckPipelineInput(std::string_view bytes) {
       }
       continue;
     }
-    if (std::getenv("VILK_FUZZ_VERBOSE") != nullptr) std::fprintf(stderr, "%sdocument of %zu bytes\n", unit, doc.size());
+    if (Verbose()) std::fprintf(stderr, "%sdocument of %zu bytes\n", unit, doc.size());
     err = CheckDaeText(doc);
     if (!err.empty()) return unit + err;
   }
   return {};
+}
+
+std::string CheckCarriedCreated(std::string_view bytes, const std::filesystem::path& folder) {
+  const std::filesystem::path older = folder / "older.dae";
+  if (!WriteBytes(older, bytes)) return {};  // the scratch folder is gone
+  const std::optional<std::string> created = ReadDaeCreated(older);
+  T3DEntData model;
+  model.AddFace3(255, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  std::string doc;
+  if (!BuildDaeDocument(model, 0.1, 3, created.value_or("2000-01-01T00:00:00Z"),
+                        "2000-01-01T00:00:00Z", doc)) {
+    return "the document of one triangle was refused";
+  }
+  const std::string err = CheckDaeText(doc);
+  return err.empty() ? err : "with the created time of the older document: " + err;
 }
 
 }  // namespace vilk::fuzz

@@ -4,6 +4,7 @@
 // when the input passed, otherwise what went wrong (one line, for a fuzzer's
 // crash report or a test's failure message). A sanitizer report or a crash
 // inside a check is the other way an input fails.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,12 @@
 
 namespace vilk::fuzz {
 
-// Applies `bytes` to `jg` the way the reader applies a file's content
-// (encoding from the byte-order mark, every line in order).
-void ReadExchangeBytes(TJGdata& jg, std::string_view bytes);
+// The whole file at `path` becomes `bytes`; false when it cannot be written.
+bool WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// Reads `bytes` into `jg` through the reader's own file entry: written to
+// "JWC_TEMP.TXT" in `folder`, then OpenTempFile.
+void ReadExchangeBytes(TJGdata& jg, std::string_view bytes, const std::filesystem::path& folder);
 
 // The data set after reading: every list as long as its count, 16 layer
 // groups and 256 layers, and EntNo naming every entity exactly once, kind by
@@ -31,11 +35,15 @@ std::string CheckModel(const T3DEntData& model);
 // a finite number, and a float_array's count equal to its tokens.
 std::string CheckDaeText(std::string_view doc);
 
-// The exchange reader alone on arbitrary bytes.
-std::string CheckExchangeInput(std::string_view bytes);
+// The exchange reader alone on arbitrary bytes (`folder`: for the file).
+std::string CheckExchangeInput(std::string_view bytes, const std::filesystem::path& folder);
 
 // Reader, conversion in metres and in millimetres, and the COLLADA document
-// of each model in memory.
-std::string CheckPipelineInput(std::string_view bytes);
+// of each model in memory (`folder`: for the exchange file).
+std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::path& folder);
+
+// `bytes` as an older document in `folder` whose created time a new
+// document carries over: the new document must still be well-formed.
+std::string CheckCarriedCreated(std::string_view bytes, const std::filesystem::path& folder);
 
 }  // namespace vilk::fuzz

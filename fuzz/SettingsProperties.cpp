@@ -1,12 +1,12 @@
 #include "fuzz/SettingsProperties.h"
 
-#include <fstream>
 #include <string>
 #include <utility>
 
 #include "app/FakeWindow.h"
 #include "app/Form1.h"
 #include "export/NumberFormat.h"
+#include "fuzz/Properties.h"
 #include "util/Text.h"
 
 namespace vilk::fuzz {
@@ -24,7 +24,7 @@ Settings StartAndClose(const std::filesystem::path& exe) {
   test::FakeWindow window;
   TForm1 form(window, exe);
   form.FormShow();
-  Settings s{window.left, window.top,      window.width,      window.height,
+  Settings s{window.left,      window.top,       window.width, window.height,
              window.radios[0], window.radios[1], form.DAEfile, window.edit};
   form.FormClose();
   return s;
@@ -45,11 +45,7 @@ std::string CheckSettingsInput(std::string_view bytes, const std::filesystem::pa
   const std::filesystem::path exe = folder / "vilk25d";
   std::filesystem::path dat = exe;
   dat.replace_extension(".dat");
-  {
-    std::ofstream out(dat, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return {};  // the scratch folder is gone: nothing to check
-  }
+  if (!WriteBytes(dat, bytes)) return {};  // the scratch folder is gone: nothing to check
 
   const Settings first = StartAndClose(exe);
   if (first.width < 50 || first.height < 50) {
@@ -57,7 +53,8 @@ std::string CheckSettingsInput(std::string_view bytes, const std::filesystem::pa
            " below 50";
   }
   const int32_t decimals = DecimalsFromText(first.edit);
-  if (decimals < 0 || decimals > 12) return "decimals " + std::to_string(decimals) + " out of 0..12";
+  if (decimals < 0 || decimals > 12)
+    return "decimals " + std::to_string(decimals) + " out of 0..12";
 
   const Settings second = StartAndClose(exe);
   if (second.left != first.left || second.top != first.top || second.width != first.width ||
@@ -67,7 +64,8 @@ std::string CheckSettingsInput(std::string_view bytes, const std::filesystem::pa
   if (second.radio1 != first.radio1 || second.radio2 != first.radio2) {
     return "the unit choice changed on the second start";
   }
-  if (!HasSurrogate(first.dae) && second.dae != first.dae) return "the COLLADA path changed on the second start";
+  if (!HasSurrogate(first.dae) && second.dae != first.dae)
+    return "the COLLADA path changed on the second start";
   if (!HasSurrogate(first.edit) && second.edit != first.edit) {
     return "the decimals text changed on the second start";
   }

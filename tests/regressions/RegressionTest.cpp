@@ -1,5 +1,6 @@
-// Inputs that once broke the reader, the conversion or the COLLADA writer,
-// kept as files in exchange/ and run through the fuzz targets' checks; and
+// Inputs that once broke the reader, the conversion or the COLLADA writer
+// (as an exchange file, or as the older document a save replaces), kept as
+// files in exchange/ and run through the fuzz targets' checks; and
 // the checks themselves, so a check that accepts anything cannot hide a fault.
 #include <gtest/gtest.h>
 
@@ -28,7 +29,10 @@ TEST(Regression, EveryExchangeFixtureKeepsEveryProperty) {
   files.push_back(SourcePath("examples/house/JWC_TEMP.TXT"));
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
-    EXPECT_EQ(fuzz::CheckPipelineInput(ReadFileBytes(f)), "");
+    const std::string bytes = ReadFileBytes(f);
+    TempDir dir;
+    EXPECT_EQ(fuzz::CheckPipelineInput(bytes, dir.path()), "");
+    EXPECT_EQ(fuzz::CheckCarriedCreated(bytes, dir.path()), "");
   }
 }
 
@@ -36,7 +40,8 @@ TEST(Regression, DaeCheckAcceptsAWellFormedDocument) {
   const std::string doc =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<COLLADA a=\"1\">\r\n"
       "<!-- x -->\r\n<float_array id=\"p\" count=\"3\">0 -1.5 1e3</float_array>\r\n"
-      "<p>0 1 2</p><color>0.5 1 0 1</color><input x='y' />\r\n<b>&amp; \xE5\x9B\xB3</b>\r\n</COLLADA>\r\n";
+      "<p>0 1 2</p><color>0.5 1 0 1</color><input x='y' />\r\n<b>&amp; "
+      "\xE5\x9B\xB3</b>\r\n</COLLADA>\r\n";
   EXPECT_EQ(fuzz::CheckDaeText(doc), "");
 }
 

@@ -16,7 +16,8 @@ namespace {
 
 TEST(SettingsRegression, EveryInputKeepsEveryProperty) {
   std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(SourcePath("tests/regressions/settings/inputs"))) {
+  for (const auto& e :
+       std::filesystem::directory_iterator(SourcePath("tests/regressions/settings/inputs"))) {
     if (e.is_regular_file()) files.push_back(e.path());
   }
   std::sort(files.begin(), files.end());
