@@ -472,9 +472,10 @@ class TJGdata {
   // more than 400 fields keeps its first 400; an "hrgb" line fills at most
   // entries 1..356.
   void ReadTempLine(TextView line);
-  // The same for a line given as bytes when it is plain ASCII (each byte one
-  // unit); false, with nothing applied, when it holds a byte above 0x7F.
-  bool ReadTempLineAscii(std::string_view line);
+  // The same for the first line of `text` (bytes up to its first CR or LF)
+  // when it is plain ASCII, each byte one unit. Returns the line's length,
+  // or npos, with nothing applied, when it holds a byte above 0x7F.
+  size_t ReadTempLineAscii(std::string_view text);
 
  private:
   // Appends a new entry to one kind's list (EntNo first, then the entry with

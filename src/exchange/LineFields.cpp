@@ -1,5 +1,7 @@
 #include "exchange/LineFields.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <type_traits>
 
 #include "util/MyFunc.h"
@@ -8,12 +10,20 @@ namespace vilk {
 
 namespace {
 
-// What a unit below 0x80 does outside the literal part of a line.
-enum Role : uint8_t { kKeep, kBlank, kQuote, kEquals, kDrop };
+// What a unit does outside the literal part of a line.
+enum Role : uint8_t { kKeep, kBlank, kQuote, kEquals, kDrop, kBreak, kHigh };
 
-constexpr std::array<uint8_t, 128> MakeRoles() {
-  std::array<uint8_t, 128> roles{};
+// Bytes: CR and LF end the line, bytes above 0x7F are not ASCII. Text
+// units: the line has no break left, CR and LF are control characters like
+// any other, and units above 0x7F are kept.
+constexpr std::array<uint8_t, 256> MakeRoles(bool bytes) {
+  std::array<uint8_t, 256> roles{};
   for (size_t c = 0; c < 0x20; ++c) roles[c] = kDrop;
+  if (bytes) {
+    for (size_t c = 0x80; c < 0x100; ++c) roles[c] = kHigh;
+    roles['\r'] = kBreak;
+    roles['\n'] = kBreak;
+  }
   roles['\t'] = kBlank;
   roles[' '] = kBlank;
   roles['"'] = kQuote;
@@ -21,7 +31,13 @@ constexpr std::array<uint8_t, 128> MakeRoles() {
   return roles;
 }
 
-constexpr std::array<uint8_t, 128> kRoles = MakeRoles();
+constexpr std::array<uint8_t, 256> kByteRoles = MakeRoles(true);
+constexpr std::array<uint8_t, 256> kTextRoles = MakeRoles(false);
+
+uint8_t RoleOf(unsigned char c) { return kByteRoles[c]; }
+uint8_t RoleOf(char16_t c) { return c < 0x100 ? kTextRoles[c] : static_cast<uint8_t>(kKeep); }
+
+bool IsBreak(unsigned char c) { return c == '\r' || c == '\n'; }
 
 constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -31,87 +47,126 @@ constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 double FieldToReal(TextView field) {
   // At most 15 digits with an optional sign and point: the digits as an
   // integer and the power of ten are both exact doubles, so one division
-  // rounds correctly, to the value the general conversion finds.
+  // rounds correctly, to the value the general conversion finds. (Longer
+  // digit runs may wrap `digits`; they go the general way anyway.)
   const char16_t* p = field.data();
   const char16_t* const end = p + field.size();
   bool negative = false;
   if (p != end && (*p == u'-' || *p == u'+')) negative = *p++ == u'-';
+  const auto digitRun = [end](const char16_t* q, uint64_t& digits) {
+    for (; q != end && static_cast<unsigned>(*q - u'0') < 10; ++q)
+      digits = digits * 10 + static_cast<uint64_t>(*q - u'0');
+    return q;
+  };
   uint64_t digits = 0;
-  int32_t count = 0, decimals = 0;
-  for (; p != end && *p >= u'0' && *p <= u'9' && count <= 15; ++p, ++count)
-    digits = digits * 10 + static_cast<uint64_t>(*p - u'0');
+  const char16_t* const whole = p;
+  p = digitRun(p, digits);
+  std::ptrdiff_t count = p - whole, decimals = 0;
   if (p != end && *p == u'.') {
-    for (++p; p != end && *p >= u'0' && *p <= u'9' && count <= 15; ++p, ++count, ++decimals)
-      digits = digits * 10 + static_cast<uint64_t>(*p - u'0');
+    const char16_t* const fraction = ++p;
+    p = digitRun(p, digits);
+    decimals = p - fraction;
+    count += decimals;
   }
-  if (p != end || count == 0 || count > 15) return TextToReal(field);
-  const double v = static_cast<double>(digits) / kPowersOf10[decimals];
+  if (p != end || count <= 0 || count > 15) return TextToReal(field);
+  double v = static_cast<double>(digits);
+  if (decimals > 0) v /= kPowersOf10[decimals];
   return negative ? -v : v;
 }
 
-void TLineFields::Split(TextView line) { SplitUnits(line.data(), line.size()); }
-
-bool TLineFields::SplitAscii(std::string_view line) {
-  return SplitUnits(reinterpret_cast<const unsigned char*>(line.data()), line.size());
+void TLineFields::Split(TextView line) {
+  if (buf_.size() < line.size()) buf_.resize(line.size());
+  SplitUnits(line.data(), line.size(), line.size());
 }
 
+size_t TLineFields::SplitAsciiLine(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  if (buf_.size() < 256) buf_.resize(256);
+  for (;;) {
+    // The line's length is not known before its break is found: split into
+    // the buffer as far as it reaches, and again into a larger one when the
+    // line turns out longer.
+    const size_t room = std::min(text.size(), buf_.size());
+    const size_t length = SplitUnits(bytes, room, text.size());
+    if (length != room || room == text.size() || IsBreak(bytes[room])) return length;
+    buf_.resize(buf_.size() * 2);
+  }
+}
+
+// Splits text[0..room) into the buffer (at least room units), stopping at a
+// line break; past the 400th field the rest of the line up to n is only
+// looked through for its break. Returns the line's length, room when it
+// may go on, or npos at a byte above 0x7F.
 template <typename Char>
-bool TLineFields::SplitUnits(const Char* p, size_t n) {
-  static_assert(std::is_unsigned_v<Char>);
-  // Bytes above 0x7F are not ASCII and stop the split; text units are kept.
-  constexpr bool kBytes = sizeof(Char) == 1;
-  // No field text is longer than the line: write straight into the buffer.
-  if (buf_.size() < n) buf_.resize(n);
+size_t TLineFields::SplitUnits(const Char* const text, size_t room, size_t n) {
   char16_t* const base = buf_.data();
   char16_t* out = base;
   char16_t* field = out;  // start of the current field
-  const Char* const end = p + n;
-  count_ = 0;
-  bool literal = false;
+  const Char* p = text;
+  const Char* const end = text + room;
+  size_t* const ends = ends_.data();
+  int32_t count = 0;  // kept in a register, stored once at the end
+  const auto finish = [&](const Char* at) {
+    ends[count++] = static_cast<size_t>(out - base);
+    count_ = count;
+    return static_cast<size_t>(at - text);
+  };
   while (p != end) {
-    const Char c = *p++;
-    if (c >= 0x80) {
-      if (kBytes) return false;
-      *out++ = static_cast<char16_t>(c);
-      continue;
+    uint8_t role;
+    while ((role = RoleOf(*p)) == kKeep) {
+      *out++ = static_cast<char16_t>(*p);
+      if (++p == end) return finish(p);
     }
-    switch (kRoles[c]) {
-      case kKeep:
-        *out++ = static_cast<char16_t>(c);
-        continue;
+    switch (role) {
       case kBlank:
+        ++p;
         if (out == field) continue;
-        ends_[static_cast<size_t>(count_++)] = static_cast<size_t>(out - base);
-        // That was the 400th field: the rest of the line is dropped.
-        if (count_ == kMaxFields) return true;
+        ends[count++] = static_cast<size_t>(out - base);
+        if (count == kMaxFields) {
+          count_ = count;
+          // That was the 400th field: the rest of the line is dropped.
+          size_t i = static_cast<size_t>(p - text);
+          if constexpr (sizeof(Char) == 1) {
+            while (i < n && !IsBreak(text[i])) ++i;
+          } else {
+            i = n;
+          }
+          return i;
+        }
         field = out;
         continue;
       case kQuote:
-        literal = true;
+        ++p;
         break;
       case kEquals:
+        ++p;
         *out++ = u'=';
-        literal = true;
         break;
+      case kBreak:
+        return finish(p);
+      case kHigh:
+        return std::string_view::npos;
       default:  // other control characters are dropped
+        ++p;
         continue;
     }
-    break;  // the literal part begins
-  }
-  if (literal) {
-    // Spaces and quotes belong to the text now; only control characters
-    // (tabs included) are still dropped.
-    while (p != end) {
-      const Char c = *p++;
-      if (c >= 0x80 && kBytes) return false;
-      if (c >= 0x20) *out++ = static_cast<char16_t>(c);
+    // The literal part: spaces and quotes belong to the text now; only
+    // control characters (tabs included) are still dropped.
+    for (; p != end; ++p) {
+      const Char u = *p;
+      if (u >= 0x20) {
+        if (sizeof(Char) == 1 && u >= 0x80) return std::string_view::npos;
+        *out++ = static_cast<char16_t>(u);
+      } else if (sizeof(Char) == 1 && IsBreak(static_cast<unsigned char>(u))) {
+        break;
+      }
     }
+    break;
   }
-  ends_[static_cast<size_t>(count_++)] = static_cast<size_t>(out - base);
-  return true;
+  return finish(p);
 }
 
-template bool TLineFields::SplitUnits(const char16_t*, size_t);
-template bool TLineFields::SplitUnits(const unsigned char*, size_t);
+template size_t TLineFields::SplitUnits(const char16_t*, size_t, size_t);
+template size_t TLineFields::SplitUnits(const unsigned char*, size_t, size_t);
 
 }  // namespace vilk

@@ -26,12 +26,12 @@ class TLineFields {
   // Buffers are reused from line to line: no allocation once they are warm.
   void Split(TextView line);
 
-  // The same for a line of bytes that is plain ASCII, each byte one unit
-  // (what it is in CP932, UTF-8 and UTF-16 alike). At a byte above 0x7F it
-  // stops and returns false; the fields are then unspecified, and the line
-  // has to be decoded and split as text.
-  bool SplitAscii(std::string_view line);
-
+  // The same for the first line of `text`, bytes up to the first CR or LF,
+  // when it is plain ASCII: each byte one unit, what it is in CP932, UTF-8
+  // and UTF-16 alike. Returns the line's length (the position of its break,
+  // or text.size()), or npos at a byte above 0x7F: the fields are then
+  // unspecified, and the line has to be decoded and split as text.
+  size_t SplitAsciiLine(std::string_view text);
   // Number of fields, at least 1 (a blank line has one empty field).
   int32_t Count() const { return count_; }
 
@@ -45,7 +45,7 @@ class TLineFields {
 
  private:
   template <typename Char>
-  bool SplitUnits(const Char* p, size_t n);
+  size_t SplitUnits(const Char* text, size_t room, size_t n);
 
   Text buf_;  // all fields back to back
   std::array<size_t, kMaxFields> ends_{};  // end offset of each field in buf_

@@ -78,7 +78,7 @@ bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
   // all of a drawing) are split straight from the file's bytes.
   MojiCode = ForEachTextLine(
       *bytes, [this](TextView line) { ReadTempLine(line); },
-      [this](std::string_view line) { return ReadTempLineAscii(line); });
+      [this](std::string_view rest) { return ReadTempLineAscii(rest); });
   return true;
 }
 
@@ -87,10 +87,10 @@ void TJGdata::ReadTempLine(TextView line) {
   ReadTempFields();
 }
 
-bool TJGdata::ReadTempLineAscii(std::string_view line) {
-  if (!r_Fields.SplitAscii(line)) return false;
-  ReadTempFields();
-  return true;
+size_t TJGdata::ReadTempLineAscii(std::string_view text) {
+  const size_t length = r_Fields.SplitAsciiLine(text);
+  if (length != std::string_view::npos) ReadTempFields();
+  return length;
 }
 
 void TJGdata::ReadTempFields() {

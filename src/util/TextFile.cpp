@@ -33,15 +33,30 @@ class LineCutter {
 
   explicit LineCutter(View text) : text_(text), cr_(Find(Char('\r'))), lf_(Find(Char('\n'))) {}
 
-  // The next line, or false when there is none.
-  bool Next(View& line) {
-    const size_t n = text_.size();
-    if (pos_ >= n) return false;
+  bool AtEnd() const { return pos_ >= text_.size(); }
+
+  // The text from the current line's start on.
+  View Rest() const { return text_.substr(pos_); }
+
+  // The current line; moves past it and its break.
+  View Next() {
     if (cr_ < pos_) cr_ = Find(Char('\r'));
     if (lf_ < pos_) lf_ = Find(Char('\n'));
     const size_t end = cr_ < lf_ ? cr_ : lf_;
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + (end == cr_ && end + 1 < n && text_[end + 1] == Char('\n') ? 2 : 1);
+    const View line = text_.substr(pos_, end - pos_);
+    Pass(end - pos_);
+    return line;
+  }
+
+  // Moves past the current line, `length` units long, and its break; false
+  // (and nothing moved) when no break or end is there.
+  bool Pass(size_t length) {
+    const size_t end = pos_ + length, n = text_.size();
+    if (length > n - pos_ || (end < n && text_[end] != Char('\r') && text_[end] != Char('\n')))
+      return false;
+    pos_ = end + (end < n && text_[end] == Char('\r') && end + 1 < n && text_[end + 1] == Char('\n')
+                      ? 2
+                      : 1);
     return true;
   }
 
@@ -75,15 +90,14 @@ bool WidenAscii(std::string_view bytes, Text& buffer, TextView& line) {
 template <typename Decode>
 void ForEachByteLine(std::string_view bytes, Decode decode,
                      const std::function<void(TextView)>& line,
-                     const std::function<bool(std::string_view)>& asciiLine) {
+                     const std::function<size_t(std::string_view)>& asciiLine) {
   LineCutter<char> cut(bytes);
   Text buffer;
-  std::string_view raw;
   TextView wide;
-  while (cut.Next(raw)) {
-    if (asciiLine) {
-      if (!asciiLine(raw)) line(decode(raw));
-    } else if (WidenAscii(raw, buffer, wide)) {
+  while (!cut.AtEnd()) {
+    if (asciiLine && cut.Pass(asciiLine(cut.Rest()))) continue;
+    const std::string_view raw = cut.Next();
+    if (!asciiLine && WidenAscii(raw, buffer, wide)) {
       line(wide);
     } else {
       line(decode(raw));
@@ -98,7 +112,7 @@ struct FileCloser {
 }  // namespace
 
 bool ForEachTextLine(std::string_view bytes, const std::function<void(TextView)>& line,
-                     const std::function<bool(std::string_view)>& asciiLine) {
+                     const std::function<size_t(std::string_view)>& asciiLine) {
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     ForEachByteLine(
         bytes.substr(3), [](std::string_view raw) { return FromUtf8(raw); }, line, asciiLine);
@@ -108,8 +122,7 @@ bool ForEachTextLine(std::string_view bytes, const std::function<void(TextView)>
   if (le || bytes.starts_with("\xFE\xFF")) {
     const Text text = DecodeUtf16(bytes.substr(2), !le);
     LineCutter<char16_t> cut(text);
-    TextView one;
-    while (cut.Next(one)) line(one);
+    while (!cut.AtEnd()) line(cut.Next());
     return false;
   }
   ForEachByteLine(
@@ -130,16 +143,18 @@ std::optional<std::string> LoadFileBytes(const std::filesystem::path& path) {
   if (std::filesystem::is_directory(path, ec)) return std::nullopt;
   std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "rb"));
   if (!file) return std::nullopt;
-  std::string bytes;
+  // Straight into the string, sized by the file's size and grown by halves
+  // when the file turns out longer (or has no known size).
   const auto size = std::filesystem::file_size(path, ec);
-  if (!ec) bytes.reserve(static_cast<size_t>(size));
-  char chunk[1 << 16];
+  std::string bytes(ec ? size_t{1} << 16 : static_cast<size_t>(size) + 1, '\0');
+  size_t have = 0;
   for (;;) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    bytes.append(chunk, got);
-    if (got < sizeof chunk) break;
+    have += std::fread(bytes.data() + have, 1, bytes.size() - have, file.get());
+    if (have < bytes.size()) break;
+    bytes.resize(bytes.size() + bytes.size() / 2);
   }
   if (std::ferror(file.get())) return std::nullopt;
+  bytes.resize(have);
   return bytes;
 }
 

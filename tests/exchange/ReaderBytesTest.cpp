@@ -1,0 +1,179 @@
+// The reader's shortcuts for plain ASCII lines and plain decimals must read
+// exactly what the general path reads: field by field, number by number, and
+// whole files entity by entity.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "exchange/JwwGaibu.h"
+#include "support/TestSupport.h"
+#include "util/MyFunc.h"
+#include "util/TextFile.h"
+
+namespace vilk {
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(ReaderBytes, FieldToRealReadsAsTextToReal) {
+  const char16_t* const fixed[] = {
+      u"0", u"-0", u"+5", u"5.", u".5", u"-.5", u"12.0001", u"-300", u"0.1", u"0.3",
+      u"123456789012345", u"1234567890123456", u"999999999999999", u"9007199254740993",
+      u"00000000000000001", u"0.000000000000001", u"0.0000000000000001", u"1e5", u"1.5E-3",
+      u"1e400", u"", u"-", u"+", u".", u"-.", u"1.2.3", u"12a", u" 5", u"5 ", u"0x10", u"inf",
+      u"nan", u"--1", u"1,5", u"\uFF11", u"179769313486231570000000000000000000000"};
+  for (const char16_t* s : fixed) {
+    EXPECT_TRUE(SameBits(FieldToReal(s), TextToReal(s))) << ToUtf8(s);
+  }
+  // Random decimals around the 15-digit border, with and without a point.
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 200000; ++i) {
+    Text s;
+    if (rng() % 4 == 0) s += rng() % 2 ? u'-' : u'+';
+    const int digits = 1 + static_cast<int>(rng() % 18);
+    const int point = static_cast<int>(rng() % static_cast<uint64_t>(digits + 2)) - 1;
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) s += u'.';
+      s += static_cast<char16_t>(u'0' + rng() % 10);
+    }
+    if (point == digits) s += u'.';
+    ASSERT_TRUE(SameBits(FieldToReal(s), TextToReal(s))) << ToUtf8(s);
+  }
+}
+
+std::vector<Text> Fields(const TLineFields& f) {
+  std::vector<Text> out;
+  for (int32_t i = 0; i < f.Count(); ++i) out.emplace_back(f[i]);
+  return out;
+}
+
+TEST(ReaderBytes, AsciiLinesSplitAsText) {
+  std::string many;  // 450 fields: the first 400 are kept
+  for (int i = 0; i < 450; ++i) many += std::to_string(i) + " ";
+  const std::string lines[] = {
+      "", " ", "0 0 100 0", "0 0 100 0 ", " \t0  0\t", "ch 10 20 1 0 \"two  words",
+      "cs 0 0 1 0 \"A \"B\"", "file=C:\\my dir\\a.jww", "a b=c d \"e", "cz 1 2 1 0 \"24\t00",
+      "1\x01 2\x1f", "x\x7f y", std::string(1000, 'q') + " " + std::string(700, 'r'),
+      "ch 0 0 1 0 \"" + std::string(3000, 'z'), many};
+  TLineFields bytes, text;
+  for (const std::string& line : lines) {
+    text.Split(FromUtf8(line));
+    for (const char* end : {"", "\r\n", "\n", "\r", "\rnext", "\nnext \x82\xA0"}) {
+      const std::string input = line + end;
+      ASSERT_EQ(bytes.SplitAsciiLine(input), line.size()) << line << "|" << end;
+      ASSERT_EQ(Fields(bytes), Fields(text)) << line << "|" << end;
+    }
+  }
+  // A byte above 0x7F in the line, before or in its literal part, or past a
+  // short buffer: not taken; the next line still splits.
+  const std::string foreign[] = {"lyn\x95\xC7", "cz 0 0 1 0 \"\x82\xA0", "\xEF\xBB\xBF" "a",
+                                 std::string(600, 'a') + "\xC3\xA9"};
+  for (const std::string& line : foreign) {
+    EXPECT_EQ(bytes.SplitAsciiLine(line + "\r\n0 0 1 1"), std::string_view::npos) << line;
+  }
+  EXPECT_EQ(bytes.SplitAsciiLine("0 0 1 1"), 7u);
+  EXPECT_EQ(Fields(bytes), (std::vector<Text>{u"0", u"0", u"1", u"1"}));
+  // Past the 400th field bytes do not matter, but the line still ends at its break.
+  EXPECT_EQ(bytes.SplitAsciiLine(many + "\x82\xA0 x\r\ny"), many.size() + 4);
+  EXPECT_EQ(bytes.Count(), 400);
+}
+
+// Everything the reader fills, as text (numbers by their bits).
+std::string Dump(const TJGdata& jg) {
+  std::string out;
+  const auto num = [&out](double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, " %a", v);
+    out += buf;
+  };
+  const auto text = [&out](const Text& t) { out += " \"" + ToUtf8(t) + "\""; };
+  const auto att = [&out](const TJwwEntAttr& a) {
+    for (int32_t v : {a.IPNo, a.LGrp, a.Lay, a.Col, a.Ltp, a.Wid, a.Attr})
+      out += " " + std::to_string(v);
+  };
+  const auto txt = [&](const TJwwEntText& t) {
+    att(t.att);
+    out += " " + std::to_string(t.no) + " " + std::to_string(t.cc) + " " + std::to_string(t.cn);
+    for (double v : {t.mw, t.mh, t.md, t.x1, t.y1, t.x2, t.y2}) num(v);
+    text(t.fo);
+    text(t.st);
+  };
+  const auto line = [&](const TJwwEntLine& l) {
+    att(l.att);
+    out += " " + std::to_string(l.CrvNo);
+    for (double v : {l.x1, l.y1, l.x2, l.y2}) num(v);
+  };
+  text(jg.ZumenFile);
+  for (double v : jg.LGrpScale) num(v);
+  for (int32_t v : jg.RGB) out += " " + std::to_string(v);
+  for (const Text& t : jg.LGrpName) text(t);
+  for (const Text& t : jg.LayName) text(t);
+  for (int32_t v : jg.LayStat) out += " " + std::to_string(v);
+  out += " cur " + std::to_string(jg.CurLGrp) + " " + std::to_string(jg.CurLay) + " " +
+         std::to_string(jg.CurCol) + " " + std::to_string(jg.CurMjs);
+  text(jg.CurFont);
+  out += "\n";
+  for (const TJwwEntNo& k : jg.EntNo) {
+    out += std::to_string(k.yn) + ":";
+    const auto i = static_cast<size_t>(k.no);
+    switch (k.yn) {
+      case kEntLine: line(jg.EntLine[i]); break;
+      case kEntCirc: att(jg.EntCirc[i].att); for (double v : {jg.EntCirc[i].cx, jg.EntCirc[i].cy, jg.EntCirc[i].cr}) num(v); break;
+      case kEntArc: { const auto& e = jg.EntArc[i]; att(e.att); for (double v : {e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka}) num(v); break; }
+      case kEntText: txt(jg.EntText[i]); break;
+      case kEntPnt: att(jg.EntPnt[i].att); num(jg.EntPnt[i].px); num(jg.EntPnt[i].py); break;
+      case kEntMark: { const auto& e = jg.EntMark[i]; att(e.att); for (double v : {e.px, e.py, e.bai, e.ang}) num(v); out += " " + std::to_string(e.cod); break; }
+      case kEntDim: line(jg.EntDim[i].lin); txt(jg.EntDim[i].txt); break;
+      case kEntBlk: att(jg.EntBlk[i].att); num(jg.EntBlk[i].px); text(jg.EntBlk[i].nam); break;
+      case kEntSld2: { const auto& e = jg.EntSld2[i]; att(e.att); out += " " + std::to_string(e.Color); for (double v : {e.x1, e.y1, e.x2, e.y2}) num(v); break; }
+      case kEntSld3: { const auto& e = jg.EntSld3[i]; att(e.att); out += " " + std::to_string(e.Color); for (double v : {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3}) num(v); break; }
+      case kEntSld4: { const auto& e = jg.EntSld4[i]; att(e.att); out += " " + std::to_string(e.Color); for (double v : {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4}) num(v); break; }
+      case kEntSldC: case kEntSldE: { const auto& e = (k.yn == kEntSldC ? jg.EntSldC : jg.EntSldE)[i]; att(e.att); out += " " + std::to_string(e.Color) + " " + std::to_string(e.fl); for (double v : {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da}) num(v); break; }
+      case kEntSldO: case kEntSldG: { const auto& e = (k.yn == kEntSldO ? jg.EntSldO : jg.EntSldG)[i]; att(e.att); out += " " + std::to_string(e.Color); for (double v : {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri}) num(v); break; }
+      default: out += " ?"; break;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+TEST(ReaderBytes, FilesReadAsTheirDecodedLines) {
+  std::string damaged;
+  std::mt19937 rng(99);
+  const char* parts[] = {"ci 0 0 5", "sl 0 0 5 0 5 5", "lg\x81", "ly\xFF 3", "lyn\x82\0\x82",
+                         "cz 0 0 1 0 \"\x95", "hrgb 1 2 3 4 5 6 7 8", "\0\0\0", "pl", "#",
+                         "1 2 3 4", "1.5 -2 3e2 .25", "msg", "cs 0 0 1 0 \xC3", "ch 1 2 1 0 \"ab c",
+                         "lgn#lv100 x", "file=a b", "cn\"$font", "\t"};
+  for (int i = 0; i < 3000; ++i) {
+    damaged += std::string(parts[rng() % std::size(parts)]);
+    damaged += (rng() % 3 == 0) ? "\r" : (rng() % 2 ? "\n" : "\r\n");
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"fixture", test::ReadFileBytes(test::SourcePath("tests/fixtures/exchange/small_cp932.txt"))},
+      {"example", test::ReadFileBytes(test::SourcePath("examples/house/JWC_TEMP.TXT"))},
+      {"damaged", damaged},
+      {"damaged utf8", "\xEF\xBB\xBF" + damaged},
+      {"no final break", "0 0 1 1\r\n2 2 3 3"},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    const auto path = dir.path() / c.name;
+    test::WriteFileBytes(path, c.bytes);
+    TJGdata fromFile, fromLines;
+    ASSERT_TRUE(fromFile.OpenTempFile(path)) << c.name;
+    const TextFileContent content = DecodeTextFile(c.bytes);
+    for (const Text& line : content.lines) fromLines.ReadTempLine(line);
+    EXPECT_GT(fromFile.EntN, 0) << c.name;
+    EXPECT_EQ(Dump(fromFile), Dump(fromLines)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vilk
