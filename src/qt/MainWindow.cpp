@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "app/PanelLayout.h"
 #include "app/Paths.h"
 #include "qt/QtText.h"
 
@@ -17,19 +18,13 @@ namespace vilk {
 
 namespace {
 
-constexpr int kPanelHeight = 73;
-const QColor kMoneyGreen(192, 220, 192);
+const QColor kMoneyGreen(kPanelColour.r, kPanelColour.g, kPanelColour.b);
 
-// Captions as designed (full-width letters and ideographic spaces).
-constexpr char16_t kLabel4[] = u"\u3010\u8996\u70B9\u3011";              // 【視点】
-constexpr char16_t kLabel1[] = u"\u8DDD\u96E2";                          // 距離
-constexpr char16_t kLabel2[] = u"\u4E0A\u4E0B";                          // 上下
-constexpr char16_t kLabel3[] = u"\u6C34\u5E73\u56DE\u8EE2";              // 水平回転
-constexpr char16_t kLabel6[] = u"\u8D64\uFF1A\uFF38\u8EF8\u3000\u7DD1\uFF1A\uFF39\u8EF8"
-                               u"\u3000\u9752\uFF1A\uFF3A\u8EF8";        // 赤：Ｘ軸　緑：Ｙ軸　青：Ｚ軸
-constexpr char16_t kLabel8[] = u"\u7CBE\u5EA6\uFF08\u5C0F\u6570\u70B9\u4EE5\u4E0B\uFF09";  // 精度（小数点以下）
-constexpr char16_t kRadio1[] = u"\uFF4D";                                // ｍ
-constexpr char16_t kButton3[] = u"\u4FDD\u5B58 (&S)";                    // 保存 (&S)
+void Place(QWidget* w, const TControlRect& r) {
+  w->setGeometry(r.left, r.top, r.width, r.height);
+  // Labels size themselves to their text, whatever font stands in for Tahoma.
+  if (auto* label = qobject_cast<QLabel*>(w)) label->adjustSize();
+}
 
 }  // namespace
 
@@ -47,8 +42,8 @@ TUnitRadio::TUnitRadio(const QString& text, QWidget* parent) : QRadioButton(text
 
 TMainWindow::TMainWindow(const std::filesystem::path& exePath) : form_(*this, exePath) {
   setWindowTitle(ToQString(kAppTitle));
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPixelSize(13);
+  QFont font(ToQString(kPanelFontFace));
+  font.setPixelSize(kPanelFontPixels);
   setFont(font);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, kMoneyGreen);
@@ -57,7 +52,7 @@ TMainWindow::TMainWindow(const std::filesystem::path& exePath) : form_(*this, ex
 
   view_ = new TGLView(form_, this);
   BuildPanel();
-  resize(711, 308);
+  resize(kDesignClientWidth, kDesignClientHeight);
   view_->setGeometry(rect());
 }
 
@@ -72,59 +67,53 @@ void TMainWindow::BuildPanel() {
   Panel1->setAutoFillBackground(true);
   Panel1->setGeometry(0, 0, width(), kPanelHeight);
 
-  auto place = [](QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left, top, width, height);
-    // Labels size themselves to their text, whatever font stands in for Tahoma.
-    if (auto* label = qobject_cast<QLabel*>(w)) label->adjustSize();
-  };
-  place(new QLabel(ToQString(kLabel4), Panel1), 8, 8, 46, 16);
-  Label1 = new TClickLabel(ToQString(kLabel1), Panel1);
-  place(Label1, 60, 8, 30, 16);
-  Label2 = new TClickLabel(ToQString(kLabel2), Panel1);
-  place(Label2, 208, 8, 30, 16);
-  Label3 = new TClickLabel(ToQString(kLabel3), Panel1);
-  place(Label3, 360, 8, 60, 16);
+  Place(new QLabel(ToQString(kLabel4Caption), Panel1), kLabel4Rect);
+  Label1 = new TClickLabel(ToQString(kLabel1Caption), Panel1);
+  Place(Label1, kLabel1Rect);
+  Label2 = new TClickLabel(ToQString(kLabel2Caption), Panel1);
+  Place(Label2, kLabel2Rect);
+  Label3 = new TClickLabel(ToQString(kLabel3Caption), Panel1);
+  Place(Label3, kLabel3Rect);
   Label1->onClick = [this] { form_.Label1Click(); };
   Label2->onClick = [this] { form_.Label2Click(); };
   Label3->onClick = [this] { form_.Label3Click(); };
 
-  const int trackLeft[3] = {88, 240, 424};
-  for (int i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     auto* s = new QSlider(Qt::Horizontal, Panel1);
     s->setRange(kTrackBarRanges[i].min, kTrackBarRanges[i].max);
     s->setValue(kTrackBarRanges[i].initial);
     s->setTickPosition(QSlider::TicksBelow);
-    s->setTickInterval((kTrackBarRanges[i].max - kTrackBarRanges[i].min) / 20);
-    place(s, trackLeft[i], 4, 114, 29);
+    s->setTickInterval(TrackBarTickInterval(kTrackBarRanges[i]));
+    Place(s, kTrackBarRects[i]);
     // The view reads the positions when it draws: a move only asks for that.
     connect(s, &QSlider::valueChanged, view_, [this] { view_->update(); });
-    TrackBars[static_cast<size_t>(i)] = s;
+    TrackBars[i] = s;
   }
-  place(new QLabel(ToQString(kLabel6), Panel1), 544, 8, 164, 16);
+  Place(new QLabel(ToQString(kLabel6Caption), Panel1), kLabel6Rect);
 
-  RadioButtons[0] = new TUnitRadio(ToQString(kRadio1), Panel1);
-  RadioButtons[1] = new TUnitRadio(QStringLiteral("mm"), Panel1);
-  place(RadioButtons[0], 11, 42, 49, 17);
-  place(RadioButtons[1], 60, 42, 49, 17);
+  RadioButtons[0] = new TUnitRadio(ToQString(kRadio1Caption), Panel1);
+  RadioButtons[1] = new TUnitRadio(ToQString(kRadio2Caption), Panel1);
+  Place(RadioButtons[0], kRadioRects[0]);
+  Place(RadioButtons[1], kRadioRects[1]);
   RadioButtons[0]->setChecked(true);
   for (int i = 0; i < 2; ++i) {
     connect(RadioButtons[static_cast<size_t>(i)], &QRadioButton::clicked, this,
             [this, i] { form_.RadioClicked(i + 1); });
   }
 
-  Label5 = new QLabel(QStringLiteral("1/1"), Panel1);
-  place(Label5, 115, 42, 19, 16);
-  Button3 = new QPushButton(ToQString(kButton3), Panel1);
-  place(Button3, 248, 32, 97, 36);
+  Label5 = new QLabel(ToQString(kLabel5Initial), Panel1);
+  Place(Label5, kLabel5Rect);
+  Button3 = new QPushButton(ToQString(kButton3Caption), Panel1);
+  Place(Button3, kButton3Rect);
   connect(Button3, &QPushButton::clicked, this, [this] { form_.Button3Click(); });
-  place(new QLabel(ToQString(kLabel8), Panel1), 360, 39, 121, 16);
+  Place(new QLabel(ToQString(kLabel8Caption), Panel1), kLabel8Rect);
 
-  Edit1 = new QLineEdit(QStringLiteral("5"), Panel1);
-  place(Edit1, 487, 35, 51, 24);
+  Edit1 = new QLineEdit(ToQString(kEdit1Initial), Panel1);
+  Place(Edit1, kEdit1Rect);
   // At most two typed characters; a longer text from the settings file is
   // shown and kept as it is.
-  Edit1->setValidator(
-      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^.{0,2}$")), Edit1));
+  Edit1->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("^.{0,%1}$").arg(kEdit1MaxLength)), Edit1));
   Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
   Panel1->raise();
 }

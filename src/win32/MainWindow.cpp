@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/PanelLayout.h"
 #include "view/Renderer.h"
 
 namespace vilk {
@@ -16,21 +17,7 @@ namespace {
 
 constexpr wchar_t kMainClass[] = L"Vilk25dMainWindow";
 constexpr wchar_t kPanelClass[] = L"Vilk25dPanel";
-constexpr int kPanelHeight = 73;
-constexpr int kDesignClientWidth = 711;
-constexpr int kDesignClientHeight = 308;
-constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
-
-// Captions as designed (full-width letters and ideographic spaces).
-constexpr char16_t kLabel4[] = u"\u3010\u8996\u70B9\u3011";  // 【視点】
-constexpr char16_t kLabel1[] = u"\u8DDD\u96E2";              // 距離
-constexpr char16_t kLabel2[] = u"\u4E0A\u4E0B";              // 上下
-constexpr char16_t kLabel3[] = u"\u6C34\u5E73\u56DE\u8EE2";  // 水平回転
-constexpr char16_t kLabel6[] = u"\u8D64\uFF1A\uFF38\u8EF8\u3000\u7DD1\uFF1A\uFF39\u8EF8"
-                               u"\u3000\u9752\uFF1A\uFF3A\u8EF8";  // 赤：Ｘ軸　緑：Ｙ軸　青：Ｚ軸
-constexpr char16_t kLabel8[] = u"\u7CBE\u5EA6\uFF08\u5C0F\u6570\u70B9\u4EE5\u4E0B\uFF09";  // 精度（小数点以下）
-constexpr char16_t kRadio1[] = u"\uFF4D";                  // ｍ
-constexpr char16_t kButton3[] = u"\u4FDD\u5B58 (&S)";      // 保存 (&S)
+constexpr COLORREF kMoneyGreen = RGB(kPanelColour.r, kPanelColour.g, kPanelColour.b);
 // "Collada File (*.dae)|*.dae" in the dialog's form: pairs ended by NULs.
 constexpr wchar_t kDaeFilter[] = L"Collada File (*.dae)\0*.dae\0";
 
@@ -59,9 +46,9 @@ TWin32Window* FromHandle(HWND hwnd) {
 TWin32Window::TWin32Window(HINSTANCE instance, const std::filesystem::path& exePath)
     : form_(*this, exePath), instance_(instance) {
   panelBrush_ = CreateSolidBrush(kMoneyGreen);
-  font_ = CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+  font_ = CreateFontW(-kPanelFontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+                      DEFAULT_PITCH | FF_DONTCARE, Wide(kPanelFontFace).c_str());
 
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -104,11 +91,11 @@ TWin32Window::~TWin32Window() {
   if (panelBrush_ != nullptr) DeleteObject(panelBrush_);
 }
 
-HWND TWin32Window::AddControl(const wchar_t* cls, TextView text, DWORD style, int left, int top,
-                              int width, int height, int id) {
+HWND TWin32Window::AddControl(const wchar_t* cls, TextView text, DWORD style,
+                              const TControlRect& r, int id) {
   const DWORD exStyle = std::wstring_view(cls) == WC_EDITW ? WS_EX_CLIENTEDGE : 0;
-  HWND h = CreateWindowExW(exStyle, cls, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, left,
-                           top, width, height, panel_,
+  HWND h = CreateWindowExW(exStyle, cls, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, r.left,
+                           r.top, r.width, r.height, panel_,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   if (h != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   return h;
@@ -140,40 +127,41 @@ void TWin32Window::BuildPanel() {
 
   const DWORD label = SS_LEFT;
   const DWORD clickable = SS_LEFT | SS_NOTIFY;
-  FitLabel(AddControl(WC_STATICW, kLabel4, label, 8, 8, 46, 16, 0));
-  FitLabel(AddControl(WC_STATICW, kLabel1, clickable, 60, 8, 30, 16, kIdLabel1));
-  FitLabel(AddControl(WC_STATICW, kLabel2, clickable, 208, 8, 30, 16, kIdLabel2));
-  FitLabel(AddControl(WC_STATICW, kLabel3, clickable, 360, 8, 60, 16, kIdLabel3));
+  FitLabel(AddControl(WC_STATICW, kLabel4Caption, label, kLabel4Rect, 0));
+  FitLabel(AddControl(WC_STATICW, kLabel1Caption, clickable, kLabel1Rect, kIdLabel1));
+  FitLabel(AddControl(WC_STATICW, kLabel2Caption, clickable, kLabel2Rect, kIdLabel2));
+  FitLabel(AddControl(WC_STATICW, kLabel3Caption, clickable, kLabel3Rect, kIdLabel3));
 
-  const int trackLeft[3] = {88, 240, 424};
   for (size_t i = 0; i < 3; ++i) {
     HWND t = AddControl(TRACKBAR_CLASSW, u"", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | WS_TABSTOP,
-                        trackLeft[i], 4, 114, 29, kIdTrackBar1 + static_cast<int>(i));
+                        kTrackBarRects[i], kIdTrackBar1 + static_cast<int>(i));
     const TTrackBarRange& r = kTrackBarRanges[i];
     SendMessageW(t, TBM_SETRANGEMIN, FALSE, r.min);
     SendMessageW(t, TBM_SETRANGEMAX, FALSE, r.max);
-    SendMessageW(t, TBM_SETTICFREQ, static_cast<WPARAM>((r.max - r.min) / 20), 0);
+    SendMessageW(t, TBM_SETTICFREQ, static_cast<WPARAM>(TrackBarTickInterval(r)), 0);
     SendMessageW(t, TBM_SETLINESIZE, 0, 1);
     SendMessageW(t, TBM_SETPAGESIZE, 0, 2);
     SendMessageW(t, TBM_SETPOS, TRUE, r.initial);
     trackBars_[i] = t;
   }
-  FitLabel(AddControl(WC_STATICW, kLabel6, label, 544, 8, 164, 16, 0));
+  FitLabel(AddControl(WC_STATICW, kLabel6Caption, label, kLabel6Rect, 0));
 
   // Plain radio buttons: the form keeps the group rule and the check marks.
-  radios_[0] = AddControl(WC_BUTTONW, kRadio1, BS_RADIOBUTTON | WS_TABSTOP, 11, 42, 49, 17, kIdRadio1);
-  radios_[1] = AddControl(WC_BUTTONW, u"mm", BS_RADIOBUTTON | WS_TABSTOP, 60, 42, 49, 17, kIdRadio2);
+  const DWORD radio = BS_RADIOBUTTON | WS_TABSTOP;
+  radios_[0] = AddControl(WC_BUTTONW, kRadio1Caption, radio, kRadioRects[0], kIdRadio1);
+  radios_[1] = AddControl(WC_BUTTONW, kRadio2Caption, radio, kRadioRects[1], kIdRadio2);
   SendMessageW(radios_[0], BM_SETCHECK, BST_CHECKED, 0);
 
-  label5_ = AddControl(WC_STATICW, u"1/1", label, 115, 42, 19, 16, 0);
+  label5_ = AddControl(WC_STATICW, kLabel5Initial, label, kLabel5Rect, 0);
   FitLabel(label5_);
-  button3_ = AddControl(WC_BUTTONW, kButton3, BS_PUSHBUTTON | WS_TABSTOP, 248, 32, 97, 36, kIdButton3);
-  FitLabel(AddControl(WC_STATICW, kLabel8, label, 360, 39, 121, 16, 0));
+  button3_ = AddControl(WC_BUTTONW, kButton3Caption, BS_PUSHBUTTON | WS_TABSTOP, kButton3Rect,
+                        kIdButton3);
+  FitLabel(AddControl(WC_STATICW, kLabel8Caption, label, kLabel8Rect, 0));
 
-  edit1_ = AddControl(WC_EDITW, u"5", ES_AUTOHSCROLL | WS_TABSTOP, 487, 35, 51, 24, kIdEdit1);
+  edit1_ = AddControl(WC_EDITW, kEdit1Initial, ES_AUTOHSCROLL | WS_TABSTOP, kEdit1Rect, kIdEdit1);
   // At most two typed characters; a longer text from the settings file is
   // shown and kept as it is. No input method: the field takes digits.
-  SendMessageW(edit1_, EM_SETLIMITTEXT, 2, 0);
+  SendMessageW(edit1_, EM_SETLIMITTEXT, kEdit1MaxLength, 0);
   ImmAssociateContext(edit1_, nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/Form1.h"
+#include "app/PanelLayout.h"
 #include "app/WindowPort.h"
 #include "view/Scene.h"
 #include "win32/GLSurface.h"
@@ -76,8 +77,7 @@ class TWin32Window : public TWindowPort {
   bool OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
   void BuildPanel();
-  HWND AddControl(const wchar_t* cls, TextView text, DWORD style, int left, int top, int width,
-                  int height, int id);
+  HWND AddControl(const wchar_t* cls, TextView text, DWORD style, const TControlRect& r, int id);
   void FitLabel(HWND label);
   RECT Frame() const;
   void MoveFrame(int32_t left, int32_t top, int32_t width, int32_t height);
