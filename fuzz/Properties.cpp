@@ -392,6 +392,9 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
                          : 0;
   const double q = scl * 0.001;
   T3DEntData model;
+  // A single curve may take 100 000 segments by design, so a few short lines
+  // can ask for millions of items; bound each input's time and memory.
+  model.enLimit = 1000000;
   TConverter converter(jg, model);
   for (const bool metres : {true, false}) {
     const char* unit = metres ? "metres: " : "millimetres: ";

@@ -46,7 +46,7 @@ template <class T>
 void Append(T3DEntData& m, int32_t et, std::vector<T>& list, int32_t& n, const T& item) {
   // The counts are 32-bit: a kind (or the draw order) that is full takes no more.
   constexpr int32_t kFull = std::numeric_limits<int32_t>::max();
-  if (n == kFull || m.enN == kFull) return;
+  if (n == kFull || m.enN >= m.enLimit) return;
   if (!Room(list, n + 1) || !Room(m.en, m.enN + 1)) return;
   list[static_cast<size_t>(n)] = item;
   m.en[static_cast<size_t>(m.enN)] = T3DEnt{et, n};

@@ -30,6 +30,11 @@ class T3DEntData {
   T3DEntData(const T3DEntData&) = delete;
   T3DEntData& operator=(const T3DEntData&) = delete;
 
+  // Most items the store takes in all; appends beyond it are dropped. The
+  // program keeps the full 32-bit range; a harness that must bound its time
+  // and memory per input (the fuzzers) sets a smaller budget.
+  int32_t enLimit = INT32_MAX;
+
   int32_t enN = 0;
   std::vector<T3DEnt> en;
   int32_t lnN = 0;

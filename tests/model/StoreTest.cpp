@@ -121,6 +121,20 @@ TEST(ModelStore, ItemsWithNonFiniteCoordinatesAreDropped) {
   }
 }
 
+TEST(ModelStore, ItemBudgetDropsAppendsBeyondIt) {
+  T3DEntData m;
+  m.enLimit = 3;
+  m.AddLine(1, 2, 3, 0, 0, 0, 1, 0, 0);
+  m.AddFace3(1, 2, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  m.AddFace4(1, 2, 3, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0);
+  m.AddLine(1, 2, 3, 0, 0, 0, 2, 0, 0);
+  m.AddFace3(1, 2, 3, 0, 0, 0, 2, 0, 0, 0, 2, 0);
+  EXPECT_EQ(m.enN, 3);
+  EXPECT_EQ(m.lnN, 1);
+  EXPECT_EQ(m.f3N, 1);
+  EXPECT_EQ(m.f4N, 1);
+}
+
 TEST(ModelStore, DataFreeReleasesArraysAndKeepsCounts) {
   T3DEntData m;
   m.AddLine(0, 0, 0, 0, 0, 0, 1, 1, 1);
