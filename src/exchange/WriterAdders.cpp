@@ -43,9 +43,12 @@ void FillText(const TJGdata& jg, TJwwEntText& t, int32_t no, double x1, double y
   t.st = Text(m);
 }
 
-// The attribute form: when the plain adder added an entity (EntN grew),
-// its seven attributes become `at`.
-void ReplaceAddedAttr(TJGdata& jg, int32_t entN, const TJwwEntAttr& at) {
+// The attribute form: runs the plain adder and, when it added an entity
+// (EntN grew), gives that entity the seven attributes of `at`.
+template <class Add>
+void AddWithAttr(TJGdata& jg, const TJwwEntAttr& at, Add add) {
+  const int32_t entN = jg.EntN;
+  add();
   if (jg.EntN == entN || jg.EntNo.empty()) return;
   const TJwwEntNo& k = jg.EntNo.back();
   if (const TJwwEntAttr* a = jg.EntAttr(k.yn, k.no)) {
@@ -279,97 +282,69 @@ void TJGdata::A_SolidG(double x, double y, double r, double h, double ka, double
 // ---- the forms with an attribute record ----
 
 void TJGdata::A_Line(const TJwwEntAttr& at, double x1, double y1, double x2, double y2) {
-  const int32_t n = EntN;
-  A_Line(x1, y1, x2, y2);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_Line(x1, y1, x2, y2); });
 }
 
 void TJGdata::A_Ten(const TJwwEntAttr& at, double x, double y) {
-  const int32_t n = EntN;
-  A_Ten(x, y);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_Ten(x, y); });
 }
 
 void TJGdata::A_Mark(const TJwwEntAttr& at, double x, double y, double bai, double ang,
                      int32_t cod) {
-  const int32_t n = EntN;
-  A_Mark(x, y, bai, ang, cod);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_Mark(x, y, bai, ang, cod); });
 }
 
 void TJGdata::A_Circle(const TJwwEntAttr& at, double x, double y, double r) {
-  const int32_t n = EntN;
-  A_Circle(x, y, r);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_Circle(x, y, r); });
 }
 
 void TJGdata::A_Arc(const TJwwEntAttr& at, double x, double y, double r, double sa, double ea,
                     double h, double ka) {
-  const int32_t n = EntN;
-  A_Arc(x, y, r, sa, ea, h, ka);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_Arc(x, y, r, sa, ea, h, ka); });
 }
 
 void TJGdata::A_Text(const TJwwEntAttr& at, int32_t no, double x1, double y1, double x2,
                      double y2, TextView m) {
-  const int32_t n = EntN;
-  A_Text(no, x1, y1, x2, y2, m);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_Text(no, x1, y1, x2, y2, m); });
 }
 
 void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, TextView m) {
-  const int32_t n = EntN;
-  A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); });
 }
 
 void TJGdata::A_Solid2(const TJwwEntAttr& at, double x1, double y1, double x2, double y2) {
-  const int32_t n = EntN;
-  A_Solid2(x1, y1, x2, y2);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_Solid2(x1, y1, x2, y2); });
 }
 
 void TJGdata::A_Solid3(const TJwwEntAttr& at, double x1, double y1, double x2, double y2,
                        double x3, double y3) {
-  const int32_t n = EntN;
-  A_Solid3(x1, y1, x2, y2, x3, y3);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_Solid3(x1, y1, x2, y2, x3, y3); });
 }
 
 void TJGdata::A_Solid4(const TJwwEntAttr& at, double x1, double y1, double x2, double y2,
                        double x3, double y3, double x4, double y4) {
-  const int32_t n = EntN;
-  A_Solid4(x1, y1, x2, y2, x3, y3, x4, y4);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_Solid4(x1, y1, x2, y2, x3, y3, x4, y4); });
 }
 
 void TJGdata::A_SolidC(const TJwwEntAttr& at, double x, double y, double r, double h, double ka,
                        double sa, double da, int32_t cod) {
-  const int32_t n = EntN;
-  A_SolidC(x, y, r, h, ka, sa, da, cod);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_SolidC(x, y, r, h, ka, sa, da, cod); });
 }
 
 void TJGdata::A_SolidD(const TJwwEntAttr& at, double x, double y, double r, double h, double ka,
                        double sa, double da, int32_t cod) {
-  const int32_t n = EntN;
-  A_SolidD(x, y, r, h, ka, sa, da, cod);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_SolidD(x, y, r, h, ka, sa, da, cod); });
 }
 
 void TJGdata::A_SolidO(const TJwwEntAttr& at, double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
-  const int32_t n = EntN;
-  A_SolidO(x, y, r, h, ka, sa, da, ri);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_SolidO(x, y, r, h, ka, sa, da, ri); });
 }
 
 void TJGdata::A_SolidG(const TJwwEntAttr& at, double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
-  const int32_t n = EntN;
-  A_SolidG(x, y, r, h, ka, sa, da, ri);
-  ReplaceAddedAttr(*this, n, at);
+  AddWithAttr(*this, at, [&] { A_SolidG(x, y, r, h, ka, sa, da, ri); });
 }
 
 }  // namespace vilk

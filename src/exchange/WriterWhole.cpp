@@ -42,14 +42,23 @@ void WriteLineAttrs(TJGdata& jg, const TJwwEntAttr& at, int32_t lgrp, int32_t la
   WriteWidth(jg, at, wid);
 }
 
-void WriteSolidColour(TJGdata& jg, const TJwwEntAttr& at, int32_t colour, int32_t col,
-                      int32_t scol) {
+// Layer, then the line colour or, for colour 10, the solid's own colour.
+void WriteSolidAttrs(TJGdata& jg, const TJwwEntAttr& at, int32_t colour, int32_t lgrp,
+                     int32_t lay, int32_t col, int32_t scol) {
+  WriteLayer(jg, at, lgrp, lay);
   const int32_t c = Pick(col, at.Col);
   if (c != 10) {
     jg.S_Col(c, 0);
   } else {
     jg.S_SCol(scol < 0 && at.Col == 10 ? colour : scol);
   }
+}
+
+void WritePointAttrs(TJGdata& jg, const TJwwEntAttr& at, int32_t lgrp, int32_t lay, int32_t pcol,
+                     int32_t wid) {
+  WriteLayer(jg, at, lgrp, lay);
+  jg.S_PCol(Pick(pcol, at.Col), 0);
+  WriteWidth(jg, at, wid);
 }
 
 void WriteTextAttrs(TJGdata& jg, const TJwwEntText& t, int32_t tcol, int32_t tbase) {
@@ -130,9 +139,7 @@ void TJGdata::S_EntArc(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_
 void TJGdata::S_EntTen(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int32_t wid) {
   const TJwwEntPnt* e = At(EntPnt, EntPntN, i);
   if (e == nullptr) return;
-  WriteLayer(*this, e->att, lgrp, lay);
-  S_PCol(Pick(pcol, e->att.Col), 0);
-  WriteWidth(*this, e->att, wid);
+  WritePointAttrs(*this, e->att, lgrp, lay, pcol, wid);
   S_Attr(e->att.Attr);
   S_Ten(e->px, e->py);
 }
@@ -140,9 +147,7 @@ void TJGdata::S_EntTen(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int32
 void TJGdata::S_EntMark(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int32_t wid) {
   const TJwwEntMark* e = At(EntMark, EntMarkN, i);
   if (e == nullptr) return;
-  WriteLayer(*this, e->att, lgrp, lay);
-  S_PCol(Pick(pcol, e->att.Col), 0);
-  WriteWidth(*this, e->att, wid);
+  WritePointAttrs(*this, e->att, lgrp, lay, pcol, wid);
   S_Attr(e->att.Attr);
   S_Mark(e->px, e->py, e->bai, e->ang, e->cod);
 }
@@ -174,8 +179,7 @@ void TJGdata::S_EntSolid2(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
                           int32_t wid) {
   const TJwwEntSld2* e = At(EntSld2, EntSld2N, i);
   if (e == nullptr) return;
-  WriteLayer(*this, e->att, lgrp, lay);
-  WriteSolidColour(*this, e->att, e->Color, col, scol);
+  WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
   WriteWidth(*this, e->att, wid);
   S_Attr(e->att.Attr);
   S_Solid2(e->x1, e->y1, e->x2, e->y2);
@@ -184,8 +188,7 @@ void TJGdata::S_EntSolid2(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
 void TJGdata::S_EntSolid3(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
   const TJwwEntSld3* e = At(EntSld3, EntSld3N, i);
   if (e == nullptr) return;
-  WriteLayer(*this, e->att, lgrp, lay);
-  WriteSolidColour(*this, e->att, e->Color, col, scol);
+  WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
   S_Attr(e->att.Attr);
   S_Solid3(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3);
 }
@@ -193,8 +196,7 @@ void TJGdata::S_EntSolid3(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
 void TJGdata::S_EntSolid4(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
   const TJwwEntSld4* e = At(EntSld4, EntSld4N, i);
   if (e == nullptr) return;
-  WriteLayer(*this, e->att, lgrp, lay);
-  WriteSolidColour(*this, e->att, e->Color, col, scol);
+  WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
   S_Attr(e->att.Attr);
   S_Solid4(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4);
 }
@@ -202,8 +204,7 @@ void TJGdata::S_EntSolid4(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
 void TJGdata::S_EntSolidC(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
   const TJwwEntSldC* e = At(EntSldC, EntSldCN, i);
   if (e == nullptr) return;
-  WriteLayer(*this, e->att, lgrp, lay);
-  WriteSolidColour(*this, e->att, e->Color, col, scol);
+  WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
   S_Attr(e->att.Attr);
   S_SolidC(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
 }
@@ -212,8 +213,7 @@ void TJGdata::S_EntSolidD(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
                           int32_t wid) {
   const TJwwEntSldC* e = At(EntSldE, EntSldEN, i);
   if (e == nullptr) return;
-  WriteLayer(*this, e->att, lgrp, lay);
-  WriteSolidColour(*this, e->att, e->Color, col, scol);
+  WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
   WriteWidth(*this, e->att, wid);
   S_Attr(e->att.Attr);
   S_SolidD(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
@@ -222,8 +222,7 @@ void TJGdata::S_EntSolidD(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
 void TJGdata::S_EntSolidO(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
   const TJwwEntSldD* e = At(EntSldO, EntSldON, i);
   if (e == nullptr) return;
-  WriteLayer(*this, e->att, lgrp, lay);
-  WriteSolidColour(*this, e->att, e->Color, col, scol);
+  WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
   S_Attr(e->att.Attr);
   S_SolidO(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
 }
@@ -231,8 +230,7 @@ void TJGdata::S_EntSolidO(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
 void TJGdata::S_EntSolidG(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
   const TJwwEntSldD* e = At(EntSldG, EntSldGN, i);
   if (e == nullptr) return;
-  WriteLayer(*this, e->att, lgrp, lay);
-  WriteSolidColour(*this, e->att, e->Color, col, scol);
+  WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
   S_Attr(e->att.Attr);
   S_SolidG(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
 }
