@@ -47,4 +47,21 @@ void EmitSpiralStep(T3DEntData& model, int32_t r, int32_t g, int32_t b, bool cho
                     const T3DPoint& a0, const T3DPoint& a1, const T3DPoint& b0,
                     const T3DPoint& b1);
 
+// Emits the whole spiral w, step by step (EmitSpiralStep). place(w, a, u)
+// gives the points on the first and the second ellipse for w's current
+// state: once at the start, then after every Advance.
+template <class Place>
+void EmitSpiral(T3DEntData& model, int32_t r, int32_t g, int32_t b, bool chords, TSpiralWalk w,
+                Place place) {
+  T3DPoint a0, b0, a1, b1;
+  place(w, a0, b0);
+  for (int32_t k = 1; k <= w.n; ++k) {
+    w.Advance();
+    place(w, a1, b1);
+    EmitSpiralStep(model, r, g, b, chords, a0, a1, b0, b1);
+    a0 = a1;
+    b0 = b1;
+  }
+}
+
 }  // namespace vilk

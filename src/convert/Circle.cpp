@@ -77,22 +77,14 @@ void BuildSpiralEdges(T3DEntData& model, int32_t r, int32_t g, int32_t b, double
   // Spiral mode needs at least 8 items, so items 0 and 1 are both present.
   const double h0 = CodeReal(codes, c.count, 0);
   const double dh = CodeReal(codes, c.count, 1) - h0;
-  TSpiralWalk w = StartSpiral(c, sa, h0, dh, cx, cy, cr, cr * he, he);
-  const auto place = [&](T3DPoint& a, T3DPoint& u) {
+  const TSpiralWalk start = StartSpiral(c, sa, h0, dh, cx, cy, cr, cr * he, he);
+  const auto place = [&](const TSpiralWalk& w, T3DPoint& a, T3DPoint& u) {
     const T2DPoint p = EllipseAt(w.x, w.y, w.rad, w.flat, ka, w.ang);
     const T2DPoint q = EllipseAt(w.x, w.y, w.rad + c.dr, w.flat, ka, w.ang + c.da);
     a = MapArcPoint(pl, p.x, p.y, w.lev);
     u = MapArcPoint(pl, q.x, q.y, w.lev + c.dh);
   };
-  T3DPoint a0, b0, a1, b1;
-  place(a0, b0);
-  for (int32_t k = 1; k <= w.n; ++k) {
-    w.Advance();
-    place(a1, b1);
-    EmitSpiralStep(model, r, g, b, c.step.chords, a0, a1, b0, b1);
-    a0 = a1;
-    b0 = b1;
-  }
+  EmitSpiral(model, r, g, b, c.step.chords, start, place);
 }
 
 // Walks the ellipse from sa to ea (or along the spiral) and emits chords of

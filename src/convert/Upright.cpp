@@ -99,22 +99,14 @@ void BuildUprightNormal(T3DEntData& model, int32_t r, int32_t g, int32_t b, doub
 void BuildUprightSpiral(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
                         double cr, double sa, const TArcCodes& c, const TUprightPlacing& pl) {
   // The depth runs from 0 by item 1; the other semi-axis starts at cr.
-  TSpiralWalk w = StartSpiral(c, sa, 0, pl.e1, cx, cy, cr, cr, 1);
-  const auto place = [&](T3DPoint& a, T3DPoint& u) {
+  const TSpiralWalk start = StartSpiral(c, sa, 0, pl.e1, cx, cy, cr, cr, 1);
+  const auto place = [&](const TSpiralWalk& w, T3DPoint& a, T3DPoint& u) {
     const T2DPoint p = EllipseAt(0, 0, w.rad, w.flat, 0, w.ang);
     const T2DPoint q = EllipseAt(0, 0, w.rad + c.dr, w.flat, 0, w.ang + c.da);
     a = MapUprightPoint(pl, p.x, p.y, w.x, w.y, pl.e0, w.lev);
     u = MapUprightPoint(pl, q.x, q.y, w.x, w.y, pl.e0, w.lev + c.dh);
   };
-  T3DPoint a0, b0, a1, b1;
-  place(a0, b0);
-  for (int32_t k = 1; k <= w.n; ++k) {
-    w.Advance();
-    place(a1, b1);
-    EmitSpiralStep(model, r, g, b, c.step.chords, a0, a1, b0, b1);
-    a0 = a1;
-    b0 = b1;
-  }
+  EmitSpiral(model, r, g, b, c.step.chords, start, place);
 }
 
 }  // namespace
