@@ -8,6 +8,7 @@ namespace vilk::cli {
 std::string UsageText() {
   return "usage: vilk25d-convert [--unit m|mm] [--decimals TEXT] INPUT OUTPUT.dae\n"
          "       vilk25d-convert --report [--unit m|mm] [--decimals TEXT] INPUT [OUTPUT.dae]\n"
+         "       vilk25d-convert --info INPUT\n"
          "       vilk25d-convert --summary INPUT\n"
          "       vilk25d-convert --help\n"
          "\n"
