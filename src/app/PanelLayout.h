@@ -1,5 +1,5 @@
 #pragma once
-// Panel1 as designed, free of any toolkit, so that every front end shows the
+// Panel1 laid out once, free of any toolkit, so that every front end shows the
 // same window: captions, font, colour, the client size the window opens
 // with, and each control's place in pixels from the panel's top left.
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace vilk {
 
-// Captions as designed (full-width letters and ideographic spaces).
+// Captions (full-width letters and ideographic spaces).
 inline constexpr char16_t kLabel4Caption[] = u"\u3010\u8996\u70B9\u3011";  // 【視点】
 inline constexpr char16_t kLabel1Caption[] = u"\u8DDD\u96E2";              // 距離
 inline constexpr char16_t kLabel2Caption[] = u"\u4E0A\u4E0B";              // 上下

@@ -3,7 +3,7 @@
 // front end implements it, tests implement it with a fake. Controls keep
 // their designer names through the index arguments (TrackBar1..3,
 // RadioButton1..2). Setting a control here raises none of the flow's events;
-// the flow raises them itself where the design says a change does.
+// the flow raises them itself where a change must fire them.
 #include <cstdint>
 #include <optional>
 

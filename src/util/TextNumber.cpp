@@ -217,7 +217,7 @@ bool TextIsTrue(TextView s) {
 Text BoolToText(bool b) { return b ? u"1" : u"0"; }
 
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
-  // Unmasked as designed; wraps instead of overflowing for wild inputs.
+  // Unmasked on purpose; wraps instead of overflowing for wild inputs.
   const uint32_t v = static_cast<uint32_t>(r) + static_cast<uint32_t>(g) * 256u +
                      static_cast<uint32_t>(b) * 65536u;
   return static_cast<int32_t>(v);

@@ -61,7 +61,7 @@ class FakeWindow : public TWindowPort {
   int32_t clientWidth = 711, clientHeight = 308;
   bool hasDeviceContext = true, glWorks = true;
   std::array<int32_t, 3> trackBars = {20, 0, -45};
-  std::array<bool, 2> radios = {true, false};  // as designed: metres
+  std::array<bool, 2> radios = {true, false};  // default: metres
   Text caption = u"1/1";
   Text edit = u"5";
   Text dialogFolder, dialogName;
