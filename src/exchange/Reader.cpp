@@ -13,6 +13,20 @@ namespace vilk {
 
 namespace {
 
+// The fields circular and ring solids share, in the order the file gives
+// them: centre, semi-axis, flatness, tilt, start, sweep.
+template <class TSolid, class Real>
+void ReadRoundSolid(TSolid& e, int32_t colour, const Real& real) {
+  e.Color = colour;
+  e.cx = real(1);
+  e.cy = real(2);
+  e.cr = real(3);
+  e.he = real(4);
+  e.ka = real(5);
+  e.sa = real(6);
+  e.da = real(7);
+}
+
 // One hexadecimal digit (a layer-group or layer number); anything else is 0.
 int32_t HexDigitAt(TextView s, size_t i) {
   if (i >= s.size()) return 0;
@@ -358,26 +372,12 @@ bool TJGdata::ReadEntityLine(TextView f0, int32_t n) {
   } else if ((Is(f0, u"sc") || Is(f0, u"se")) && n >= 9) {
     TJwwEntSldC& e = f0[1] == u'c' ? AppendEnt(kEntSldC, EntSldC, EntSldCN)
                                    : AppendEnt(kEntSldE, EntSldE, EntSldEN);
-    e.Color = w_SlCol;
-    e.cx = real(1);
-    e.cy = real(2);
-    e.cr = real(3);
-    e.he = real(4);
-    e.ka = real(5);
-    e.sa = real(6);
-    e.da = real(7);
+    ReadRoundSolid(e, w_SlCol, real);
     e.fl = TextToInt(f[8]);
   } else if ((Is(f0, u"so") || Is(f0, u"sg")) && n >= 9) {
     TJwwEntSldD& e = f0[1] == u'o' ? AppendEnt(kEntSldO, EntSldO, EntSldON)
                                    : AppendEnt(kEntSldG, EntSldG, EntSldGN);
-    e.Color = w_SlCol;
-    e.cx = real(1);
-    e.cy = real(2);
-    e.cr = real(3);
-    e.he = real(4);
-    e.ka = real(5);
-    e.sa = real(6);
-    e.da = real(7);
+    ReadRoundSolid(e, w_SlCol, real);
     e.ri = real(8);
   } else {
     return false;
