@@ -1,6 +1,8 @@
 // Lifecycle and shared operations of the exchange data set.
 #include "exchange/JwwGaibu.h"
 
+#include <algorithm>
+
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -9,15 +11,14 @@ namespace {
 
 constexpr size_t kGrowBlock = 1000;
 
-// Lists grow by whole blocks of 1000 entries, never one entry at a time.
-// The number of blocks doubles at each growth: adding one block at a time
-// would move every entry again each 1000 entities, which makes reading a
-// file of a few hundred thousand entities quadratic.
+// Lists grow by whole blocks of 1000 entries, never one entry at a time, to
+// `capacity` entries (at least double: adding one block at a time would
+// move every entry again each 1000 entities, which makes reading a file of
+// a few hundred thousand entities quadratic).
 template <class T>
-void ReserveForOneMore(std::vector<T>& list) {
+void ReserveForOneMore(std::vector<T>& list, size_t capacity) {
   if (list.size() < list.capacity()) return;
-  const size_t grown = list.capacity() * 2;
-  list.reserve(grown > kGrowBlock ? grown : kGrowBlock);
+  list.reserve((capacity + kGrowBlock - 1) / kGrowBlock * kGrowBlock);
 }
 
 template <class T>
@@ -27,9 +28,13 @@ void Release(std::vector<T>& list) {
 
 }  // namespace
 
-TJGdata::TJGdata() { DataInit(); }
+TJGdata::TJGdata() {
+  DataInit();
+}
 
-TJGdata::~TJGdata() { DataFree(); }
+TJGdata::~TJGdata() {
+  DataFree();
+}
 
 void TJGdata::DataInit() {
   MojiCode = false;
@@ -133,8 +138,26 @@ void TJGdata::DataFree() {
   t_PLineN = 0;
 }
 
+size_t TJGdata::GrownCapacity(size_t size) const {
+  const auto whole = [](double v) { return static_cast<size_t>(v); };
+  const double n = static_cast<double>(size);
+  if (r_Total == 0 || r_Left >= r_Total || size == 0) return std::max(size * 2, kGrowBlock);
+  // While a file is read, a list heads for its size at this rate through
+  // the file (plus a little): going there at once saves moving the entries,
+  // and touching fresh memory, again and again. At most four times the
+  // present size, in case this kind of entity stops here, no more than the
+  // rest of the file can hold (no entity line is shorter than 7 bytes), and
+  // at least a quarter more, so that growth stays geometric.
+  const double rate = static_cast<double>(r_Total) / static_cast<double>(r_Total - r_Left);
+  double projected = n * rate * 1.02;
+  projected = std::min(projected, 4.0 * n);
+  projected = std::min(projected, n + static_cast<double>(r_Left) / 7.0);
+  projected = std::max(projected, 1.25 * n);
+  return std::max(whole(projected), kGrowBlock);
+}
+
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
-  ReserveForOneMore(EntNo);
+  if (EntNo.size() == EntNo.capacity()) ReserveForOneMore(EntNo, GrownCapacity(EntNo.size()));
   EntNo.push_back(TJwwEntNo{a_yn, a_no});
   EntN = static_cast<int32_t>(EntNo.size());
 }
@@ -149,12 +172,14 @@ void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
   at.Attr = w_Attr;
 }
 
-void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
+  a1 = a2;
+}
 
 template <class T>
 T& TJGdata::AppendEnt(int32_t kind, std::vector<T>& list, int32_t& count) {
   SetEntNo(kind, count);
-  ReserveForOneMore(list);
+  if (list.size() == list.capacity()) ReserveForOneMore(list, GrownCapacity(list.size()));
   list.emplace_back();
   count = static_cast<int32_t>(list.size());
   T& e = list.back();
@@ -194,15 +219,14 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
   struct Entry {
     int32_t r, g, b;
   };
-  static constexpr Entry kLow[10] = {{0, 0, 0},     {0, 192, 192}, {0, 0, 0},
-                                     {0, 192, 0},   {192, 192, 0}, {192, 0, 192},
-                                     {0, 0, 255},   {0, 128, 128}, {255, 0, 128},
-                                     {255, 128, 255}};
+  static constexpr Entry kLow[10] = {{0, 0, 0},     {0, 192, 192},  {0, 0, 0},   {0, 192, 0},
+                                     {192, 192, 0}, {192, 0, 192},  {0, 0, 255}, {0, 128, 128},
+                                     {255, 0, 128}, {255, 128, 255}};
   static constexpr Entry kHigh[16] = {
-      {0, 0, 0},       {255, 0, 0},   {0, 255, 0},     {0, 0, 255},
-      {255, 255, 0},   {255, 0, 255}, {0, 255, 255},   {0, 0, 0},
-      {192, 0, 128},   {192, 128, 64}, {255, 128, 0},  {128, 192, 128},
-      {0, 128, 255},   {128, 64, 255}, {192, 192, 192}, {128, 128, 128}};
+      {0, 0, 0},     {255, 0, 0},    {0, 255, 0},     {0, 0, 255},
+      {255, 255, 0}, {255, 0, 255},  {0, 255, 255},   {0, 0, 0},
+      {192, 0, 128}, {192, 128, 64}, {255, 128, 0},   {128, 192, 128},
+      {0, 128, 255}, {128, 64, 255}, {192, 192, 192}, {128, 128, 128}};
   if (col >= 1 && col <= 9) {
     const Entry& e = kLow[col];
     return MakeRGB(e.r, e.g, e.b);
@@ -244,22 +268,38 @@ const TJwwEntAttr* TJGdata::EntAttr(int32_t yn, int32_t no) const {
     return static_cast<size_t>(no) < list.size() ? &list[static_cast<size_t>(no)].att : nullptr;
   };
   switch (yn) {
-    case kEntLine: return at(EntLine);
-    case kEntCirc: return at(EntCirc);
-    case kEntArc: return at(EntArc);
-    case kEntText: return at(EntText);
-    case kEntPnt: return at(EntPnt);
-    case kEntMark: return at(EntMark);
-    case kEntDim: return at(EntDim);
-    case kEntBlk: return at(EntBlk);
-    case kEntSld2: return at(EntSld2);
-    case kEntSld3: return at(EntSld3);
-    case kEntSld4: return at(EntSld4);
-    case kEntSldC: return at(EntSldC);
-    case kEntSldE: return at(EntSldE);
-    case kEntSldO: return at(EntSldO);
-    case kEntSldG: return at(EntSldG);
-    default: return nullptr;
+    case kEntLine:
+      return at(EntLine);
+    case kEntCirc:
+      return at(EntCirc);
+    case kEntArc:
+      return at(EntArc);
+    case kEntText:
+      return at(EntText);
+    case kEntPnt:
+      return at(EntPnt);
+    case kEntMark:
+      return at(EntMark);
+    case kEntDim:
+      return at(EntDim);
+    case kEntBlk:
+      return at(EntBlk);
+    case kEntSld2:
+      return at(EntSld2);
+    case kEntSld3:
+      return at(EntSld3);
+    case kEntSld4:
+      return at(EntSld4);
+    case kEntSldC:
+      return at(EntSldC);
+    case kEntSldE:
+      return at(EntSldE);
+    case kEntSldO:
+      return at(EntSldO);
+    case kEntSldG:
+      return at(EntSldG);
+    default:
+      return nullptr;
   }
 }
 

@@ -186,8 +186,8 @@ class TJGdata {
   Text ZumenFile;
   std::array<double, 16> LGrpScale{};
   double ZumenXsize = 1189.0, ZumenYsize = 841.0;
-  std::array<TMojisyu, 11> Mojisyu{};     // 1..10 used
-  std::array<int32_t, 357> RGB{};         // 1..356 used
+  std::array<TMojisyu, 11> Mojisyu{};  // 1..10 used
+  std::array<int32_t, 357> RGB{};      // 1..356 used
   bool Zusun = false;
   double AreaX1 = 0, AreaY1 = 0, AreaX2 = 0, AreaY2 = 0;
   int32_t CurLGrp = 0, CurLay = 0, CurCol = 1, CurLtp = 1, CurWid = 0, CurMjs = 1;
@@ -318,8 +318,8 @@ class TJGdata {
 
   // ---- entity lines (nothing for degenerate geometry) ----
   void S_Line(double x1, double y1, double x2, double y2);
-  void S_PLineStart();  // "pl"
-  void S_PLineEnd();    // "#"
+  void S_PLineStart();                                              // "pl"
+  void S_PLineEnd();                                                // "#"
   void S_PLineSet(double px1, double py1, double px2, double py2);  // collects a segment
   void S_PLineReset();
   // The collected segments: one as S_Line, more as "pl", each, "#".
@@ -345,10 +345,8 @@ class TJGdata {
                 int32_t cod);  // cod 0, 5, 100 or -1
   void S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                 int32_t cod);  // "se"; cod 0 or 100
-  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
-  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
+  void S_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
   // ---- whole entities: attributes, S_Attr with the bits, the entity ----
   // Entity i of one list (an invalid i writes nothing). Overrides: lgrp/lay
@@ -394,8 +392,8 @@ class TJGdata {
                  int32_t tbase, int32_t scol);
 
   // ---- attribute adders: set the state, write nothing ----
-  void A_LGrp(int32_t lgrp);  // unchecked
-  void A_Lay(int32_t lay);    // unchecked
+  void A_LGrp(int32_t lgrp);              // unchecked
+  void A_Lay(int32_t lay);                // unchecked
   void A_Col(int32_t col, int32_t mode);  // also aCol = GetColorDisp
   void A_Ltp(int32_t ltp, int32_t mode);
   void A_Wid(int32_t wid);  // -1 CurWid; outside 0..30000 gives 0
@@ -432,10 +430,8 @@ class TJGdata {
                 int32_t cod);
   void A_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                 int32_t cod);
-  void A_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
-  void A_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
-                double ri);
+  void A_SolidO(double x, double y, double r, double h, double ka, double sa, double da, double ri);
+  void A_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
   void A_Line(const TJwwEntAttr& at, double x1, double y1, double x2, double y2);
   void A_Ten(const TJwwEntAttr& at, double x, double y);
   void A_Mark(const TJwwEntAttr& at, double x, double y, double bai, double ang, int32_t cod);
@@ -451,14 +447,14 @@ class TJGdata {
                 double y3);
   void A_Solid4(const TJwwEntAttr& at, double x1, double y1, double x2, double y2, double x3,
                 double y3, double x4, double y4);
-  void A_SolidC(const TJwwEntAttr& at, double x, double y, double r, double h, double ka,
-                double sa, double da, int32_t cod);
-  void A_SolidD(const TJwwEntAttr& at, double x, double y, double r, double h, double ka,
-                double sa, double da, int32_t cod);
-  void A_SolidO(const TJwwEntAttr& at, double x, double y, double r, double h, double ka,
-                double sa, double da, double ri);
-  void A_SolidG(const TJwwEntAttr& at, double x, double y, double r, double h, double ka,
-                double sa, double da, double ri);
+  void A_SolidC(const TJwwEntAttr& at, double x, double y, double r, double h, double ka, double sa,
+                double da, int32_t cod);
+  void A_SolidD(const TJwwEntAttr& at, double x, double y, double r, double h, double ka, double sa,
+                double da, int32_t cod);
+  void A_SolidO(const TJwwEntAttr& at, double x, double y, double r, double h, double ka, double sa,
+                double da, double ri);
+  void A_SolidG(const TJwwEntAttr& at, double x, double y, double r, double h, double ka, double sa,
+                double da, double ri);
   // ======== end of the writer side ========
 
   // ---- reader ----
@@ -472,27 +468,44 @@ class TJGdata {
   // more than 400 fields keeps its first 400; an "hrgb" line fills at most
   // entries 1..356.
   void ReadTempLine(TextView line);
-  // The same for the first line of `text` (bytes up to its first CR or LF)
-  // when it is plain ASCII, each byte one unit. Returns the line's length,
-  // or npos, with nothing applied, when it holds a byte above 0x7F.
-  size_t ReadTempLineAscii(std::string_view text);
+  // The same for the lines at the start of `text` while they are plain
+  // ASCII, each byte one unit. Returns the number of bytes taken, each line
+  // with its break (CR LF, CR or LF): 0 when the first line holds a byte
+  // above 0x7F, which is then left alone.
+  size_t ReadTempLinesAscii(std::string_view text);
 
  private:
   // Appends a new entry to one kind's list (EntNo first, then the entry with
   // the current attributes) and returns it.
   template <class T>
   T& AppendEnt(int32_t kind, std::vector<T>& list, int32_t& count);
-  // Called after rules 29 to 41: the one-entity state ends.
+  // The capacity a full list of `size` entries grows to.
+  size_t GrownCapacity(size_t size) const;
+  // Called after an entity with a keyword: the one-entity state ends.
   void EndEntity();
-  void ReadTempFields();  // applies the line split into r_Fields
-  bool ReadHeaderLine(TextView f0, int32_t n);
-  bool ReadAttrLine(TextView f0, int32_t n);
-  bool ReadEntityLine(TextView f0, int32_t n);
-  void ReadText(int32_t no);
-  void ReadSolidCorners(int32_t n);
-  void ReadPlainLine();
+  // The line rules, on the fields of one line: TLineFields for decoded
+  // text, TByteFields for ASCII bytes.
+  template <class Fields>
+  void ReadTempFields(const Fields& f);
+  template <class Fields>
+  bool ReadHeaderLine(const Fields& f);
+  template <class Fields>
+  bool ReadAttrLine(const Fields& f);
+  template <class Fields>
+  bool ReadEntityLine(const Fields& f);
+  template <class Fields>
+  void ReadText(const Fields& f, int32_t no);
+  template <class Fields>
+  void ReadSolidCorners(const Fields& f);
+  template <class Fields>
+  void ReadPlainLine(const Fields& f);
 
-  TLineFields r_Fields;  // the line being read
+  TLineFields r_Fields;  // the line being read, as text
+  TByteFields r_Bytes;   // the same, in place, for the common ASCII lines
+  // Bytes of the file being read, and of it not yet read at the current
+  // line (known for the ASCII lines); r_Total is 0 outside OpenTempFile.
+  size_t r_Total = 0;
+  size_t r_Left = 0;
 };
 
 }  // namespace vilk

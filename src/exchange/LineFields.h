@@ -14,7 +14,12 @@ namespace vilk {
 
 // The number in a field, exactly as TextToReal reads it; the plain decimals
 // that make up most of a file are read without the general conversion.
+// The byte forms read a field of ASCII bytes, one unit a byte.
 double FieldToReal(TextView field);
+double FieldToReal(std::string_view field);
+// The same for TextToInt.
+int32_t FieldToInt(TextView field);
+int32_t FieldToInt(std::string_view field);
 
 class TLineFields {
  public:
@@ -47,8 +52,31 @@ class TLineFields {
   template <typename Char>
   size_t SplitUnits(const Char* text, size_t room, size_t n);
 
-  Text buf_;  // all fields back to back
+  Text buf_;                               // all fields back to back
   std::array<size_t, kMaxFields> ends_{};  // end offset of each field in buf_
+  int32_t count_ = 1;
+};
+
+// The common lines of a file, split in place: plain ASCII whose fields are
+// runs of the line's own bytes. A line that needs more (a byte above 0x7F,
+// a control character, a quote inside a field, more than 400 fields) is
+// refused, to be split by TLineFields, which knows every rule.
+class TByteFields {
+ public:
+  // Splits the first line of `text` (bytes up to the first CR or LF).
+  // Returns the line's length, or npos when it is refused. The fields view
+  // `text`, which must outlive their use.
+  size_t Split(std::string_view text);
+
+  int32_t Count() const { return count_; }
+
+  std::string_view operator[](int32_t i) const {
+    if (i < 0 || i >= count_ || i >= TLineFields::kMaxFields) return {};
+    return fields_[static_cast<size_t>(i)];
+  }
+
+ private:
+  std::array<std::string_view, TLineFields::kMaxFields> fields_{};
   int32_t count_ = 1;
 };
 

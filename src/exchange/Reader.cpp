@@ -28,35 +28,63 @@ void ReadRoundSolid(TSolid& e, int32_t colour, const Real& real) {
 }
 
 // One hexadecimal digit (a layer-group or layer number); anything else is 0.
-int32_t HexDigitAt(TextView s, size_t i) {
+template <typename Char>
+int32_t HexDigitAt(std::basic_string_view<Char> s, size_t i) {
   if (i >= s.size()) return 0;
-  const char16_t c = s[i];
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  const Char c = s[i];
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return 0;
 }
 
-TextView From(TextView s, size_t i) { return i < s.size() ? s.substr(i) : TextView(); }
+template <typename Char>
+std::basic_string_view<Char> From(std::basic_string_view<Char> s, size_t i) {
+  return i < s.size() ? s.substr(i) : std::basic_string_view<Char>();
+}
 
-// Keyword tests against literals, unrolled by the compiler: most lines of a
-// file go down the chains of these.
-template <size_t N>
-bool Starts(TextView s, const char16_t (&prefix)[N]) {
+// Keyword tests against ASCII literals, unrolled by the compiler: most lines
+// of a file go down the chains of these.
+template <typename Char, size_t N>
+bool Starts(std::basic_string_view<Char> s, const char (&prefix)[N]) {
   if (s.size() < N - 1) return false;
   for (size_t i = 0; i + 1 < N; ++i) {
-    if (s[i] != prefix[i]) return false;
+    if (s[i] != static_cast<Char>(prefix[i])) return false;
   }
   return true;
 }
 
-template <size_t N>
-bool Is(TextView s, const char16_t (&word)[N]) {
+template <typename Char, size_t N>
+bool Is(std::basic_string_view<Char> s, const char (&word)[N]) {
   return s.size() == N - 1 && Starts(s, word);
 }
 
-// Position of `sub` in `s`, or npos.
-size_t Find(TextView s, TextView sub) { return s.find(sub); }
+// Position of the ASCII text `sub` in `s`, or npos.
+template <typename Char>
+size_t Find(std::basic_string_view<Char> s, std::string_view sub) {
+  if (sub.size() > s.size()) return std::string_view::npos;
+  for (size_t i = 0; i + sub.size() <= s.size(); ++i) {
+    size_t k = 0;
+    while (k < sub.size() && s[i + k] == static_cast<Char>(sub[k])) ++k;
+    if (k == sub.size()) return i;
+  }
+  return std::string_view::npos;
+}
+
+Text ToText(TextView s) {
+  return Text(s);
+}
+Text ToText(std::string_view ascii) {
+  return Text(ascii.begin(), ascii.end());
+}
+
+// Appends a field to a text being built.
+void Append(Text& out, TextView s) {
+  out += s;
+}
+void Append(Text& out, std::string_view ascii) {
+  out.append(ascii.begin(), ascii.end());
+}
 
 // Two corners coincide when both coordinates differ by at most 1e-12.
 bool SameCorner(double x1, double y1, double x2, double y2) {
@@ -64,20 +92,32 @@ bool SameCorner(double x1, double y1, double x2, double y2) {
 }
 
 // Text-line kind ("ch" 0 ... "c2" 9) of a text keyword, -1 for any other.
-int32_t TextKind(TextView f0) {
-  if (f0.size() != 2 || f0[0] != u'c') return -1;
+template <typename Char>
+int32_t TextKind(std::basic_string_view<Char> f0) {
+  if (f0.size() != 2 || f0[0] != 'c') return -1;
   switch (f0[1]) {
-    case u'h': return 0;
-    case u'v': return 1;
-    case u's': return 2;
-    case u'r': return 3;
-    case u'o': return 4;
-    case u'p': return 5;
-    case u't': return 6;
-    case u'k': return 7;
-    case u'z': return 8;
-    case u'2': return 9;
-    default: return -1;
+    case 'h':
+      return 0;
+    case 'v':
+      return 1;
+    case 's':
+      return 2;
+    case 'r':
+      return 3;
+    case 'o':
+      return 4;
+    case 'p':
+      return 5;
+    case 't':
+      return 6;
+    case 'k':
+      return 7;
+    case 'z':
+      return 8;
+    case '2':
+      return 9;
+    default:
+      return -1;
   }
 }
 
@@ -88,154 +128,178 @@ bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
   if (fn.empty()) return false;
   const auto bytes = LoadFileBytes(fn);
   if (!bytes) return false;
-  // Line by line as decoded, never all lines at once; ASCII lines (nearly
-  // all of a drawing) are split straight from the file's bytes.
+  // Line by line as decoded, never all lines at once; runs of ASCII lines
+  // (nearly all of a drawing) are split straight from the file's bytes.
+  r_Total = r_Left = bytes->size();
   MojiCode = ForEachTextLine(
       *bytes, [this](TextView line) { ReadTempLine(line); },
-      [this](std::string_view rest) { return ReadTempLineAscii(rest); });
+      [this](std::string_view rest) { return ReadTempLinesAscii(rest); });
+  r_Total = r_Left = 0;
   return true;
 }
 
 void TJGdata::ReadTempLine(TextView line) {
   r_Fields.Split(line);
-  ReadTempFields();
+  ReadTempFields(r_Fields);
 }
 
-size_t TJGdata::ReadTempLineAscii(std::string_view text) {
-  const size_t length = r_Fields.SplitAsciiLine(text);
-  if (length != std::string_view::npos) ReadTempFields();
-  return length;
+size_t TJGdata::ReadTempLinesAscii(std::string_view text) {
+  size_t taken = 0;
+  const size_t n = text.size();
+  while (taken < n) {
+    const std::string_view rest = text.substr(taken);
+    r_Left = rest.size();
+    size_t length = r_Bytes.Split(rest);
+    if (length != std::string_view::npos) {
+      ReadTempFields(r_Bytes);
+    } else {
+      // Quotes inside fields, control characters, very long lines: the
+      // general splitter, still from the bytes while they are ASCII.
+      length = r_Fields.SplitAsciiLine(rest);
+      if (length == std::string_view::npos) break;
+      ReadTempFields(r_Fields);
+    }
+    taken += length;
+    if (taken < n) taken += text[taken] == '\r' && taken + 1 < n && text[taken + 1] == '\n' ? 2 : 1;
+  }
+  return taken;
 }
 
-void TJGdata::ReadTempFields() {
-  const int32_t n = r_Fields.Count();
-  const TextView f0 = r_Fields[0];
+template <class Fields>
+void TJGdata::ReadTempFields(const Fields& f) {
+  const int32_t n = f.Count();
+  const auto f0 = f[0];
   if (n == 1 && f0.empty()) return;
 
   // "=" makes the rest of the line one field, so only a line of one field
   // can hold "file=" in its first.
-  if (n == 1 && Find(f0, u"file=") != TextView::npos) {
-    ZumenFile = Text(From(f0, 5));
+  if (n == 1 && Find(f0, "file=") != std::string_view::npos) {
+    ZumenFile = ToText(From(f0, 5));
     return;
   }
   if (!f0.empty()) {
     switch (f0[0]) {
-      case u'h':
-      case u'b':
-        if (ReadHeaderLine(f0, n)) return;
+      case 'h':
+      case 'b':
+        if (ReadHeaderLine(f)) return;
         break;
-      case u'l':
-      case u'c':
-      case u'z':
-      case u'p':
-      case u'm':
-      case u'#':
-        if (ReadAttrLine(f0, n)) return;
+      case 'l':
+      case 'c':
+      case 'z':
+      case 'p':
+      case 'm':
+      case '#':
+        if (ReadAttrLine(f)) return;
         break;
       default:
         break;
     }
     switch (f0[0]) {
-      case u'c':
-      case u'p':
-      case u'B':
-      case u's':
-        if (ReadEntityLine(f0, n)) return;
+      case 'c':
+      case 'p':
+      case 'B':
+      case 's':
+        if (ReadEntityLine(f)) return;
         break;
       default:
         break;
     }
   }
-  if (n == 4) ReadPlainLine();
+  if (n == 4) ReadPlainLine(f);
 }
 
-// Rules 2 to 11 and 27, 28: header values and indicated points.
-bool TJGdata::ReadHeaderLine(TextView f0, int32_t n) {
-  const TLineFields& f = r_Fields;
-  if (Is(f0, u"hk") && n >= 2) {
+// Header values and indicated points.
+template <class Fields>
+bool TJGdata::ReadHeaderLine(const Fields& f) {
+  const int32_t n = f.Count();
+  const auto f0 = f[0];
+  if (Is(f0, "hk") && n >= 2) {
     Jikukaku = FieldToReal(f[1]);
-  } else if (Is(f0, u"hs") && n >= 17) {
+  } else if (Is(f0, "hs") && n >= 17) {
     for (int32_t k = 0; k < 16; ++k) LGrpScale[static_cast<size_t>(k)] = FieldToReal(f[k + 1]);
-  } else if (Is(f0, u"hzs") && n >= 3) {
+  } else if (Is(f0, "hzs") && n >= 3) {
     ZumenXsize = FieldToReal(f[1]);
     ZumenYsize = FieldToReal(f[2]);
-  } else if (Is(f0, u"hcw") && n >= 11) {
+  } else if (Is(f0, "hcw") && n >= 11) {
     for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].w = FieldToReal(f[k]);
-  } else if (Is(f0, u"hch") && n >= 11) {
+  } else if (Is(f0, "hch") && n >= 11) {
     for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].h = FieldToReal(f[k]);
-  } else if (Is(f0, u"hcd") && n >= 11) {
+  } else if (Is(f0, "hcd") && n >= 11) {
     for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].d = FieldToReal(f[k]);
-  } else if (Is(f0, u"hcc") && n >= 11) {
-    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].c = TextToInt(f[k]);
-  } else if (Is(f0, u"bz")) {
+  } else if (Is(f0, "hcc") && n >= 11) {
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].c = FieldToInt(f[k]);
+  } else if (Is(f0, "bz")) {
     Zusun = true;
-  } else if (Is(f0, u"hn") && n >= 5) {
+  } else if (Is(f0, "hn") && n >= 5) {
     AreaX1 = FieldToReal(f[1]);
     AreaY1 = FieldToReal(f[2]);
     AreaX2 = FieldToReal(f[3]);
     AreaY2 = FieldToReal(f[4]);
-  } else if (Is(f0, u"hrgb") && n >= 9) {
+  } else if (Is(f0, "hrgb") && n >= 9) {
     // The table has entries 1 to 356; further values have no place.
     const int32_t last = n - 1 < 356 ? n - 1 : 356;
-    for (int32_t k = 1; k <= last; ++k) RGB[static_cast<size_t>(k)] = TextToInt(f[k]);
-  } else if (Starts(f0, u"hp") && n >= 3) {
+    for (int32_t k = 1; k <= last; ++k) RGB[static_cast<size_t>(k)] = FieldToInt(f[k]);
+  } else if (Starts(f0, "hp") && n >= 3) {
     // "hp" + number, optionally followed by "-", "ln", "ci" or "ch" that say
     // how the point was taken; the last of them found wins.
-    TextView number = From(f0, 2);
+    auto number = From(f0, 2);
     int32_t sta = 0;
-    static constexpr const char16_t* kMarks[4] = {u"-", u"ln", u"ci", u"ch"};
+    static constexpr std::string_view kMarks[4] = {"-", "ln", "ci", "ch"};
     for (int32_t m = 0; m < 4; ++m) {
       const size_t pos = Find(f0, kMarks[m]);
-      if (pos == TextView::npos) continue;
-      number = pos > 2 ? f0.substr(2, pos - 2) : TextView();
+      if (pos == std::string_view::npos) continue;
+      number = pos > 2 ? f0.substr(2, pos - 2) : decltype(f0)();
       sta = m + 1;
     }
-    const int32_t k = TextToInt(number);
+    const int32_t k = FieldToInt(number);
     if (k >= 1 && k <= 99) {
-      IPoints[static_cast<size_t>(k)] = TJwwIndPoint{true, FieldToReal(f[1]), FieldToReal(f[2]), sta};
+      IPoints[static_cast<size_t>(k)] =
+          TJwwIndPoint{true, FieldToReal(f[1]), FieldToReal(f[2]), sta};
       ++IPointN;
     }
-  } else if (Starts(f0, u"hhp")) {
-    TextView number = From(f0, 3);
-    static constexpr const char16_t* kMarks[3] = {u"ln", u"ci", u"ch"};
-    for (const char16_t* mark : kMarks) {
+  } else if (Starts(f0, "hhp")) {
+    auto number = From(f0, 3);
+    static constexpr std::string_view kMarks[3] = {"ln", "ci", "ch"};
+    for (const std::string_view mark : kMarks) {
       const size_t pos = Find(f0, mark);
-      if (pos != TextView::npos) number = pos > 3 ? f0.substr(3, pos - 3) : TextView();
+      if (pos != std::string_view::npos) number = pos > 3 ? f0.substr(3, pos - 3) : decltype(f0)();
     }
-    w_IPNo = TextToInt(number);
+    w_IPNo = FieldToInt(number);
   } else {
     return false;
   }
   return true;
 }
 
-// Rules 12 to 26: names, attributes and modes.
-bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
-  const TLineFields& f = r_Fields;
-  if (Starts(f0, u"lgn") || Starts(f0, u"lyn")) {
-    Text name(From(f0, 3));
+// Names, attributes and modes.
+template <class Fields>
+bool TJGdata::ReadAttrLine(const Fields& f) {
+  const int32_t n = f.Count();
+  const auto f0 = f[0];
+  if (Starts(f0, "lgn") || Starts(f0, "lyn")) {
+    Text name = ToText(From(f0, 3));
     for (int32_t k = 1; k < n; ++k) {
       name += u' ';
-      name += f[k];
+      Append(name, f[k]);
     }
     // The reader keeps w_LGrp and w_Lay in 0..15; the check guards a state
     // set from elsewhere.
     if (w_LGrp < 0 || w_LGrp > 15 || w_Lay < 0 || w_Lay > 15) return true;
-    if (f0[1] == u'g') {
+    if (f0[1] == 'g') {
       LGrpName[static_cast<size_t>(w_LGrp)] = std::move(name);
     } else {
       LayName[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
     }
-  } else if (Starts(f0, u"lg")) {
+  } else if (Starts(f0, "lg")) {
     const int32_t v = HexDigitAt(f0, 2);
     if (w_FlgLGrp) {
       CurLGrp = v;
       w_FlgLGrp = false;
     }
     w_LGrp = v;
-    if (n >= 2) LGrpStat[static_cast<size_t>(w_LGrp)] = TextToInt(f[1]);
+    if (n >= 2) LGrpStat[static_cast<size_t>(w_LGrp)] = FieldToInt(f[1]);
     w_CrvFl = false;
-  } else if (Starts(f0, u"ly")) {
+  } else if (Starts(f0, "ly")) {
     const int32_t v = HexDigitAt(f0, 2);
     if (w_FlgLay) {
       CurLay = v;
@@ -243,28 +307,28 @@ bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
     }
     w_Lay = v;
     if (n >= 2 && w_LGrp >= 0 && w_LGrp <= 15) {
-      LayStat[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = TextToInt(f[1]);
+      LayStat[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = FieldToInt(f[1]);
     }
     w_CrvFl = false;
-  } else if (Starts(f0, u"lc")) {
-    const int32_t v = TextToInt(From(f0, 2));
+  } else if (Starts(f0, "lc")) {
+    const int32_t v = FieldToInt(From(f0, 2));
     if (w_FlgCol) {
       CurCol = v;
       w_FlgCol = false;
     }
     w_Col = v;
-    if (v == 10 && n >= 2) w_SlCol = TextToInt(f[1]);
+    if (v == 10 && n >= 2) w_SlCol = FieldToInt(f[1]);
     w_CrvFl = false;
-  } else if (Starts(f0, u"lt")) {
-    const int32_t v = TextToInt(From(f0, 2));
+  } else if (Starts(f0, "lt")) {
+    const int32_t v = FieldToInt(From(f0, 2));
     if (w_FlgLtp) {
       CurLtp = v;
       w_FlgLtp = false;
     }
     w_Ltp = v;
     w_CrvFl = false;
-  } else if (Starts(f0, u"lw")) {
-    const int32_t v = TextToInt(From(f0, 2));
+  } else if (Starts(f0, "lw")) {
+    const int32_t v = FieldToInt(From(f0, 2));
     if (w_FlgWid) {
       CurWid = v;
       w_FlgWid = false;
@@ -272,12 +336,12 @@ bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
     w_Wid = v;
     WidF = true;
     w_CrvFl = false;
-  } else if (Starts(f0, u"cn$")) {
-    if (CurFont.empty()) CurFont = Text(From(f0, 3));
-    w_Font = Text(From(f0, 3));
+  } else if (Starts(f0, "cn$")) {
+    if (CurFont.empty()) CurFont = ToText(From(f0, 3));
+    w_Font = ToText(From(f0, 3));
     w_CrvFl = false;
-  } else if (Starts(f0, u"cn")) {
-    const int32_t v = TextToInt(From(f0, 2));
+  } else if (Starts(f0, "cn")) {
+    const int32_t v = FieldToInt(From(f0, 2));
     const bool freeSize = v == 0 && n >= 5;
     if (w_FlgMjs) {
       CurMjs = v;
@@ -285,7 +349,7 @@ bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
         CurMjsW = FieldToReal(f[1]);
         CurMjsH = FieldToReal(f[2]);
         CurMjsD = FieldToReal(f[3]);
-        CurMjsC = TextToInt(f[4]);
+        CurMjsC = FieldToInt(f[4]);
       }
       w_FlgMjs = false;
     }
@@ -294,26 +358,26 @@ bool TJGdata::ReadAttrLine(TextView f0, int32_t n) {
       w_MjsW = FieldToReal(f[1]);
       w_MjsH = FieldToReal(f[2]);
       w_MjsD = FieldToReal(f[3]);
-      w_MjsC = TextToInt(f[4]);
+      w_MjsC = FieldToInt(f[4]);
     }
     w_CrvFl = false;
-  } else if (Starts(f0, u"cc")) {
-    const char16_t c = f0.size() > 2 ? f0[2] : u'0';
-    w_Mbs = c >= u'0' && c <= u'8' ? c - u'0' : 0;
+  } else if (Starts(f0, "cc")) {
+    const auto c = f0.size() > 2 ? f0[2] : '0';
+    w_Mbs = c >= '0' && c <= '8' ? c - '0' : 0;
     w_CrvFl = false;
-  } else if (f0.size() == 2 && f0[0] == u'z' && f0[1] >= u'1' && f0[1] <= u'5') {
-    w_Attr |= 1 << (f0[1] - u'1');
-  } else if (Starts(f0, u"pn")) {
-    w_PtCol = TextToInt(From(f0, 2));
+  } else if (f0.size() == 2 && f0[0] == 'z' && f0[1] >= '1' && f0[1] <= '5') {
+    w_Attr |= 1 << (f0[1] - '1');
+  } else if (Starts(f0, "pn")) {
+    w_PtCol = FieldToInt(From(f0, 2));
     w_CrvFl = false;
-  } else if (Is(f0, u"pl")) {
+  } else if (Is(f0, "pl")) {
     ++w_CrvNo;
     w_CrvFl = true;
     w_DimFl = false;
-  } else if (Is(f0, u"msg")) {
+  } else if (Is(f0, "msg")) {
     w_DimFl = true;
     w_CrvFl = false;
-  } else if (Is(f0, u"#")) {
+  } else if (Is(f0, "#")) {
     w_CrvFl = false;
     w_DimFl = false;
   } else {
@@ -329,16 +393,18 @@ void TJGdata::EndEntity() {
   w_DimFl = false;
 }
 
-// Rules 29 to 41: entities with a keyword.
-bool TJGdata::ReadEntityLine(TextView f0, int32_t n) {
-  const TLineFields& f = r_Fields;
+// Entities with a keyword.
+template <class Fields>
+bool TJGdata::ReadEntityLine(const Fields& f) {
+  const int32_t n = f.Count();
+  const auto f0 = f[0];
   const auto real = [&f](int32_t i) { return FieldToReal(f[i]); };
-  if (Is(f0, u"ci") && n == 4) {
+  if (Is(f0, "ci") && n == 4) {
     TJwwEntCircle& e = AppendEnt(kEntCirc, EntCirc, EntCircN);
     e.cx = real(1);
     e.cy = real(2);
     e.cr = real(3);
-  } else if (Is(f0, u"ci") && n >= 8) {
+  } else if (Is(f0, "ci") && n >= 8) {
     TJwwEntArc& e = AppendEnt(kEntArc, EntArc, EntArcN);
     e.cx = real(1);
     e.cy = real(2);
@@ -348,35 +414,35 @@ bool TJGdata::ReadEntityLine(TextView f0, int32_t n) {
     e.he = real(6);
     e.ka = real(7);
   } else if (const int32_t kind = TextKind(f0); kind >= 0 && n >= 6) {
-    ReadText(kind);
-  } else if (Is(f0, u"pt") && n == 3) {
+    ReadText(f, kind);
+  } else if (Is(f0, "pt") && n == 3) {
     TJwwEntPnt& e = AppendEnt(kEntPnt, EntPnt, EntPntN);
     e.px = real(1);
     e.py = real(2);
     e.att.Col = w_PtCol;
-  } else if (Is(f0, u"pt") && n >= 6) {
+  } else if (Is(f0, "pt") && n >= 6) {
     TJwwEntMark& e = AppendEnt(kEntMark, EntMark, EntMarkN);
     e.px = real(1);
     e.py = real(2);
     e.att.Col = w_PtCol;
     e.bai = real(3);
     e.ang = real(4);
-    e.cod = TextToInt(f[5]);
-  } else if (Is(f0, u"BL") && n >= 4) {
+    e.cod = FieldToInt(f[5]);
+  } else if (Is(f0, "BL") && n >= 4) {
     TJwwEntBlk& e = AppendEnt(kEntBlk, EntBlk, EntBlkN);
     e.px = real(1);
     e.py = real(2);
-    e.nam = Text(f[3]);
-  } else if (Is(f0, u"sl") && (n == 5 || n == 7 || n >= 9)) {
-    ReadSolidCorners(n);
-  } else if ((Is(f0, u"sc") || Is(f0, u"se")) && n >= 9) {
-    TJwwEntSldC& e = f0[1] == u'c' ? AppendEnt(kEntSldC, EntSldC, EntSldCN)
-                                   : AppendEnt(kEntSldE, EntSldE, EntSldEN);
+    e.nam = ToText(f[3]);
+  } else if (Is(f0, "sl") && (n == 5 || n == 7 || n >= 9)) {
+    ReadSolidCorners(f);
+  } else if ((Is(f0, "sc") || Is(f0, "se")) && n >= 9) {
+    TJwwEntSldC& e = f0[1] == 'c' ? AppendEnt(kEntSldC, EntSldC, EntSldCN)
+                                  : AppendEnt(kEntSldE, EntSldE, EntSldEN);
     ReadRoundSolid(e, w_SlCol, real);
-    e.fl = TextToInt(f[8]);
-  } else if ((Is(f0, u"so") || Is(f0, u"sg")) && n >= 9) {
-    TJwwEntSldD& e = f0[1] == u'o' ? AppendEnt(kEntSldO, EntSldO, EntSldON)
-                                   : AppendEnt(kEntSldG, EntSldG, EntSldGN);
+    e.fl = FieldToInt(f[8]);
+  } else if ((Is(f0, "so") || Is(f0, "sg")) && n >= 9) {
+    TJwwEntSldD& e = f0[1] == 'o' ? AppendEnt(kEntSldO, EntSldO, EntSldON)
+                                  : AppendEnt(kEntSldG, EntSldG, EntSldGN);
     ReadRoundSolid(e, w_SlCol, real);
     e.ri = real(8);
   } else {
@@ -388,8 +454,8 @@ bool TJGdata::ReadEntityLine(TextView f0, int32_t n) {
 
 // A text, or, for "cs" in dimension mode, a dimension made of the pending
 // line and this text.
-void TJGdata::ReadText(int32_t no) {
-  const TLineFields& f = r_Fields;
+template <class Fields>
+void TJGdata::ReadText(const Fields& f, int32_t no) {
   TJwwEntText* t = nullptr;
   if (no == 2 && w_DimFl) {
     TJwwEntDim& d = AppendEnt(kEntDim, EntDim, EntDimN);
@@ -420,12 +486,13 @@ void TJGdata::ReadText(int32_t no) {
   t->x2 = FieldToReal(f[3]);
   t->y2 = FieldToReal(f[4]);
   t->fo = w_Font;
-  t->st = Text(f[5]);
+  t->st = ToText(f[5]);
 }
 
 // "sl" with two, three or four corners; coinciding corners reduce the solid.
-void TJGdata::ReadSolidCorners(int32_t n) {
-  const TLineFields& f = r_Fields;
+template <class Fields>
+void TJGdata::ReadSolidCorners(const Fields& f) {
+  const int32_t n = f.Count();
   double x[5], y[5];
   for (int32_t k = 1; k <= 4; ++k) {
     x[k] = FieldToReal(f[2 * k - 1]);
@@ -486,9 +553,9 @@ void TJGdata::ReadSolidCorners(int32_t n) {
   }
 }
 
-// Rule 42: four bare numbers are a line, or the pending dimension line.
-void TJGdata::ReadPlainLine() {
-  const TLineFields& f = r_Fields;
+// Four bare numbers are a line, or the pending dimension line.
+template <class Fields>
+void TJGdata::ReadPlainLine(const Fields& f) {
   TJwwEntLine* e = nullptr;
   if (w_DimFl) {
     e = &EntSunLine;

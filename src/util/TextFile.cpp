@@ -44,19 +44,25 @@ class LineCutter {
     if (lf_ < pos_) lf_ = Find(Char('\n'));
     const size_t end = cr_ < lf_ ? cr_ : lf_;
     const View line = text_.substr(pos_, end - pos_);
-    Pass(end - pos_);
+    pos_ = end + (end < text_.size() && text_[end] == Char('\r') && end + 1 < text_.size() &&
+                          text_[end + 1] == Char('\n')
+                      ? 2
+                      : 1);
     return line;
   }
 
-  // Moves past the current line, `length` units long, and its break; false
-  // (and nothing moved) when no break or end is there.
-  bool Pass(size_t length) {
+  // Moves past `length` units taken elsewhere: whole lines with their
+  // breaks, so the count must end after a break (not between CR and LF) or
+  // at the end of the text; false, and nothing moved, otherwise.
+  bool Skip(size_t length) {
     const size_t end = pos_ + length, n = text_.size();
-    if (length > n - pos_ || (end < n && text_[end] != Char('\r') && text_[end] != Char('\n')))
-      return false;
-    pos_ = end + (end < n && text_[end] == Char('\r') && end + 1 < n && text_[end + 1] == Char('\n')
-                      ? 2
-                      : 1);
+    if (length == 0 || length > n - pos_) return false;
+    if (end < n) {
+      const Char last = text_[end - 1];
+      if (last != Char('\r') && last != Char('\n')) return false;
+      if (last == Char('\r') && text_[end] == Char('\n')) return false;
+    }
+    pos_ = end;
     return true;
   }
 
@@ -90,14 +96,14 @@ bool WidenAscii(std::string_view bytes, Text& buffer, TextView& line) {
 template <typename Decode>
 void ForEachByteLine(std::string_view bytes, Decode decode,
                      const std::function<void(TextView)>& line,
-                     const std::function<size_t(std::string_view)>& asciiLine) {
+                     const std::function<size_t(std::string_view)>& asciiLines) {
   LineCutter<char> cut(bytes);
   Text buffer;
   TextView wide;
   while (!cut.AtEnd()) {
-    if (asciiLine && cut.Pass(asciiLine(cut.Rest()))) continue;
+    if (asciiLines && cut.Skip(asciiLines(cut.Rest()))) continue;
     const std::string_view raw = cut.Next();
-    if (!asciiLine && WidenAscii(raw, buffer, wide)) {
+    if (!asciiLines && WidenAscii(raw, buffer, wide)) {
       line(wide);
     } else {
       line(decode(raw));
@@ -112,10 +118,10 @@ struct FileCloser {
 }  // namespace
 
 bool ForEachTextLine(std::string_view bytes, const std::function<void(TextView)>& line,
-                     const std::function<size_t(std::string_view)>& asciiLine) {
+                     const std::function<size_t(std::string_view)>& asciiLines) {
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     ForEachByteLine(
-        bytes.substr(3), [](std::string_view raw) { return FromUtf8(raw); }, line, asciiLine);
+        bytes.substr(3), [](std::string_view raw) { return FromUtf8(raw); }, line, asciiLines);
     return true;
   }
   const bool le = bytes.starts_with("\xFF\xFE");
@@ -126,15 +132,14 @@ bool ForEachTextLine(std::string_view bytes, const std::function<void(TextView)>
     return false;
   }
   ForEachByteLine(
-      bytes, [](std::string_view raw) { return platform::DecodeAnsi(raw); }, line, asciiLine);
+      bytes, [](std::string_view raw) { return platform::DecodeAnsi(raw); }, line, asciiLines);
   return false;
 }
 
 TextFileContent DecodeTextFile(std::string_view bytes) {
   TextFileContent content;
-  content.utf8Bom = ForEachTextLine(bytes, [&content](TextView line) {
-    content.lines.emplace_back(line);
-  });
+  content.utf8Bom =
+      ForEachTextLine(bytes, [&content](TextView line) { content.lines.emplace_back(line); });
   return content;
 }
 

@@ -33,14 +33,15 @@ TextFileContent DecodeTextFile(std::string_view bytes);
 // kept, so reading a large file needs no more memory than the file's bytes
 // and its longest line (a UTF-16 file is decoded whole first). Returns true
 // when the bytes begin with EF BB BF.
-// `asciiLine`, when given, is offered each line of a CP932 or UTF-8 file
-// first, undecoded, as the rest of the text from the line's start: a line
-// of ASCII bytes reads the same in either, one unit a byte, so decoding it
-// can be skipped. It returns the length of the line it took, which must end
-// at a CR, an LF or the end of the text, or npos for a line with a byte
-// above 0x7F, which then goes decoded to `line`.
+// `asciiLines`, when given, is offered the rest of a CP932 or UTF-8 file at
+// each line start first, undecoded: lines of ASCII bytes read the same in
+// either, one unit a byte, so decoding them can be skipped. It takes as many
+// whole lines as it likes, each with its break (CR LF, CR or LF), and
+// returns the number of bytes taken: 0 when the first line is not for it,
+// which then goes decoded to `line`. A count that does not end after a
+// break (or at the end of the text) is not believed.
 bool ForEachTextLine(std::string_view bytes, const std::function<void(TextView)>& line,
-                     const std::function<size_t(std::string_view)>& asciiLine = nullptr);
+                     const std::function<size_t(std::string_view)>& asciiLines = nullptr);
 
 // The whole file as bytes; nullopt when it cannot be opened or read (a
 // folder included).
