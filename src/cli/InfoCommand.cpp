@@ -6,6 +6,7 @@
 
 #include "exchange/JwwGaibu.h"
 #include "exchange/Summary.h"
+#include "platform/Platform.h"
 
 namespace vilk::cli {
 
@@ -18,7 +19,7 @@ int RunInfoCommand(int argc, const char* const* argv, std::ostream& out, std::os
     err << "vilk25d-convert: --info takes one INPUT\nusage: vilk25d-convert --info INPUT\n";
     return 2;
   }
-  return RunInfo(std::filesystem::path(argv[2]), out, err);
+  return RunInfo(platform::PathFromUtf8(argv[2]), out, err);
 }
 
 int RunInfo(const std::filesystem::path& input, std::ostream& out, std::ostream& err) {

@@ -9,8 +9,9 @@ namespace vilk::cli {
 // True when the command line asks for --info (its first argument).
 bool IsInfoCommand(int argc, const char* const* argv);
 
-// The --info command line: exactly one INPUT after "--info", else a usage
-// message on `err` and status 2. Otherwise as RunInfo.
+// The --info command line (UTF-8, as ParseOptions takes it): exactly one
+// INPUT after "--info", else a usage message on `err` and status 2.
+// Otherwise as RunInfo.
 int RunInfoCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 // Reads `input` like the window does and writes one item a line:

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Platform.h"
+
 namespace vilk::cli {
 
 std::string UsageText() {
@@ -34,10 +36,12 @@ std::string UsageText() {
 namespace {
 
 bool EndsWithDae(const std::filesystem::path& p) {
-  std::string ext = p.extension().string();
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".dae";
+  // u8string: the bytes of string() on POSIX, and on Windows no narrow code
+  // page that a character of the name might not fit.
+  std::u8string ext = p.extension().u8string();
+  for (char8_t& c : ext)
+    if (c >= u8'A' && c <= u8'Z') c = static_cast<char8_t>(c - u8'A' + u8'a');
+  return ext == u8".dae";
 }
 
 }  // namespace
@@ -100,9 +104,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   } else if (files.empty() || files.size() > 2 || (files.size() == 1 && !o.report)) {
     return fail(files.size() > 2 ? "too many file names" : "INPUT and OUTPUT.dae are needed");
   }
-  o.input = files[0];
+  o.input = platform::PathFromUtf8(files[0]);
   if (files.size() == 2) {
-    o.output = files[1];
+    o.output = platform::PathFromUtf8(files[1]);
     if (!EndsWithDae(o.output)) return fail("OUTPUT must end in .dae");
   }
   return o;

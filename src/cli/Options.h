@@ -21,9 +21,10 @@ struct Options {
 // The usage text, ended by a line break.
 std::string UsageText();
 
-// The options of argv[1..argc-1]; nullopt with a one-line reason in *error
-// for bad usage (unknown option, missing or extra file names, an output
-// name not ending in ".dae").
+// The options of argv[1..argc-1], UTF-8 text as platform::Utf8Arguments
+// gives it, file names made into paths by platform::PathFromUtf8; nullopt
+// with a one-line reason in *error for bad usage (unknown option, missing or
+// extra file names, an output name not ending in ".dae").
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
 
 }  // namespace vilk::cli

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "cli/CodeTextReport.h"
 #include "cli/InfoCommand.h"
@@ -15,6 +16,7 @@
 #include "export/Collada.h"
 #include "export/DaeDocument.h"
 #include "model/T3DEntData.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -74,7 +76,16 @@ int Run(const cli::Options& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int raw_argc, char** raw_argv) {
+  // UTF-8 from here on; on Windows the narrow argv would have lost every
+  // character outside the ANSI code page.
+  const std::vector<std::string> args = platform::Utf8Arguments(raw_argc, raw_argv);
+  std::vector<const char*> pointers;
+  for (const std::string& a : args) pointers.push_back(a.c_str());
+  pointers.push_back(nullptr);
+  const int argc = static_cast<int>(args.size());
+  const char* const* argv = pointers.data();
+
   if (cli::IsInfoCommand(argc, argv)) {
     try {
       return cli::RunInfoCommand(argc, argv, std::cout, std::cerr);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vilk::platform {
 
@@ -20,6 +21,18 @@ std::string EncodeAnsi(std::u16string_view text);
 // std::fopen for a path of any characters (the native wide name on Windows).
 // nullptr on failure; the caller closes the file.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
+
+// The program's arguments, argv[0] first, as UTF-8. On Windows they come
+// from the wide command line: the narrow argv is in the ANSI code page, where
+// a character outside it has already become '?'. If the wide command line
+// cannot be split, the narrow argv is decoded from the ANSI code page. On
+// POSIX they are the argv bytes unchanged, since those bytes are the names.
+std::vector<std::string> Utf8Arguments(int argc, const char* const* argv);
+
+// A path from a UTF-8 name such as those arguments. On Windows the name is
+// decoded to UTF-16 (a path made from a narrow std::string would not read it
+// as UTF-8), malformed UTF-8 becoming U+FFFD; on POSIX the bytes are the name.
+std::filesystem::path PathFromUtf8(std::string_view name);
 
 // Absolute path of the running executable (empty when it cannot be found).
 std::filesystem::path ExecutablePath();

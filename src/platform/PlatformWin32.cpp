@@ -1,10 +1,12 @@
 // Win32 services: the ANSI code page (CP_ACP, 932 on the host's machines)
 // through MultiByteToWideChar/WideCharToMultiByte, wide-character file names,
-// the module file name for the executable.
+// the module file name for the executable, the wide command line.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 // windows.h names its own ReplaceFile; ours is the one declared in Platform.h.
 #undef ReplaceFile
 
@@ -63,6 +65,17 @@ bool EncodeStrict(std::u16string_view ch, std::string& out) {
 std::string Utf8(const std::filesystem::path& p) {
   const std::u8string s = p.u8string();
   return std::string(s.begin(), s.end());
+}
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD, so this never fails.
+std::string Utf8(std::wstring_view w) {
+  if (w.empty() || w.size() > static_cast<size_t>(INT32_MAX)) return {};
+  const int n = static_cast<int>(w.size());
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return {};
+  std::string out(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), n, out.data(), bytes, nullptr, nullptr);
+  return out;
 }
 
 std::string SystemMessage(DWORD code) {
@@ -157,6 +170,32 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
   std::wstring wmode;
   for (const char* m = mode; *m != '\0'; ++m) wmode.push_back(static_cast<wchar_t>(*m));
   return _wfopen(path.c_str(), wmode.c_str());
+}
+
+std::vector<std::string> Utf8Arguments(int argc, const char* const* argv) {
+  std::vector<std::string> args;
+  int n = 0;
+  if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n)) {
+    args.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) args.push_back(Utf8(std::wstring_view(wide[i])));
+    LocalFree(wide);
+    return args;
+  }
+  for (int i = 0; i < argc; ++i) {
+    const std::u16string text = DecodeAnsi(argv[i]);
+    args.push_back(Utf8(std::wstring_view(Wide(text), text.size())));
+  }
+  return args;
+}
+
+std::filesystem::path PathFromUtf8(std::string_view name) {
+  if (name.empty() || name.size() > static_cast<size_t>(INT32_MAX)) return {};
+  const int n = static_cast<int>(name.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, name.data(), n, nullptr, 0);
+  if (units <= 0) return {};
+  std::wstring wide(static_cast<size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, name.data(), n, wide.data(), units);
+  return std::filesystem::path(std::move(wide));
 }
 
 std::filesystem::path ExecutablePath() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 #if !defined(_WIN32)
 #include <sys/wait.h>
@@ -102,6 +103,29 @@ TEST_F(ConvertCli, UnreadableInputOrUnwritableOutputExitsOneAndLeavesNothing) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Listing(), (std::vector<std::string>{"file", "folder.dae"}));
   EXPECT_TRUE(fs::is_empty(Path("folder.dae")));
+}
+
+// The argument bytes are the file names as they stand, whatever their
+// encoding: UTF-8 outside CP932, CP932 bytes (not UTF-8), a lone 0xFF.
+TEST_F(ConvertCli, FileNamesAreTheArgumentBytes) {
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {"家_한국_😀.txt", "出力_ÿ_😀.dae"},
+      {"\x89\xc6.txt", "\x8f\x6f.DAE"},
+      {"\xff.txt", "\xff.dae"},
+  };
+  std::vector<std::string> expected;
+  for (const auto& [in, out] : names) {
+    fs::copy_file(Fixture(), Path(in));
+    const RunResult r = Run({Path(in), Path(out)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, kSummary);
+    const RunResult info = Run({"--info", Path(in)});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.rfind("scale 100\n", 0), 0u) << info.out;
+    expected.insert(expected.end(), {in, out});
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Listing(), expected);
 }
 
 TEST_F(ConvertCli, BadUsageExitsTwoWithTheUsage) {

@@ -3,7 +3,9 @@
 #   wine_tests.sh prefix  WINDOWS_BUILD                  a fresh Wine prefix
 #   wine_tests.sh convert WINDOWS_BUILD LINUX_CONVERTER SOURCE_DIR
 #       every fixture and example converted by both builds: same exit status,
-#       same summary, same COLLADA apart from the two time lines
+#       same summary, same COLLADA apart from the two time lines; and the
+#       example under names with characters outside CP932, converted to such
+#       a name and read by --info
 #   wine_tests.sh viewer  WINDOWS_BUILD SOURCE_DIR
 #       vilk25d.exe beside the example shows the model, writes its settings
 #       file at close, and a second start restores the place
@@ -20,6 +22,24 @@ export WINEDEBUG=-all
 # No download prompts for Mono and Gecko.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # The host's machines run code page 932; Wine takes it from the locale name.
+# Wine also needs the locale itself to read UTF-8 file names and arguments
+# (without it every byte above 0x7F is cut to 7 bits), so a machine that has
+# not installed ja_JP.UTF-8 gets one built beside the prefix.
+japanese_locale() {
+  LC_ALL=ja_JP.UTF-8 locale charmap 2>/dev/null | grep -qx UTF-8
+}
+if ! japanese_locale; then
+  export LOCPATH=$win/wine-tests/locale
+  if ! japanese_locale && command -v localedef >/dev/null; then
+    mkdir -p "$LOCPATH"
+    tmp=$(mktemp -d "$LOCPATH/.new-XXXXXX")
+    localedef -i ja_JP -f UTF-8 "$tmp/ja_JP.UTF-8" >/dev/null 2>&1 || true
+    [[ -d $tmp/ja_JP.UTF-8 ]] && { rm -rf "$LOCPATH/ja_JP.UTF-8"; mv "$tmp/ja_JP.UTF-8" "$LOCPATH/"; }
+    rm -rf "$tmp"
+  fi
+fi
+japanese_utf8=no
+japanese_locale && japanese_utf8=yes
 export LC_ALL=ja_JP.UTF-8
 unset DISPLAY
 
@@ -84,6 +104,43 @@ case "$mode" in
         fi
       done
     done
+
+    # Names with characters outside CP932, in and out: they reach the program
+    # only through the wide command line (the narrow one holds '?').
+    if [[ $japanese_utf8 == yes ]]; then
+      n=$((n + 1))
+      uni=$work/unicode
+      mkdir "$uni"
+      in_name=家_한국_😀.txt
+      out_name=出力_ÿ_한국_😀.dae
+      name="examples/house as $in_name -> $out_name"
+      cp "$src/examples/house/JWC_TEMP.TXT" "$uni/$in_name"
+      set +e
+      "$linux" "$uni/$in_name" "$work/linux-uni.dae" >"$work/linux-uni.out" 2>/dev/null
+      wine "$exe" "$uni/$in_name" "$uni/$out_name" >"$work/win-uni.out" 2>"$work/win-uni.err"
+      wstatus=$?
+      "$linux" --info "$uni/$in_name" >"$work/linux-uni.info" 2>/dev/null
+      wine "$exe" --info "$uni/$in_name" >"$work/win-uni.info" 2>/dev/null
+      istatus=$?
+      set -e
+      [[ $wstatus == 0 ]] || fail "$name: exit status $wstatus: $(tr -d '\r' <"$work/win-uni.err")"
+      [[ -s $work/linux-uni.out ]] || fail "$name: the Linux build printed no summary"
+      tr -d '\r' <"$work/win-uni.out" | cmp -s "$work/linux-uni.out" - ||
+        fail "$name: the summaries differ"
+      # Exactly the two names: no '?' variant, no temporary file left.
+      listing=$(cd "$uni" && printf '%s\n' * | LC_ALL=C sort)
+      [[ $listing == "$(printf '%s\n' "$in_name" "$out_name" | LC_ALL=C sort)" ]] ||
+        fail "$name: the folder holds ${listing//$'\n'/, }"
+      if [[ -f $uni/$out_name ]]; then
+        cmp -s <(grep -Ev '<(created|modified)>' "$work/linux-uni.dae") \
+          <(grep -Ev '<(created|modified)>' "$uni/$out_name") || fail "$name: the documents differ"
+      fi
+      [[ $istatus == 0 ]] || fail "$name: --info exit status $istatus"
+      tr -d '\r' <"$work/win-uni.info" | cmp -s "$work/linux-uni.info" - ||
+        fail "$name: --info differs"
+    else
+      echo "SKIP: names outside CP932 (no ja_JP.UTF-8 locale, and localedef could not build one)"
+    fi
     echo "$n conversions compared, $failures failed"
     ;;
 
