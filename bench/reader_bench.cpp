@@ -1,16 +1,20 @@
 // Reading speed of the exchange-file reader on a large generated drawing,
 // beside the floor: only cutting the same bytes into lines. Prints both in
 // MB/s (of CPU time, which a loaded machine disturbs less than wall time)
-// and their ratio.
+// and their ratio; the ratio also from the two taken in turns, best of many
+// rounds, which a neighbour's load between the two runs cannot tilt.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "GenerateExchangeFile.h"
@@ -31,8 +35,10 @@ struct Input {
 
   Input() {
     bytes = vilk::gen::GenerateExchangeFile(kEntities, 42);
-    path = fs::temp_directory_path() / ("vilk_reader_bench_" + std::to_string(std::random_device{}()) + ".txt");
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    path = fs::temp_directory_path() /
+           ("vilk_reader_bench_" + std::to_string(std::random_device{}()) + ".txt");
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     vilk::TJGdata jg;
     if (jg.OpenTempFile(path)) entities = jg.EntN;
   }
@@ -55,34 +61,41 @@ void Finish(benchmark::State& state) {
 }
 
 // The floor: every line found (CR LF, CR, LF), nothing decoded or parsed.
+void SplitLines(std::string_view text) {
+  size_t lines = 0, chars = 0, start = 0;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    ++lines;
+    chars += i - start;
+    if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) ++lines, chars += n - start;
+  benchmark::DoNotOptimize(lines);
+  benchmark::DoNotOptimize(chars);
+}
+
 void BM_SplitLines(benchmark::State& state) {
   const std::string_view text = TheInput().bytes;
-  for (auto _ : state) {
-    size_t lines = 0, chars = 0, start = 0;
-    const size_t n = text.size();
-    for (size_t i = 0; i < n; ++i) {
-      const char c = text[i];
-      if (c != '\r' && c != '\n') continue;
-      ++lines;
-      chars += i - start;
-      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
-    if (start < n) ++lines, chars += n - start;
-    benchmark::DoNotOptimize(lines);
-    benchmark::DoNotOptimize(chars);
-  }
+  for (auto _ : state) SplitLines(text);
   Finish(state);
 }
 BENCHMARK(BM_SplitLines)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+bool ReadOnce(const fs::path& path) {
+  vilk::TJGdata jg;
+  const bool read = jg.OpenTempFile(path);
+  benchmark::DoNotOptimize(jg.EntN);
+  return read;
+}
 
 // The whole reader as the window runs it: file to data set.
 void BM_OpenTempFile(benchmark::State& state) {
   const Input& in = TheInput();
   for (auto _ : state) {
-    vilk::TJGdata jg;
-    if (!jg.OpenTempFile(in.path)) state.SkipWithError("the file cannot be read");
-    benchmark::DoNotOptimize(jg.EntN);
+    if (!ReadOnce(in.path)) state.SkipWithError("the file cannot be read");
   }
   Finish(state);
 }
@@ -113,6 +126,27 @@ class ThroughputReporter : public benchmark::ConsoleReporter {
   }
 };
 
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Floor and reader in turns, `rounds` times; the best CPU time of each.
+std::pair<double, double> BestInTurns(int rounds) {
+  const Input& in = TheInput();
+  double floor = 1e300, reader = 1e300;
+  for (int r = 0; r < rounds; ++r) {
+    double t0 = CpuMs();
+    for (int k = 0; k < 4; ++k) SplitLines(in.bytes);  // as long as one read, roughly
+    floor = std::min(floor, (CpuMs() - t0) / 4);
+    t0 = CpuMs();
+    ReadOnce(in.path);
+    reader = std::min(reader, CpuMs() - t0);
+  }
+  return {floor, reader};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,5 +170,8 @@ int main(int argc, char** argv) {
   std::printf("rules only:         %.0f MB/s\n", mbps("BM_ReadTempLine"));
   if (floor > 0 && reader > 0)
     std::printf("floor / reader = %.2f (target: at most 4)\n", floor / reader);
+  const auto [floorMs, readerMs] = BestInTurns(30);
+  std::printf("in turns, best of 30: lines only %.2f ms, OpenTempFile %.2f ms, ratio %.2f\n",
+              floorMs, readerMs, readerMs / floorMs);
   return 0;
 }

@@ -144,13 +144,14 @@ size_t TJGdata::GrownCapacity(size_t size) const {
   if (r_Total == 0 || r_Left >= r_Total || size == 0) return std::max(size * 2, kGrowBlock);
   // While a file is read, a list heads for its size at this rate through
   // the file (plus a little): going there at once saves moving the entries,
-  // and touching fresh memory, again and again. At most four times the
-  // present size, in case this kind of entity stops here, no more than the
+  // and touching fresh memory, again and again. Reserved but untouched
+  // entries cost address space only, so up to sixteen times the present
+  // size, in case this kind of entity stops here, no more than the
   // rest of the file can hold (no entity line is shorter than 7 bytes), and
   // at least a quarter more, so that growth stays geometric.
   const double rate = static_cast<double>(r_Total) / static_cast<double>(r_Total - r_Left);
   double projected = n * rate * 1.02;
-  projected = std::min(projected, 4.0 * n);
+  projected = std::min(projected, 16.0 * n);
   projected = std::min(projected, n + static_cast<double>(r_Left) / 7.0);
   projected = std::max(projected, 1.25 * n);
   return std::max(whole(projected), kGrowBlock);

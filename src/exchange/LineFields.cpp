@@ -50,79 +50,18 @@ bool IsBreak(unsigned char c) {
   return c == '\r' || c == '\n';
 }
 
-constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 }  // namespace
 
-namespace {
-
-Text Widened(std::string_view ascii) {
-  return Text(ascii.begin(), ascii.end());
+double SlowFieldToReal(std::string_view field) {
+  return TextToReal(Text(field.begin(), field.end()));
 }
 
-// At most 15 digits with an optional sign and point: the digits as an
-// integer and the power of ten are both exact doubles, so one division
-// rounds correctly, to the value the general conversion finds. (Longer
-// digit runs may wrap `digits`; they go the general way anyway.)
-template <typename Char>
-double PlainDecimal(std::basic_string_view<Char> field, bool& plain) {
-  const Char* p = field.data();
-  const Char* const end = p + field.size();
-  bool negative = false;
-  if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-  const auto digitRun = [end](const Char* q, uint64_t& digits) {
-    for (; q != end && static_cast<unsigned>(*q - '0') < 10; ++q)
-      digits = digits * 10 + static_cast<uint64_t>(*q - '0');
-    return q;
-  };
-  uint64_t digits = 0;
-  const Char* const whole = p;
-  p = digitRun(p, digits);
-  std::ptrdiff_t count = p - whole, decimals = 0;
-  if (p != end && *p == '.') {
-    const Char* const fraction = ++p;
-    p = digitRun(p, digits);
-    decimals = p - fraction;
-    count += decimals;
-  }
-  plain = p == end && count > 0 && count <= 15;
-  if (!plain) return 0;
-  double v = static_cast<double>(digits);
-  if (decimals > 0) v /= kPowersOf10[decimals];
-  return negative ? -v : v;
+int32_t SlowFieldToInt(std::string_view field) {
+  return TextToInt(Text(field.begin(), field.end()));
 }
 
-}  // namespace
-
-double FieldToReal(TextView field) {
-  bool plain = false;
-  const double v = PlainDecimal(field, plain);
-  return plain ? v : TextToReal(field);
-}
-
-double FieldToReal(std::string_view field) {
-  bool plain = false;
-  const double v = PlainDecimal(field, plain);
-  return plain ? v : TextToReal(Widened(field));
-}
-
-int32_t FieldToInt(TextView field) {
-  return TextToInt(field);
-}
-
-int32_t FieldToInt(std::string_view field) {
-  // An optional sign and up to nine digits cannot overflow; anything else
-  // goes the general way.
-  size_t i = !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
-  if (field.size() == i || field.size() - i > 9) return TextToInt(Widened(field));
-  int32_t v = 0;
-  for (; i < field.size(); ++i) {
-    const auto d = static_cast<unsigned>(field[i] - '0');
-    if (d >= 10) return TextToInt(Widened(field));
-    v = v * 10 + static_cast<int32_t>(d);
-  }
-  return field[0] == '-' ? -v : v;
+double SlowFieldToReal(TextView field) {
+  return TextToReal(field);
 }
 
 void TLineFields::Split(TextView line) {
@@ -248,8 +187,81 @@ uint32_t SpecialBytes(const char* p, size_t n) {
 
 }  // namespace
 
-size_t TByteFields::Split(std::string_view text) {
+namespace {
+
+#ifdef VILK_SSE2
+// The value of the sixteen decimal digits in `d` (0..9 a byte, first byte
+// most significant): pairs, fours and eights by multiply-add, the two
+// eights joined in an integer.
+uint64_t SixteenDigits(__m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tens = _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10);
+  const __m128i hundreds = _mm_set_epi16(1, 100, 1, 100, 1, 100, 1, 100);
+  const __m128i tenThousands = _mm_set_epi16(1, 10000, 1, 10000, 1, 10000, 1, 10000);
+  const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(d, zero), tens),
+                                        _mm_madd_epi16(_mm_unpackhi_epi8(d, zero), tens));
+  const __m128i fours = _mm_madd_epi16(pairs, hundreds);
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), tenThousands);
+  const auto high = static_cast<uint32_t>(_mm_cvtsi128_si32(eights));
+  const auto low = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  return uint64_t{high} * 100000000u + low;
+}
+
+// What PlainDecimal finds for the unsigned field [p, p + n), 1 <= n <= 16,
+// read as the sixteen bytes that end with it, without a branch per digit.
+double SixteenBytesDecimal(const char* p, size_t n, bool& plain) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16));
+  const __m128i lane = _mm_set_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m128i inField = _mm_cmpgt_epi8(lane, _mm_set1_epi8(static_cast<char>(15 - n)));
+  const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+  const __m128i isDigit =
+      _mm_and_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d), inField);
+  const auto digitBits = static_cast<uint32_t>(_mm_movemask_epi8(isDigit));
+  const uint32_t fieldBits = static_cast<uint32_t>(_mm_movemask_epi8(inField));
+  const uint32_t pointBits =
+      static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8('.')))) & fieldBits;
+  plain = false;
+  // Every byte a digit but for at most one point, and 1 to 15 digits.
+  if ((digitBits | pointBits) != fieldBits || (pointBits & (pointBits - 1)) != 0) return 0;
+  const size_t digits = n - (pointBits != 0 ? 1 : 0);
+  if (digits == 0 || digits > 15) return 0;
+  plain = true;
+  const __m128i values = _mm_and_si128(d, isDigit);
+  const uint64_t all = SixteenDigits(values);
+  if (pointBits == 0) return static_cast<double>(all);
+  // With the point read as a 0 digit, the whole part stands one place too
+  // far left: take the fraction apart, shift the rest back by a tenth.
+  const auto point = static_cast<size_t>(__builtin_ctz(pointBits));
+  const __m128i afterPoint = _mm_cmpgt_epi8(lane, _mm_set1_epi8(static_cast<char>(point)));
+  const uint64_t fraction = SixteenDigits(_mm_and_si128(values, afterPoint));
+  const uint64_t mantissa = (all - fraction) / 10 + fraction;
+  const double v = static_cast<double>(mantissa);
+  return point < 15 ? v / detail::kPowersOf10[15 - point] : v;
+}
+#endif
+
+}  // namespace
+
+double TByteFields::Real(int32_t i) const {
+  const std::string_view field = (*this)[i];
+#ifdef VILK_SSE2
+  const char* p = field.data();
+  size_t n = field.size();
+  const bool negative = n > 0 && p[0] == '-';
+  if (n > 0 && (negative || p[0] == '+')) ++p, --n;
+  if (n >= 1 && n <= 16 && static_cast<size_t>(p - readable_) + n >= 16) {
+    bool plain = false;
+    const double v = SixteenBytesDecimal(p, n, plain);
+    if (plain) return negative ? -v : v;
+    return SlowFieldToReal(field);
+  }
+#endif
+  return FieldToReal(field);
+}
+
+size_t TByteFields::Split(std::string_view text, size_t before) {
   constexpr size_t kRefused = std::string_view::npos;
+  readable_ = text.data() - before;
   const char* const base = text.data();
   const size_t n = text.size();
   size_t start = 0;  // of the current run of field bytes

@@ -8,18 +8,94 @@
 #include <cstdint>
 #include <string_view>
 
+#include "util/MyFunc.h"
 #include "util/Text.h"
 
 namespace vilk {
 
 // The number in a field, exactly as TextToReal reads it; the plain decimals
-// that make up most of a file are read without the general conversion.
-// The byte forms read a field of ASCII bytes, one unit a byte.
-double FieldToReal(TextView field);
-double FieldToReal(std::string_view field);
+// that make up most of a file are read here, inline, without the general
+// conversion. The byte forms read a field of ASCII bytes, one unit a byte.
+inline double FieldToReal(TextView field);
+inline double FieldToReal(std::string_view field);
 // The same for TextToInt.
-int32_t FieldToInt(TextView field);
-int32_t FieldToInt(std::string_view field);
+inline int32_t FieldToInt(TextView field);
+inline int32_t FieldToInt(std::string_view field);
+
+// The general conversions behind them, out of the way of the common case.
+double SlowFieldToReal(std::string_view field);
+double SlowFieldToReal(TextView field);
+int32_t SlowFieldToInt(std::string_view field);
+
+namespace detail {
+
+inline constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A sign, at most 15 digits and at most one point: the digits as an integer
+// and the power of ten are both exact doubles, so one division rounds
+// correctly, to the value the general conversion finds. `plain` is false
+// for anything else.
+template <typename Char>
+double PlainDecimal(std::basic_string_view<Char> field, bool& plain) {
+  const Char* const p = field.data();
+  const size_t n = field.size();
+  plain = false;
+  if (n == 0 || n > 17) return 0;  // more than 15 digits, a sign and a point
+  const bool negative = p[0] == '-';
+  size_t i = negative || p[0] == '+' ? 1 : 0;
+  const size_t first = i;
+  size_t point = n;
+  uint64_t digits = 0;
+  for (; i < n; ++i) {
+    const auto d = static_cast<unsigned>(p[i] - '0');
+    if (d < 10) {
+      digits = digits * 10 + d;
+    } else if (p[i] == '.' && point == n) {
+      point = i;
+    } else {
+      return 0;
+    }
+  }
+  const size_t count = n - first - (point < n ? 1 : 0);
+  if (count == 0 || count > 15) return 0;
+  plain = true;
+  double v = static_cast<double>(digits);
+  if (point < n - 1) v /= kPowersOf10[n - 1 - point];
+  return negative ? -v : v;
+}
+
+}  // namespace detail
+
+inline double FieldToReal(TextView field) {
+  bool plain = false;
+  const double v = detail::PlainDecimal(field, plain);
+  return plain ? v : SlowFieldToReal(field);
+}
+
+inline double FieldToReal(std::string_view field) {
+  bool plain = false;
+  const double v = detail::PlainDecimal(field, plain);
+  return plain ? v : SlowFieldToReal(field);
+}
+
+inline int32_t FieldToInt(TextView field) {
+  return TextToInt(field);
+}
+
+inline int32_t FieldToInt(std::string_view field) {
+  // An optional sign and up to nine digits cannot overflow; anything else
+  // goes the general way.
+  size_t i = !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
+  if (field.size() == i || field.size() - i > 9) return SlowFieldToInt(field);
+  int32_t v = 0;
+  for (; i < field.size(); ++i) {
+    const auto d = static_cast<unsigned>(field[i] - '0');
+    if (d >= 10) return SlowFieldToInt(field);
+    v = v * 10 + static_cast<int32_t>(d);
+  }
+  return field[0] == '-' ? -v : v;
+}
 
 class TLineFields {
  public:
@@ -39,6 +115,10 @@ class TLineFields {
   size_t SplitAsciiLine(std::string_view text);
   // Number of fields, at least 1 (a blank line has one empty field).
   int32_t Count() const { return count_; }
+
+  // FieldToReal and FieldToInt of field i.
+  double Real(int32_t i) const { return FieldToReal((*this)[i]); }
+  int32_t Int(int32_t i) const { return FieldToInt((*this)[i]); }
 
   // Field i; the empty text for a field the line does not have.
   TextView operator[](int32_t i) const {
@@ -65,8 +145,10 @@ class TByteFields {
  public:
   // Splits the first line of `text` (bytes up to the first CR or LF).
   // Returns the line's length, or npos when it is refused. The fields view
-  // `text`, which must outlive their use.
-  size_t Split(std::string_view text);
+  // `text`, which must outlive their use. `before` bytes in front of `text`
+  // belong to the same buffer and may be read too (numbers read sixteen
+  // bytes at once, up to their last).
+  size_t Split(std::string_view text, size_t before = 0);
 
   int32_t Count() const { return count_; }
 
@@ -75,9 +157,14 @@ class TByteFields {
     return fields_[static_cast<size_t>(i)];
   }
 
+  // FieldToReal and FieldToInt of field i.
+  double Real(int32_t i) const;
+  int32_t Int(int32_t i) const { return FieldToInt((*this)[i]); }
+
  private:
   std::array<std::string_view, TLineFields::kMaxFields> fields_{};
   int32_t count_ = 1;
+  const char* readable_ = nullptr;  // first byte that may be read
 };
 
 }  // namespace vilk

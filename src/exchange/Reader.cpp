@@ -149,7 +149,7 @@ size_t TJGdata::ReadTempLinesAscii(std::string_view text) {
   while (taken < n) {
     const std::string_view rest = text.substr(taken);
     r_Left = rest.size();
-    size_t length = r_Bytes.Split(rest);
+    size_t length = r_Bytes.Split(rest, taken);
     if (length != std::string_view::npos) {
       ReadTempFields(r_Bytes);
     } else {
@@ -214,31 +214,31 @@ bool TJGdata::ReadHeaderLine(const Fields& f) {
   const int32_t n = f.Count();
   const auto f0 = f[0];
   if (Is(f0, "hk") && n >= 2) {
-    Jikukaku = FieldToReal(f[1]);
+    Jikukaku = f.Real(1);
   } else if (Is(f0, "hs") && n >= 17) {
-    for (int32_t k = 0; k < 16; ++k) LGrpScale[static_cast<size_t>(k)] = FieldToReal(f[k + 1]);
+    for (int32_t k = 0; k < 16; ++k) LGrpScale[static_cast<size_t>(k)] = f.Real(k + 1);
   } else if (Is(f0, "hzs") && n >= 3) {
-    ZumenXsize = FieldToReal(f[1]);
-    ZumenYsize = FieldToReal(f[2]);
+    ZumenXsize = f.Real(1);
+    ZumenYsize = f.Real(2);
   } else if (Is(f0, "hcw") && n >= 11) {
-    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].w = FieldToReal(f[k]);
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].w = f.Real(k);
   } else if (Is(f0, "hch") && n >= 11) {
-    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].h = FieldToReal(f[k]);
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].h = f.Real(k);
   } else if (Is(f0, "hcd") && n >= 11) {
-    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].d = FieldToReal(f[k]);
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].d = f.Real(k);
   } else if (Is(f0, "hcc") && n >= 11) {
-    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].c = FieldToInt(f[k]);
+    for (int32_t k = 1; k <= 10; ++k) Mojisyu[static_cast<size_t>(k)].c = f.Int(k);
   } else if (Is(f0, "bz")) {
     Zusun = true;
   } else if (Is(f0, "hn") && n >= 5) {
-    AreaX1 = FieldToReal(f[1]);
-    AreaY1 = FieldToReal(f[2]);
-    AreaX2 = FieldToReal(f[3]);
-    AreaY2 = FieldToReal(f[4]);
+    AreaX1 = f.Real(1);
+    AreaY1 = f.Real(2);
+    AreaX2 = f.Real(3);
+    AreaY2 = f.Real(4);
   } else if (Is(f0, "hrgb") && n >= 9) {
     // The table has entries 1 to 356; further values have no place.
     const int32_t last = n - 1 < 356 ? n - 1 : 356;
-    for (int32_t k = 1; k <= last; ++k) RGB[static_cast<size_t>(k)] = FieldToInt(f[k]);
+    for (int32_t k = 1; k <= last; ++k) RGB[static_cast<size_t>(k)] = f.Int(k);
   } else if (Starts(f0, "hp") && n >= 3) {
     // "hp" + number, optionally followed by "-", "ln", "ci" or "ch" that say
     // how the point was taken; the last of them found wins.
@@ -253,8 +253,7 @@ bool TJGdata::ReadHeaderLine(const Fields& f) {
     }
     const int32_t k = FieldToInt(number);
     if (k >= 1 && k <= 99) {
-      IPoints[static_cast<size_t>(k)] =
-          TJwwIndPoint{true, FieldToReal(f[1]), FieldToReal(f[2]), sta};
+      IPoints[static_cast<size_t>(k)] = TJwwIndPoint{true, f.Real(1), f.Real(2), sta};
       ++IPointN;
     }
   } else if (Starts(f0, "hhp")) {
@@ -276,66 +275,72 @@ template <class Fields>
 bool TJGdata::ReadAttrLine(const Fields& f) {
   const int32_t n = f.Count();
   const auto f0 = f[0];
-  if (Starts(f0, "lgn") || Starts(f0, "lyn")) {
-    Text name = ToText(From(f0, 3));
-    for (int32_t k = 1; k < n; ++k) {
-      name += u' ';
-      Append(name, f[k]);
-    }
-    // The reader keeps w_LGrp and w_Lay in 0..15; the check guards a state
-    // set from elsewhere.
-    if (w_LGrp < 0 || w_LGrp > 15 || w_Lay < 0 || w_Lay > 15) return true;
-    if (f0[1] == 'g') {
-      LGrpName[static_cast<size_t>(w_LGrp)] = std::move(name);
+  // The layer rules only for lines that begin with "l": most lines are not
+  // layer lines, and this spares them the layer rules one by one.
+  if (f0[0] == 'l') {
+    if (Starts(f0, "lgn") || Starts(f0, "lyn")) {
+      Text name = ToText(From(f0, 3));
+      for (int32_t k = 1; k < n; ++k) {
+        name += u' ';
+        Append(name, f[k]);
+      }
+      // The reader keeps w_LGrp and w_Lay in 0..15; the check guards a state
+      // set from elsewhere.
+      if (w_LGrp < 0 || w_LGrp > 15 || w_Lay < 0 || w_Lay > 15) return true;
+      if (f0[1] == 'g') {
+        LGrpName[static_cast<size_t>(w_LGrp)] = std::move(name);
+      } else {
+        LayName[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
+      }
+    } else if (Starts(f0, "lg")) {
+      const int32_t v = HexDigitAt(f0, 2);
+      if (w_FlgLGrp) {
+        CurLGrp = v;
+        w_FlgLGrp = false;
+      }
+      w_LGrp = v;
+      if (n >= 2) LGrpStat[static_cast<size_t>(w_LGrp)] = f.Int(1);
+      w_CrvFl = false;
+    } else if (Starts(f0, "ly")) {
+      const int32_t v = HexDigitAt(f0, 2);
+      if (w_FlgLay) {
+        CurLay = v;
+        w_FlgLay = false;
+      }
+      w_Lay = v;
+      if (n >= 2 && w_LGrp >= 0 && w_LGrp <= 15) {
+        LayStat[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = f.Int(1);
+      }
+      w_CrvFl = false;
+    } else if (Starts(f0, "lc")) {
+      const int32_t v = FieldToInt(From(f0, 2));
+      if (w_FlgCol) {
+        CurCol = v;
+        w_FlgCol = false;
+      }
+      w_Col = v;
+      if (v == 10 && n >= 2) w_SlCol = f.Int(1);
+      w_CrvFl = false;
+    } else if (Starts(f0, "lt")) {
+      const int32_t v = FieldToInt(From(f0, 2));
+      if (w_FlgLtp) {
+        CurLtp = v;
+        w_FlgLtp = false;
+      }
+      w_Ltp = v;
+      w_CrvFl = false;
+    } else if (Starts(f0, "lw")) {
+      const int32_t v = FieldToInt(From(f0, 2));
+      if (w_FlgWid) {
+        CurWid = v;
+        w_FlgWid = false;
+      }
+      w_Wid = v;
+      WidF = true;
+      w_CrvFl = false;
     } else {
-      LayName[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
+      return false;
     }
-  } else if (Starts(f0, "lg")) {
-    const int32_t v = HexDigitAt(f0, 2);
-    if (w_FlgLGrp) {
-      CurLGrp = v;
-      w_FlgLGrp = false;
-    }
-    w_LGrp = v;
-    if (n >= 2) LGrpStat[static_cast<size_t>(w_LGrp)] = FieldToInt(f[1]);
-    w_CrvFl = false;
-  } else if (Starts(f0, "ly")) {
-    const int32_t v = HexDigitAt(f0, 2);
-    if (w_FlgLay) {
-      CurLay = v;
-      w_FlgLay = false;
-    }
-    w_Lay = v;
-    if (n >= 2 && w_LGrp >= 0 && w_LGrp <= 15) {
-      LayStat[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = FieldToInt(f[1]);
-    }
-    w_CrvFl = false;
-  } else if (Starts(f0, "lc")) {
-    const int32_t v = FieldToInt(From(f0, 2));
-    if (w_FlgCol) {
-      CurCol = v;
-      w_FlgCol = false;
-    }
-    w_Col = v;
-    if (v == 10 && n >= 2) w_SlCol = FieldToInt(f[1]);
-    w_CrvFl = false;
-  } else if (Starts(f0, "lt")) {
-    const int32_t v = FieldToInt(From(f0, 2));
-    if (w_FlgLtp) {
-      CurLtp = v;
-      w_FlgLtp = false;
-    }
-    w_Ltp = v;
-    w_CrvFl = false;
-  } else if (Starts(f0, "lw")) {
-    const int32_t v = FieldToInt(From(f0, 2));
-    if (w_FlgWid) {
-      CurWid = v;
-      w_FlgWid = false;
-    }
-    w_Wid = v;
-    WidF = true;
-    w_CrvFl = false;
   } else if (Starts(f0, "cn$")) {
     if (CurFont.empty()) CurFont = ToText(From(f0, 3));
     w_Font = ToText(From(f0, 3));
@@ -346,19 +351,19 @@ bool TJGdata::ReadAttrLine(const Fields& f) {
     if (w_FlgMjs) {
       CurMjs = v;
       if (freeSize) {
-        CurMjsW = FieldToReal(f[1]);
-        CurMjsH = FieldToReal(f[2]);
-        CurMjsD = FieldToReal(f[3]);
-        CurMjsC = FieldToInt(f[4]);
+        CurMjsW = f.Real(1);
+        CurMjsH = f.Real(2);
+        CurMjsD = f.Real(3);
+        CurMjsC = f.Int(4);
       }
       w_FlgMjs = false;
     }
     w_Mjs = v;
     if (freeSize) {
-      w_MjsW = FieldToReal(f[1]);
-      w_MjsH = FieldToReal(f[2]);
-      w_MjsD = FieldToReal(f[3]);
-      w_MjsC = FieldToInt(f[4]);
+      w_MjsW = f.Real(1);
+      w_MjsH = f.Real(2);
+      w_MjsD = f.Real(3);
+      w_MjsC = f.Int(4);
     }
     w_CrvFl = false;
   } else if (Starts(f0, "cc")) {
@@ -398,7 +403,7 @@ template <class Fields>
 bool TJGdata::ReadEntityLine(const Fields& f) {
   const int32_t n = f.Count();
   const auto f0 = f[0];
-  const auto real = [&f](int32_t i) { return FieldToReal(f[i]); };
+  const auto real = [&f](int32_t i) { return f.Real(i); };
   if (Is(f0, "ci") && n == 4) {
     TJwwEntCircle& e = AppendEnt(kEntCirc, EntCirc, EntCircN);
     e.cx = real(1);
@@ -427,7 +432,7 @@ bool TJGdata::ReadEntityLine(const Fields& f) {
     e.att.Col = w_PtCol;
     e.bai = real(3);
     e.ang = real(4);
-    e.cod = FieldToInt(f[5]);
+    e.cod = f.Int(5);
   } else if (Is(f0, "BL") && n >= 4) {
     TJwwEntBlk& e = AppendEnt(kEntBlk, EntBlk, EntBlkN);
     e.px = real(1);
@@ -439,7 +444,7 @@ bool TJGdata::ReadEntityLine(const Fields& f) {
     TJwwEntSldC& e = f0[1] == 'c' ? AppendEnt(kEntSldC, EntSldC, EntSldCN)
                                   : AppendEnt(kEntSldE, EntSldE, EntSldEN);
     ReadRoundSolid(e, w_SlCol, real);
-    e.fl = FieldToInt(f[8]);
+    e.fl = f.Int(8);
   } else if ((Is(f0, "so") || Is(f0, "sg")) && n >= 9) {
     TJwwEntSldD& e = f0[1] == 'o' ? AppendEnt(kEntSldO, EntSldO, EntSldON)
                                   : AppendEnt(kEntSldG, EntSldG, EntSldGN);
@@ -481,12 +486,13 @@ void TJGdata::ReadText(const Fields& f, int32_t no) {
     t->md = w_MjsD;
     t->att.Col = w_MjsC;
   }
-  t->x1 = FieldToReal(f[1]);
-  t->y1 = FieldToReal(f[2]);
-  t->x2 = FieldToReal(f[3]);
-  t->y2 = FieldToReal(f[4]);
+  t->x1 = f.Real(1);
+  t->y1 = f.Real(2);
+  t->x2 = f.Real(3);
+  t->y2 = f.Real(4);
   t->fo = w_Font;
-  t->st = ToText(f[5]);
+  const auto st = f[5];
+  t->st.assign(st.begin(), st.end());
 }
 
 // "sl" with two, three or four corners; coinciding corners reduce the solid.
@@ -495,8 +501,8 @@ void TJGdata::ReadSolidCorners(const Fields& f) {
   const int32_t n = f.Count();
   double x[5], y[5];
   for (int32_t k = 1; k <= 4; ++k) {
-    x[k] = FieldToReal(f[2 * k - 1]);
-    y[k] = FieldToReal(f[2 * k]);
+    x[k] = f.Real(2 * k - 1);
+    y[k] = f.Real(2 * k);
   }
   const auto same = [&x, &y](int a, int b) { return SameCorner(x[a], y[a], x[b], y[b]); };
   const auto two = [this, &x, &y](int a, int b) {
@@ -565,10 +571,10 @@ void TJGdata::ReadPlainLine(const Fields& f) {
     e = &AppendEnt(kEntLine, EntLine, EntLineN);
     e->CrvNo = w_CrvFl ? w_CrvNo : 0;
   }
-  e->x1 = FieldToReal(f[0]);
-  e->y1 = FieldToReal(f[1]);
-  e->x2 = FieldToReal(f[2]);
-  e->y2 = FieldToReal(f[3]);
+  e->x1 = f.Real(0);
+  e->y1 = f.Real(1);
+  e->x2 = f.Real(2);
+  e->y2 = f.Real(3);
   // Polyline and dimension modes go on; only the one-entity state ends.
   w_Attr = 0;
   w_IPNo = 0;

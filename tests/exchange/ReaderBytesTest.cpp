@@ -78,6 +78,40 @@ TEST(ReaderBytes, FieldToRealReadsAsTextToReal) {
   }
 }
 
+// Numbers read in place, sixteen bytes at a time where the buffer allows
+// (and not in its first bytes): bit for bit what the general conversion
+// reads, for random decimals of every length, points anywhere and signs.
+TEST(ReaderBytes, InPlaceNumbersReadAsTextToReal) {
+  std::mt19937_64 rng(11);
+  std::string text;
+  for (int line = 0; line < 20000; ++line) {
+    for (int k = 0; k < 4; ++k) {
+      std::string s;
+      if (rng() % 4 == 0) s += rng() % 2 ? '-' : '+';
+      const int digits = static_cast<int>(rng() % 18);
+      const int point = static_cast<int>(rng() % static_cast<uint64_t>(digits + 3)) - 1;
+      for (int d = 0; d < digits; ++d) {
+        if (d == point) s += '.';
+        s += static_cast<char>('0' + rng() % 10);
+      }
+      if (point >= digits) s += '.';
+      if (rng() % 50 == 0) s += "x.";  // not a number: the general way
+      text += s + (k < 3 ? " " : "\r\n");
+    }
+  }
+  TByteFields f;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t length = f.Split(std::string_view(text).substr(at), at);
+    ASSERT_NE(length, std::string_view::npos);
+    for (int32_t i = 0; i < f.Count(); ++i) {
+      const std::string field(f[i]);
+      ASSERT_TRUE(SameBits(f.Real(i), TextToReal(FromUtf8(field)))) << field;
+    }
+    at += length + 2;
+  }
+}
+
 TEST(ReaderBytes, FieldNumbersFromBytesReadAsFromText) {
   const char* const fields[] = {"0",
                                 "-0",
