@@ -11,16 +11,6 @@ namespace {
 
 constexpr size_t kGrowBlock = 1000;
 
-// Lists grow by whole blocks of 1000 entries, never one entry at a time, to
-// `capacity` entries (at least double: adding one block at a time would
-// move every entry again each 1000 entities, which makes reading a file of
-// a few hundred thousand entities quadratic).
-template <class T>
-void ReserveForOneMore(std::vector<T>& list, size_t capacity) {
-  if (list.size() < list.capacity()) return;
-  list.reserve((capacity + kGrowBlock - 1) / kGrowBlock * kGrowBlock);
-}
-
 template <class T>
 void Release(std::vector<T>& list) {
   std::vector<T>().swap(list);
@@ -141,7 +131,13 @@ void TJGdata::DataFree() {
 size_t TJGdata::GrownCapacity(size_t size) const {
   const auto whole = [](double v) { return static_cast<size_t>(v); };
   const double n = static_cast<double>(size);
-  if (r_Total == 0 || r_Left >= r_Total || size == 0) return std::max(size * 2, kGrowBlock);
+  // Lists grow by whole blocks of 1000 entries, never one entry at a time,
+  // and at least by a quarter: adding one block at a time would move every
+  // entry again each 1000 entities, which makes reading a file of a few
+  // hundred thousand entities quadratic.
+  const auto RoundUp = [](size_t c) { return (c + kGrowBlock - 1) / kGrowBlock * kGrowBlock; };
+  if (r_Total == 0 || r_Left >= r_Total || size == 0)
+    return RoundUp(std::max(size * 2, kGrowBlock));
   // While a file is read, a list heads for its size at this rate through
   // the file (plus a little): going there at once saves moving the entries,
   // and touching fresh memory, again and again. Reserved but untouched
@@ -154,13 +150,7 @@ size_t TJGdata::GrownCapacity(size_t size) const {
   projected = std::min(projected, 16.0 * n);
   projected = std::min(projected, n + static_cast<double>(r_Left) / 7.0);
   projected = std::max(projected, 1.25 * n);
-  return std::max(whole(projected), kGrowBlock);
-}
-
-void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
-  if (EntNo.size() == EntNo.capacity()) ReserveForOneMore(EntNo, GrownCapacity(EntNo.size()));
-  EntNo.push_back(TJwwEntNo{a_yn, a_no});
-  EntN = static_cast<int32_t>(EntNo.size());
+  return RoundUp(std::max(whole(projected), kGrowBlock));
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
@@ -176,32 +166,6 @@ void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
 void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
   a1 = a2;
 }
-
-template <class T>
-T& TJGdata::AppendEnt(int32_t kind, std::vector<T>& list, int32_t& count) {
-  SetEntNo(kind, count);
-  if (list.size() == list.capacity()) ReserveForOneMore(list, GrownCapacity(list.size()));
-  list.emplace_back();
-  count = static_cast<int32_t>(list.size());
-  T& e = list.back();
-  SetEntAttr(e.att);
-  return e;
-}
-
-// The reader (Reader.cpp) appends through these.
-template TJwwEntLine& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntLine>&, int32_t&);
-template TJwwEntCircle& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntCircle>&, int32_t&);
-template TJwwEntArc& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntArc>&, int32_t&);
-template TJwwEntText& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntText>&, int32_t&);
-template TJwwEntPnt& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntPnt>&, int32_t&);
-template TJwwEntMark& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntMark>&, int32_t&);
-template TJwwEntDim& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntDim>&, int32_t&);
-template TJwwEntBlk& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntBlk>&, int32_t&);
-template TJwwEntSld2& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntSld2>&, int32_t&);
-template TJwwEntSld3& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntSld3>&, int32_t&);
-template TJwwEntSld4& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntSld4>&, int32_t&);
-template TJwwEntSldC& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntSldC>&, int32_t&);
-template TJwwEntSldD& TJGdata::AppendEnt(int32_t, std::vector<TJwwEntSldD>&, int32_t&);
 
 int32_t TJGdata::GetColorItems(int32_t col) const {
   if (col <= 0) return CurCol;

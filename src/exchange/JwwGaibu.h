@@ -479,7 +479,7 @@ class TJGdata {
   // the current attributes) and returns it.
   template <class T>
   T& AppendEnt(int32_t kind, std::vector<T>& list, int32_t& count);
-  // The capacity a full list of `size` entries grows to.
+  // The capacity a full list of `size` entries grows to, whole blocks of 1000.
   size_t GrownCapacity(size_t size) const;
   // Called after an entity with a keyword: the one-entity state ends.
   void EndEntity();
@@ -507,5 +507,22 @@ class TJGdata {
   size_t r_Total = 0;
   size_t r_Left = 0;
 };
+
+// Inline: every entity read goes through these.
+inline void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
+  if (EntNo.size() == EntNo.capacity()) EntNo.reserve(GrownCapacity(EntNo.size()));
+  EntNo.push_back(TJwwEntNo{a_yn, a_no});
+  EntN = static_cast<int32_t>(EntNo.size());
+}
+
+template <class T>
+T& TJGdata::AppendEnt(int32_t kind, std::vector<T>& list, int32_t& count) {
+  SetEntNo(kind, count);
+  if (list.size() == list.capacity()) list.reserve(GrownCapacity(list.size()));
+  T& e = list.emplace_back();
+  count = static_cast<int32_t>(list.size());
+  SetEntAttr(e.att);
+  return e;
+}
 
 }  // namespace vilk
