@@ -7,6 +7,7 @@
 #include "exchange/JwwGaibu.h"
 #include "exchange/Summary.h"
 #include "platform/Platform.h"
+#include "util/TextFile.h"
 
 namespace vilk::cli {
 
@@ -26,12 +27,11 @@ int RunInfo(const std::filesystem::path& input, std::ostream& out, std::ostream&
   TJGdata jg;
   // The window keeps its defaults for an absent file; here it is an error.
   if (!jg.OpenTempFile(input)) {
-    err << "vilk25d-convert: cannot read " << ToUtf8(input.u16string()) << "\n";
+    err << "vilk25d-convert: cannot read " << ToUtf8(PathText(input)) << "\n";
     return 1;
   }
-  const double scale = jg.CurLGrp >= 0 && jg.CurLGrp <= 15
-                           ? jg.LGrpScale[static_cast<size_t>(jg.CurLGrp)]
-                           : 0.0;
+  const double scale =
+      jg.CurLGrp >= 0 && jg.CurLGrp <= 15 ? jg.LGrpScale[static_cast<size_t>(jg.CurLGrp)] : 0.0;
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, scale);
   std::string text = "scale " + std::string(buf, r.ptr) + "\n";

@@ -17,6 +17,7 @@
 #include "export/DaeDocument.h"
 #include "model/T3DEntData.h"
 #include "platform/Platform.h"
+#include "util/TextFile.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ using namespace vilk;
 
 enum Exit : int { kOk = 0, kIoError = 1, kUsage = 2, kNothing = 3 };
 
-void Print(std::FILE* f, const std::string& s) { std::fwrite(s.data(), 1, s.size(), f); }
+void Print(std::FILE* f, const std::string& s) {
+  std::fwrite(s.data(), 1, s.size(), f);
+}
 
 int Fail(int status, const std::string& why) {
   Print(stderr, "vilk25d-convert: " + why + "\n");
@@ -37,11 +40,13 @@ std::string Shortest(double v) {
   return std::string(buf, r.ptr);
 }
 
-std::string PathText(const std::filesystem::path& p) { return ToUtf8(p.u16string()); }
+std::string PathUtf8(const std::filesystem::path& p) {
+  return ToUtf8(PathText(p));
+}
 
 int Run(const cli::Options& o) {
   TJGdata jg;
-  if (!jg.OpenTempFile(o.input)) return Fail(kIoError, "cannot read " + PathText(o.input));
+  if (!jg.OpenTempFile(o.input)) return Fail(kIoError, "cannot read " + PathUtf8(o.input));
   if (o.summary) {
     Print(stdout, SummarizeDataSet(jg));
     return kOk;
@@ -61,7 +66,7 @@ int Run(const cli::Options& o) {
     return Fail(kNothing, "nothing written: the drawing scale of the current layer group is " +
                               Shortest(scl));
   if (model.lnN == 0 && model.f3N == 0 && model.f4N == 0)
-    return Fail(kNothing, "nothing written: no convertible entities in " + PathText(o.input));
+    return Fail(kNothing, "nothing written: no convertible entities in " + PathUtf8(o.input));
 
   if (!o.output.empty()) {
     const DaeSaveResult r = SaveDaeFile(model, scl, o.decimals, o.output, SystemLocalTime);

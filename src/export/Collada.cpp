@@ -8,20 +8,11 @@
 #include "export/DaeDocument.h"
 #include "export/NumberFormat.h"
 #include "platform/Platform.h"
+#include "util/TextFile.h"
 
 namespace vilk {
 
 namespace {
-
-// The path as the user sees it; a name that is not valid UTF-8 (possible on
-// POSIX) is shown with replacement characters rather than failing.
-Text PathText(const std::filesystem::path& path) {
-  try {
-    return path.u16string();
-  } catch (...) {
-    return FromUtf8(path.string());
-  }
-}
 
 Text Message(const std::filesystem::path& path, std::u16string_view tail) {
   Text m = u"ファイル【";
@@ -61,8 +52,8 @@ DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals
     const double q = scl * 0.001;
     std::string doc;
     if (!BuildDaeDocument(model, q, DecimalsFromText(decimals), created, now, doc))
-      return Failed(path, "a coordinate is not a finite number (drawing scale " +
-                              std::to_string(scl) + ")");
+      return Failed(
+          path, "a coordinate is not a finite number (drawing scale " + std::to_string(scl) + ")");
     std::string error;
     if (!platform::WriteFileAtomic(path, doc, &error)) return Failed(path, error);
     return {DaeSaveResult::Status::kSaved, Message(path, u"】を保存しました"), {}};

@@ -143,6 +143,14 @@ TextFileContent DecodeTextFile(std::string_view bytes) {
   return content;
 }
 
+Text PathText(const std::filesystem::path& path) {
+  try {
+    return path.u16string();
+  } catch (...) {
+    return FromUtf8(path.string());
+  }
+}
+
 std::optional<std::string> LoadFileBytes(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return std::nullopt;

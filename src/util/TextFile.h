@@ -43,6 +43,10 @@ TextFileContent DecodeTextFile(std::string_view bytes);
 bool ForEachTextLine(std::string_view bytes, const std::function<void(TextView)>& line,
                      const std::function<size_t(std::string_view)>& asciiLines = nullptr);
 
+// A file name as the user reads it in a message. Never fails: a POSIX name
+// that is not valid UTF-8 shows U+FFFD where its bad bytes are.
+Text PathText(const std::filesystem::path& path);
+
 // The whole file as bytes; nullopt when it cannot be opened or read (a
 // folder included).
 std::optional<std::string> LoadFileBytes(const std::filesystem::path& path);

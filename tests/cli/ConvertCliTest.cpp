@@ -54,8 +54,12 @@ class ConvertCli : public ::testing::Test {
     return r;
   }
 
-  std::string Path(const std::string& name) const { return (dir_.path() / name).string(); }
-  std::string Fixture() const { return SourcePath("tests/fixtures/export/report.txt").string(); }
+  std::string Path(const std::string& name) const {
+    return (dir_.path() / name).string();
+  }
+  std::string Fixture() const {
+    return SourcePath("tests/fixtures/export/report.txt").string();
+  }
 
   std::vector<std::string> Listing() const {
     std::vector<std::string> names;
@@ -90,6 +94,15 @@ TEST_F(ConvertCli, UnreadableInputOrUnwritableOutputExitsOneAndLeavesNothing) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "");
+
+  // A missing name that is not UTF-8 is still named, bad bytes as U+FFFD.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{Path("\xff.txt"), Path("x.dae")},
+        std::vector<std::string>{"--info", Path("\xff.txt")}}) {
+    r = Run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vilk25d-convert: cannot read " + Path("\xEF\xBF\xBD.txt") + "\n");
+  }
 
   WriteFileBytes(Path("file"), "a file, not a folder");
   r = Run({Fixture(), Path("file") + "/x.dae"});
@@ -159,15 +172,17 @@ TEST_F(ConvertCli, HelpAndSummaryExitZero) {
 }
 
 TEST_F(ConvertCli, EmptyModelExitsThreeAndWritesNothing) {
-  WriteFileBytes(Path("texts.txt"), "hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 "
-                                    "100 100\r\ncz 0 0 1 0 2400\r\n");
+  WriteFileBytes(Path("texts.txt"),
+                 "hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 "
+                 "100 100\r\ncz 0 0 1 0 2400\r\n");
   RunResult r = Run({Path("texts.txt"), Path("x.dae")});
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("no convertible entities"), std::string::npos) << r.err;
 
   // The scale of the current layer group (the first "lg" line, here 1) is 0.
-  WriteFileBytes(Path("scale0.txt"), "hs 100 0 100 100 100 100 100 100 100 100 100 100 100 100 "
-                                     "100 100\r\nlg1\r\n0 0 100 0\r\n");
+  WriteFileBytes(Path("scale0.txt"),
+                 "hs 100 0 100 100 100 100 100 100 100 100 100 100 100 100 "
+                 "100 100\r\nlg1\r\n0 0 100 0\r\n");
   r = Run({Path("scale0.txt"), Path("x.dae")});
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("drawing scale of the current layer group is 0"), std::string::npos)
