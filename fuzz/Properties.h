@@ -35,7 +35,8 @@ std::string CheckModel(const T3DEntData& model);
 // a finite number, and a float_array's count equal to its tokens.
 std::string CheckDaeText(std::string_view doc);
 
-// The exchange reader alone on arbitrary bytes (`folder`: for the file).
+// The exchange reader alone on arbitrary bytes (`folder`: for the file): a
+// sound data set, and the same as reading its decoded lines one by one.
 std::string CheckExchangeInput(std::string_view bytes, const std::filesystem::path& folder);
 
 // Reader, conversion in metres and in millimetres, and the COLLADA document
