@@ -129,8 +129,6 @@ void TJGdata::DataFree() {
 }
 
 size_t TJGdata::GrownCapacity(size_t size) const {
-  const auto whole = [](double v) { return static_cast<size_t>(v); };
-  const double n = static_cast<double>(size);
   // Lists grow by whole blocks of 1000 entries, never one entry at a time,
   // and at least by a quarter: adding one block at a time would move every
   // entry again each 1000 entities, which makes reading a file of a few
@@ -145,12 +143,13 @@ size_t TJGdata::GrownCapacity(size_t size) const {
   // size, in case this kind of entity stops here, no more than the
   // rest of the file can hold (no entity line is shorter than 7 bytes), and
   // at least a quarter more, so that growth stays geometric.
+  const double n = static_cast<double>(size);
   const double rate = static_cast<double>(r_Total) / static_cast<double>(r_Total - r_Left);
   double projected = n * rate * 1.02;
   projected = std::min(projected, 16.0 * n);
   projected = std::min(projected, n + static_cast<double>(r_Left) / 7.0);
   projected = std::max(projected, 1.25 * n);
-  return RoundUp(std::max(whole(projected), kGrowBlock));
+  return RoundUp(std::max(static_cast<size_t>(projected), kGrowBlock));
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) const {

@@ -52,18 +52,6 @@ bool IsBreak(unsigned char c) {
 
 }  // namespace
 
-double SlowFieldToReal(std::string_view field) {
-  return TextToReal(Text(field.begin(), field.end()));
-}
-
-int32_t SlowFieldToInt(std::string_view field) {
-  return TextToInt(Text(field.begin(), field.end()));
-}
-
-double SlowFieldToReal(TextView field) {
-  return TextToReal(field);
-}
-
 void TLineFields::Split(TextView line) {
   if (buf_.size() < line.size()) buf_.resize(line.size());
   SplitUnits(line.data(), line.size(), line.size());
@@ -185,10 +173,6 @@ uint32_t SpecialBytes(const char* p, size_t n) {
   return mask & 0xFFFFu;
 }
 
-}  // namespace
-
-namespace {
-
 #ifdef VILK_SSE2
 // The value of the sixteen decimal digits in `d` (0..9 a byte, first byte
 // most significant): pairs, fours and eights by multiply-add, the two
@@ -253,7 +237,7 @@ double TByteFields::Real(int32_t i) const {
     bool plain = false;
     const double v = SixteenBytesDecimal(p, n, plain);
     if (plain) return negative ? -v : v;
-    return SlowFieldToReal(field);
+    return TextToReal(field);
   }
 #endif
   return FieldToReal(field);

@@ -13,20 +13,6 @@
 
 namespace vilk {
 
-// The number in a field, exactly as TextToReal reads it; the plain decimals
-// that make up most of a file are read here, inline, without the general
-// conversion. The byte forms read a field of ASCII bytes, one unit a byte.
-inline double FieldToReal(TextView field);
-inline double FieldToReal(std::string_view field);
-// The same for TextToInt.
-inline int32_t FieldToInt(TextView field);
-inline int32_t FieldToInt(std::string_view field);
-
-// The general conversions behind them, out of the way of the common case.
-double SlowFieldToReal(std::string_view field);
-double SlowFieldToReal(TextView field);
-int32_t SlowFieldToInt(std::string_view field);
-
 namespace detail {
 
 inline constexpr double kPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -67,34 +53,20 @@ double PlainDecimal(std::basic_string_view<Char> field, bool& plain) {
 
 }  // namespace detail
 
+// The number in a field, exactly as TextToReal reads it; the plain decimals
+// that make up most of a file are read here, inline, without the general
+// conversion. The byte form reads a field of ASCII bytes, one unit a byte.
+template <typename Char>
+double FieldToReal(std::basic_string_view<Char> field) {
+  bool plain = false;
+  const double v = detail::PlainDecimal(field, plain);
+  return plain ? v : TextToReal(field);
+}
 inline double FieldToReal(TextView field) {
-  bool plain = false;
-  const double v = detail::PlainDecimal(field, plain);
-  return plain ? v : SlowFieldToReal(field);
+  return FieldToReal<char16_t>(field);
 }
-
 inline double FieldToReal(std::string_view field) {
-  bool plain = false;
-  const double v = detail::PlainDecimal(field, plain);
-  return plain ? v : SlowFieldToReal(field);
-}
-
-inline int32_t FieldToInt(TextView field) {
-  return TextToInt(field);
-}
-
-inline int32_t FieldToInt(std::string_view field) {
-  // An optional sign and up to nine digits cannot overflow; anything else
-  // goes the general way.
-  size_t i = !field.empty() && (field[0] == '-' || field[0] == '+') ? 1 : 0;
-  if (field.size() == i || field.size() - i > 9) return SlowFieldToInt(field);
-  int32_t v = 0;
-  for (; i < field.size(); ++i) {
-    const auto d = static_cast<unsigned>(field[i] - '0');
-    if (d >= 10) return SlowFieldToInt(field);
-    v = v * 10 + static_cast<int32_t>(d);
-  }
-  return field[0] == '-' ? -v : v;
+  return FieldToReal<char>(field);
 }
 
 class TLineFields {
@@ -116,9 +88,9 @@ class TLineFields {
   // Number of fields, at least 1 (a blank line has one empty field).
   int32_t Count() const { return count_; }
 
-  // FieldToReal and FieldToInt of field i.
+  // FieldToReal and TextToInt of field i.
   double Real(int32_t i) const { return FieldToReal((*this)[i]); }
-  int32_t Int(int32_t i) const { return FieldToInt((*this)[i]); }
+  int32_t Int(int32_t i) const { return TextToInt((*this)[i]); }
 
   // Field i; the empty text for a field the line does not have.
   TextView operator[](int32_t i) const {
@@ -157,9 +129,9 @@ class TByteFields {
     return fields_[static_cast<size_t>(i)];
   }
 
-  // FieldToReal and FieldToInt of field i.
+  // FieldToReal and TextToInt of field i.
   double Real(int32_t i) const;
-  int32_t Int(int32_t i) const { return FieldToInt((*this)[i]); }
+  int32_t Int(int32_t i) const { return TextToInt((*this)[i]); }
 
  private:
   std::array<std::string_view, TLineFields::kMaxFields> fields_{};

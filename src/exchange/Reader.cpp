@@ -86,6 +86,15 @@ void Append(Text& out, std::string_view ascii) {
   out.append(ascii.begin(), ascii.end());
 }
 
+// The first line of a kind in the file also sets the current value.
+void SetWithFirst(bool& first, int32_t& current, int32_t& value, int32_t v) {
+  if (first) {
+    current = v;
+    first = false;
+  }
+  value = v;
+}
+
 // Two corners coincide when both coordinates differ by at most 1e-12.
 bool SameCorner(double x1, double y1, double x2, double y2) {
   return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
@@ -160,7 +169,7 @@ size_t TJGdata::ReadTempLinesAscii(std::string_view text) {
       ReadTempFields(r_Fields);
     }
     taken += length;
-    if (taken < n) taken += text[taken] == '\r' && taken + 1 < n && text[taken + 1] == '\n' ? 2 : 1;
+    taken += LineBreakLength(text, taken);
   }
   return taken;
 }
@@ -251,7 +260,7 @@ bool TJGdata::ReadHeaderLine(const Fields& f) {
       number = pos > 2 ? f0.substr(2, pos - 2) : decltype(f0)();
       sta = m + 1;
     }
-    const int32_t k = FieldToInt(number);
+    const int32_t k = TextToInt(number);
     if (k >= 1 && k <= 99) {
       IPoints[static_cast<size_t>(k)] = TJwwIndPoint{true, f.Real(1), f.Real(2), sta};
       ++IPointN;
@@ -263,7 +272,7 @@ bool TJGdata::ReadHeaderLine(const Fields& f) {
       const size_t pos = Find(f0, mark);
       if (pos != std::string_view::npos) number = pos > 3 ? f0.substr(3, pos - 3) : decltype(f0)();
     }
-    w_IPNo = FieldToInt(number);
+    w_IPNo = TextToInt(number);
   } else {
     return false;
   }
@@ -294,48 +303,28 @@ bool TJGdata::ReadAttrLine(const Fields& f) {
       }
     } else if (Starts(f0, "lg")) {
       const int32_t v = HexDigitAt(f0, 2);
-      if (w_FlgLGrp) {
-        CurLGrp = v;
-        w_FlgLGrp = false;
-      }
-      w_LGrp = v;
+      SetWithFirst(w_FlgLGrp, CurLGrp, w_LGrp, v);
       if (n >= 2) LGrpStat[static_cast<size_t>(w_LGrp)] = f.Int(1);
       w_CrvFl = false;
     } else if (Starts(f0, "ly")) {
       const int32_t v = HexDigitAt(f0, 2);
-      if (w_FlgLay) {
-        CurLay = v;
-        w_FlgLay = false;
-      }
-      w_Lay = v;
+      SetWithFirst(w_FlgLay, CurLay, w_Lay, v);
       if (n >= 2 && w_LGrp >= 0 && w_LGrp <= 15) {
         LayStat[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = f.Int(1);
       }
       w_CrvFl = false;
     } else if (Starts(f0, "lc")) {
-      const int32_t v = FieldToInt(From(f0, 2));
-      if (w_FlgCol) {
-        CurCol = v;
-        w_FlgCol = false;
-      }
-      w_Col = v;
+      const int32_t v = TextToInt(From(f0, 2));
+      SetWithFirst(w_FlgCol, CurCol, w_Col, v);
       if (v == 10 && n >= 2) w_SlCol = f.Int(1);
       w_CrvFl = false;
     } else if (Starts(f0, "lt")) {
-      const int32_t v = FieldToInt(From(f0, 2));
-      if (w_FlgLtp) {
-        CurLtp = v;
-        w_FlgLtp = false;
-      }
-      w_Ltp = v;
+      const int32_t v = TextToInt(From(f0, 2));
+      SetWithFirst(w_FlgLtp, CurLtp, w_Ltp, v);
       w_CrvFl = false;
     } else if (Starts(f0, "lw")) {
-      const int32_t v = FieldToInt(From(f0, 2));
-      if (w_FlgWid) {
-        CurWid = v;
-        w_FlgWid = false;
-      }
-      w_Wid = v;
+      const int32_t v = TextToInt(From(f0, 2));
+      SetWithFirst(w_FlgWid, CurWid, w_Wid, v);
       WidF = true;
       w_CrvFl = false;
     } else {
@@ -346,25 +335,21 @@ bool TJGdata::ReadAttrLine(const Fields& f) {
     w_Font = ToText(From(f0, 3));
     w_CrvFl = false;
   } else if (Starts(f0, "cn")) {
-    const int32_t v = FieldToInt(From(f0, 2));
+    const int32_t v = TextToInt(From(f0, 2));
     const bool freeSize = v == 0 && n >= 5;
-    if (w_FlgMjs) {
-      CurMjs = v;
-      if (freeSize) {
-        CurMjsW = f.Real(1);
-        CurMjsH = f.Real(2);
-        CurMjsD = f.Real(3);
-        CurMjsC = f.Int(4);
-      }
-      w_FlgMjs = false;
-    }
-    w_Mjs = v;
     if (freeSize) {
       w_MjsW = f.Real(1);
       w_MjsH = f.Real(2);
       w_MjsD = f.Real(3);
       w_MjsC = f.Int(4);
     }
+    if (w_FlgMjs && freeSize) {
+      CurMjsW = w_MjsW;
+      CurMjsH = w_MjsH;
+      CurMjsD = w_MjsD;
+      CurMjsC = w_MjsC;
+    }
+    SetWithFirst(w_FlgMjs, CurMjs, w_Mjs, v);
     w_CrvFl = false;
   } else if (Starts(f0, "cc")) {
     const auto c = f0.size() > 2 ? f0[2] : '0';
@@ -373,7 +358,7 @@ bool TJGdata::ReadAttrLine(const Fields& f) {
   } else if (f0.size() == 2 && f0[0] == 'z' && f0[1] >= '1' && f0[1] <= '5') {
     w_Attr |= 1 << (f0[1] - '1');
   } else if (Starts(f0, "pn")) {
-    w_PtCol = FieldToInt(From(f0, 2));
+    w_PtCol = TextToInt(From(f0, 2));
     w_CrvFl = false;
   } else if (Is(f0, "pl")) {
     ++w_CrvNo;

@@ -15,12 +15,15 @@ namespace vilk {
 // after "$", "x", "X", "0x", "0X" (at most 8 digits, kept as a bit pattern).
 // Anything else, trailing spaces included, reads as 0.
 int32_t TextToInt(TextView s);
+// The same for text of ASCII bytes, one unit a byte.
+int32_t TextToInt(std::string_view ascii);
 Text IntToText(int32_t n);
 // Leading spaces, optional sign, digits with an optional "." (".5" and "5."
 // are valid), optional exponent; nothing may follow. Correctly rounded to
 // double. Not a number, or a value beyond the range of double (e.g. "1e400"),
 // reads as 0, so no non-finite value ever enters the data.
 double TextToReal(TextView s);
+double TextToReal(std::string_view ascii);
 // 15 significant digits, "." as separator, no trailing zeros and no
 // separator for whole values. Scientific form "1.5E20" / "-2.5E-7" (mantissa,
 // "E", exponent without "+" or leading zeros) when the 15-digit value is

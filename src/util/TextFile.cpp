@@ -44,10 +44,7 @@ class LineCutter {
     if (lf_ < pos_) lf_ = Find(Char('\n'));
     const size_t end = cr_ < lf_ ? cr_ : lf_;
     const View line = text_.substr(pos_, end - pos_);
-    pos_ = end + (end < text_.size() && text_[end] == Char('\r') && end + 1 < text_.size() &&
-                          text_[end + 1] == Char('\n')
-                      ? 2
-                      : 1);
+    pos_ = end + LineBreakLength(text_, end);
     return line;
   }
 

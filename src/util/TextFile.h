@@ -18,6 +18,16 @@ struct TextFileContent {
   bool utf8Bom = false;  // the file began with EF BB BF
 };
 
+// Length of the line break that starts at `at`: 2 for CR LF, 1 for a lone
+// CR or LF, 0 for anything else or at the end.
+template <typename Char>
+size_t LineBreakLength(std::basic_string_view<Char> text, size_t at) {
+  if (at >= text.size()) return 0;
+  if (text[at] == Char('\n')) return 1;
+  if (text[at] != Char('\r')) return 0;
+  return at + 1 < text.size() && text[at + 1] == Char('\n') ? 2 : 1;
+}
+
 // Reads and decodes a whole file: EF BB BF UTF-8, FF FE UTF-16LE, FE FF
 // UTF-16BE (the mark is not part of the text), no mark: CP932. Lines are cut
 // at CR LF, lone CR and lone LF; a break at the very end adds no empty line,

@@ -11,12 +11,16 @@ namespace vilk {
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+template <typename Char>
+bool IsDigit(Char c) {
+  return c >= '0' && c <= '9';
+}
 
-int HexValue(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+template <typename Char>
+int HexValue(Char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
 
@@ -33,22 +37,21 @@ char16_t UpperChar(char16_t c) {
   return c;
 }
 
-}  // namespace
-
-int32_t TextToInt(TextView s) {
+template <typename Char>
+int32_t ParseInt(std::basic_string_view<Char> s) {
   size_t i = 0;
   const size_t n = s.size();
-  while (i < n && s[i] == u' ') ++i;
+  while (i < n && s[i] == ' ') ++i;
   bool negative = false;
-  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-    negative = s[i] == u'-';
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
     ++i;
   }
   bool hex = false;
-  if (i < n && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')) {
+  if (i < n && (s[i] == '$' || s[i] == 'x' || s[i] == 'X')) {
     hex = true;
     ++i;
-  } else if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+  } else if (i + 1 < n && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
     hex = true;
     i += 2;
   }
@@ -69,22 +72,17 @@ int32_t TextToInt(TextView s) {
   int64_t v = 0;
   for (; i < n; ++i) {
     if (!IsDigit(s[i])) return 0;
-    v = v * 10 + (s[i] - u'0');
+    v = v * 10 + (s[i] - '0');
     if (v > limit) return 0;
   }
   return static_cast<int32_t>(negative ? -v : v);
 }
 
-Text IntToText(int32_t n) {
-  std::array<char, 16> buf{};
-  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), n);
-  return Widen(buf.data(), r.ptr);
-}
-
-double TextToReal(TextView s) {
+template <typename Char>
+double ParseReal(std::basic_string_view<Char> s) {
   size_t i = 0;
   const size_t n = s.size();
-  while (i < n && s[i] == u' ') ++i;
+  while (i < n && s[i] == ' ') ++i;
   // Check the grammar here, so that from_chars never sees what it would
   // accept but the data format does not ("inf", "nan", a leading "+").
   std::array<char, 64> small{};
@@ -95,8 +93,8 @@ double TextToReal(TextView s) {
     buf = large.data();
   }
   size_t len = 0;
-  if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-    if (s[i] == u'-') buf[len++] = '-';
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') buf[len++] = '-';
     ++i;
   }
   size_t mantissaDigits = 0;
@@ -104,7 +102,7 @@ double TextToReal(TextView s) {
     buf[len++] = static_cast<char>(s[i++]);
     ++mantissaDigits;
   }
-  if (i < n && s[i] == u'.') {
+  if (i < n && s[i] == '.') {
     buf[len++] = '.';
     ++i;
     while (i < n && IsDigit(s[i])) {
@@ -113,10 +111,10 @@ double TextToReal(TextView s) {
     }
   }
   if (mantissaDigits == 0) return 0;
-  if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     buf[len++] = 'e';
     ++i;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) buf[len++] = static_cast<char>(s[i++]);
+    if (i < n && (s[i] == '+' || s[i] == '-')) buf[len++] = static_cast<char>(s[i++]);
     size_t expDigits = 0;
     while (i < n && IsDigit(s[i])) {
       buf[len++] = static_cast<char>(s[i++]);
@@ -131,12 +129,33 @@ double TextToReal(TextView s) {
   return value;
 }
 
+}  // namespace
+
+int32_t TextToInt(TextView s) {
+  return ParseInt(s);
+}
+int32_t TextToInt(std::string_view ascii) {
+  return ParseInt(ascii);
+}
+double TextToReal(TextView s) {
+  return ParseReal(s);
+}
+double TextToReal(std::string_view ascii) {
+  return ParseReal(ascii);
+}
+
+Text IntToText(int32_t n) {
+  std::array<char, 16> buf{};
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), n);
+  return Widen(buf.data(), r.ptr);
+}
+
 Text RealToText(double x) {
   if (!std::isfinite(x) || x == 0) return u"0";
   // d.dddddddddddddde[+-]xx: exactly 15 significant digits, rounded once.
   std::array<char, 40> buf{};
-  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x,
-                               std::chars_format::scientific, 14);
+  const auto r =
+      std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::scientific, 14);
   const char* p = buf.data();
   const bool negative = *p == '-';
   if (negative) ++p;
@@ -179,8 +198,8 @@ Text FormatFixed(int32_t n, double x) {
   if (!std::isfinite(x)) x = 0;
   // Largest double has 309 integer digits.
   std::array<char, 320 + kMaxFixedDecimals> buf{};
-  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed,
-                               precision);
+  const auto r =
+      std::to_chars(buf.data(), buf.data() + buf.size(), x, std::chars_format::fixed, precision);
   return Widen(buf.data(), r.ptr);
 }
 
@@ -214,7 +233,9 @@ bool TextIsTrue(TextView s) {
   return false;
 }
 
-Text BoolToText(bool b) { return b ? u"1" : u"0"; }
+Text BoolToText(bool b) {
+  return b ? u"1" : u"0";
+}
 
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
   // Unmasked on purpose; wraps instead of overflowing for wild inputs.
