@@ -153,7 +153,13 @@ void DrawScene(const TViewInput& in, const TModelArrays* arrays) {
   glEnable(GL_LIGHT1);
   const GLfloat ground[] = {1.0f, 1.0f, 1.0f, 0.5f};
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, ground);
+  // The ground lies in the plane of everything drawn at height 0: pushed a
+  // little away from the eye, it loses every depth tie to the model instead
+  // of showing through in stripes that move with the camera.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 1.0f);
   DrawFace<4>(in.map, GroundCorners(in.map));
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);

@@ -1,7 +1,8 @@
 #pragma once
 // One frame of the 3D view in OpenGL 1.1 fixed-function calls with GLU: the
 // three axes, the model in store order under two lights and the
-// half-transparent ground square, on a grey background. Needs a current
+// half-transparent ground square (which loses to anything of the model at
+// height 0), on a grey background. Needs a current
 // context (without one every call does nothing); presents nothing.
 #include <cstdint>
 

@@ -113,6 +113,35 @@ TEST_F(Render, FaceInItsColourAboveTheGround) {
   EXPECT_GT(q[0], 140);
 }
 
+// A floor at height 0 lies in the ground square's plane: the floor must win
+// everywhere, from above and from below, or the ground's white shows through
+// in stripes that move with the camera.
+TEST_F(Render, FaceOnTheGroundShowsItsOwnColourEverywhere) {
+  T3DEntData m;
+  m.AddFace4(255, 0, 0, -700, -600, 0, 800, -650, 0, 750, 700, 0, -650, 800, 0);
+  m.AddFace3(255, 0, 0, -900, 900, 0, -950, -950, 0, -750, 950, 0);
+  const TSceneMap map{0, 0, 1000};
+  const TCamera cameras[] = {{20, 0, -45}, {20, 3, 10}, {35, 1, 137}, {12, 25, -200}, {20, -4, 80}};
+  for (const TCamera& camera : cameras) {
+    for (const bool arrays : {false, true}) {
+      const TViewInput in{&m, map, camera, kW, kH};
+      const TModelArrays a = BuildModelArrays(m, map);
+      Draw(in, arrays ? &a : nullptr);
+      const auto frame = gl_.Frame();
+      size_t red = 0, washed = 0;
+      for (size_t i = 0; i < frame.size(); i += 4) {
+        const int r = frame[i], g = frame[i + 1], b = frame[i + 2];
+        if (g == 0 && b == 0 && r > 0) ++red;
+        // Red under half-transparent white: every channel lifted.
+        if (r > g + 40 && g > 0 && g == b) ++washed;
+      }
+      EXPECT_GT(red, 500u) << camera.trackBar1 << "," << camera.trackBar2 << "," << camera.trackBar3;
+      EXPECT_EQ(washed, 0u) << camera.trackBar1 << "," << camera.trackBar2 << ","
+                            << camera.trackBar3 << (arrays ? " arrays" : " immediate");
+    }
+  }
+}
+
 TEST_F(Render, ArraysGiveTheImmediateModePicture) {
   T3DEntData m;
   m.AddLine(255, 255, 0, -900, -900, 0, -900, -900, 900);
