@@ -42,10 +42,12 @@ std::filesystem::path ExecutablePath();
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
                  std::string* error = nullptr);
 
-// Writes `data` to a temporary file in the folder of `target` and renames it
-// over `target` only when every byte was written and the file closed. On any
-// failure the temporary file is removed, an older `target` is untouched, and
-// false is returned with a description in *error.
+// Writes `data` through an AtomicFile (platform/AtomicFile.h): a temporary
+// file in the folder of the file replaced, synced and renamed over it only
+// when every byte was written; a symbolic link at `target` stays and its
+// target is replaced; the permission bits of a replaced file are kept. On
+// any failure the temporary file is removed, an older `target` is
+// untouched, and false is returned with a description in *error.
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
                      std::string* error = nullptr);
 

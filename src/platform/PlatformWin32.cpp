@@ -16,6 +16,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/NativeFile.h"
 #include "platform/Platform.h"
 
 namespace vilk::platform {
@@ -224,3 +225,9 @@ bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 }
 
 }  // namespace vilk::platform
+
+namespace vilk::platform::native {
+
+std::string ErrorText(int code) { return SystemMessage(static_cast<DWORD>(code)); }
+
+}  // namespace vilk::platform::native

@@ -2,11 +2,14 @@
 
 #include <filesystem>
 
+#include "platform/AtomicFile.h"
 #include "platform/Platform.h"
 #include "support/TestSupport.h"
 
 #ifndef _WIN32
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,29 +96,161 @@ TEST(AtomicWrite, UnwritableFolder) {
   EXPECT_FALSE(error.empty());
 }
 
-// A full disk is simulated by a file-size limit in a child process: the
-// writes fail part-way, as they would on a full volume.
-TEST(AtomicWrite, FailedWriteKeepsOldFile) {
+// Runs `body` in a child process and returns its exit status (-1 when it
+// did not exit normally). The child's limits and mounts stay its own.
+template <class Body>
+int InChild(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Streams `size` bytes in pieces of `piece` bytes; 0 when the save failed
+// with a message, 1 when it succeeded, 2 when it failed silently.
+int StreamAndCommit(const fs::path& target, size_t size, size_t piece) {
+  AtomicFile file(target);
+  const std::string chunk(piece, 'x');
+  for (size_t done = 0; done < size && file.ok(); done += piece) {
+    file.Write(std::string_view(chunk).substr(0, std::min(piece, size - done)));
+  }
+  if (file.Commit()) return 1;
+  return file.error().empty() ? 2 : 0;
+}
+
+// A full disk at a chosen byte: a file-size limit makes the writes fail
+// exactly there, before, at and after the buffer's edge, for one whole
+// write and for a stream of small pieces.
+TEST(AtomicWrite, FailureAtAnyByteKeepsOldFile) {
+  const size_t buf = AtomicFile::kBufferSize;
+  struct Case {
+    rlim_t limit;
+    size_t size, piece;
+  };
+  const Case cases[] = {
+      {0, 10, 10},           {1, 10, 3},          {4096, 1 << 20, 1 << 20},
+      {buf - 1, buf, 1000},  {buf, buf + 1, 7},   {buf + 1, 3 * buf, buf / 3},
+      {2 * buf, 3 * buf, 3 * buf},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const auto target = dir.path() / "a.dae";
+    test::WriteFileBytes(target, "old");
+    const int status = InChild([&] {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit lim{};
+      lim.rlim_cur = lim.rlim_max = c.limit;
+      setrlimit(RLIMIT_FSIZE, &lim);
+      return StreamAndCommit(target, c.size, c.piece);
+    });
+    EXPECT_EQ(status, 0) << "limit " << c.limit << ", size " << c.size;
+    EXPECT_EQ(test::ReadFileBytes(target), "old");
+    EXPECT_EQ(EntryCount(dir.path()), 1u);
+  }
+}
+
+// A real full volume: a small tmpfs in a private mount namespace.
+TEST(AtomicWrite, FullVolumeKeepsOldFile) {
+  test::TempDir dir;
+  const int status = InChild([&] {
+    if (unshare(CLONE_NEWNS) != 0) return 77;
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+    if (mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=256k") != 0) return 77;
+    const auto target = dir.path() / "a.dae";
+    test::WriteFileBytes(target, std::string(1000, 'o'));
+    const int saved = StreamAndCommit(target, 3 * AtomicFile::kBufferSize, 4096);
+    const bool kept = test::ReadFileBytes(target) == std::string(1000, 'o');
+    const bool alone = EntryCount(dir.path()) == 1;
+    return saved == 0 && kept && alone ? 0 : 10 + saved + (kept ? 0 : 4) + (alone ? 0 : 8);
+  });
+  if (status == 77) GTEST_SKIP() << "no private mounts here (needs root)";
+  EXPECT_EQ(status, 0);
+}
+
+TEST(AtomicWrite, StreamedPiecesAndDiscard) {
   test::TempDir dir;
   const auto target = dir.path() / "a.dae";
-  test::WriteFileBytes(target, "old");
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit lim{};
-    lim.rlim_cur = lim.rlim_max = 4096;
-    setrlimit(RLIMIT_FSIZE, &lim);
-    std::string error;
-    const bool ok = WriteFileAtomic(target, std::string(1 << 20, 'x'), &error);
-    _exit(ok ? 1 : (error.empty() ? 2 : 0));
+  std::string expected;
+  {
+    AtomicFile file(target);
+    ASSERT_TRUE(file.ok()) << file.error();
+    // Small pieces, one exactly the buffer's size, one larger: the bytes
+    // arrive in order whichever path they take.
+    for (const size_t n : {size_t{1}, size_t{100}, AtomicFile::kBufferSize, size_t{5},
+                           AtomicFile::kBufferSize + 3, size_t{0}, size_t{77}}) {
+      const std::string piece(n, static_cast<char>('a' + expected.size() % 26));
+      expected += piece;
+      ASSERT_TRUE(file.Write(piece));
+    }
+    EXPECT_EQ(file.size(), expected.size());
+    ASSERT_TRUE(file.Commit()) << file.error();
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(test::ReadFileBytes(target), "old");
+  EXPECT_EQ(test::ReadFileBytes(target), expected);
+  {
+    AtomicFile file(target);
+    file.Write("never");
+    file.Discard();
+    EXPECT_FALSE(file.Write("more"));
+    EXPECT_FALSE(file.Commit());
+  }
+  {
+    AtomicFile file(target);
+    file.Write("left without a commit");
+  }
+  EXPECT_EQ(test::ReadFileBytes(target), expected);
   EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+// The folder vanishes while the file is written: the rename fails, the
+// message says so, and nothing is left.
+TEST(AtomicWrite, FolderRemovedDuringWrite) {
+  test::TempDir dir;
+  const auto sub = dir.path() / "sub";
+  fs::create_directory(sub);
+  AtomicFile file(sub / "a.dae");
+  ASSERT_TRUE(file.Write(std::string(3 * AtomicFile::kBufferSize, 'x')));
+  fs::remove_all(sub);
+  EXPECT_FALSE(file.Commit());
+  EXPECT_FALSE(file.error().empty());
+  EXPECT_FALSE(fs::exists(sub));
+}
+
+// A save through a symbolic link replaces the link's final target, in the
+// target's own folder, and keeps the link; a dangling link gets its target
+// created. Permission bits of the replaced file stay.
+TEST(AtomicWrite, FollowsLinksAndKeepsPermissions) {
+  test::TempDir dir;
+  const auto real = dir.path() / "models";
+  const auto links = dir.path() / "links";
+  fs::create_directory(real);
+  fs::create_directory(links);
+  const auto target = real / "a.dae";
+  test::WriteFileBytes(target, "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read | fs::perms::owner_exec);
+  const auto perms = fs::status(target).permissions();
+  // links/b.dae -> c.dae -> ../models/a.dae: a chain of relative links.
+  fs::create_symlink("../models/a.dae", links / "c.dae");
+  fs::create_symlink("c.dae", links / "b.dae");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomic(links / "b.dae", "new", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(links / "b.dae"));
+  EXPECT_TRUE(fs::is_symlink(links / "c.dae"));
+  EXPECT_EQ(test::ReadFileBytes(target), "new");
+  EXPECT_EQ(fs::status(target).permissions(), perms);
+  EXPECT_EQ(EntryCount(real), 1u);
+  EXPECT_EQ(EntryCount(links), 2u);
+
+  fs::create_symlink(real / "fresh.dae", links / "dangling.dae");
+  ASSERT_TRUE(WriteFileAtomic(links / "dangling.dae", "made", &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(links / "dangling.dae"));
+  EXPECT_EQ(test::ReadFileBytes(real / "fresh.dae"), "made");
+
+  fs::create_symlink("loop.dae", links / "loop.dae");
+  EXPECT_FALSE(WriteFileAtomic(links / "loop.dae", "x", &error));
+  EXPECT_NE(error.find("loop.dae"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_symlink(links / "loop.dae"));
 }
 #endif
 

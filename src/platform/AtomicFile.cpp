@@ -1,0 +1,163 @@
+// Write-then-rename with a bounded buffer; the system calls live in
+// NativeFile*.cpp.
+#include "platform/AtomicFile.h"
+
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#include "platform/NativeFile.h"
+
+namespace vilk::platform {
+
+namespace {
+
+std::string Quoted(const std::filesystem::path& p) {
+  const std::u8string s = p.u8string();
+  return "\"" + std::string(s.begin(), s.end()) + "\"";
+}
+
+std::string Describe(const char* what, const std::filesystem::path& p, int code) {
+  std::string s = std::string(what) + " " + Quoted(p);
+  if (code != 0) s += ": " + native::ErrorText(code);
+  return s;
+}
+
+// ".<name>.tmp-<random>" shows which file it belongs to; a name already near
+// the length limit gets the bare ".tmp-<random>".
+std::filesystem::path TempNameFor(const std::filesystem::path& target, bool bare,
+                                  std::mt19937_64& rng) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string suffix = ".tmp-";
+  uint64_t v = rng();
+  for (int k = 0; k < 12; ++k, v >>= 4) suffix.push_back(kHex[v & 15]);
+  if (bare) return target.parent_path() / suffix;
+  std::filesystem::path name = ".";
+  name += target.filename();
+  name += suffix;
+  return target.parent_path() / name;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
+  if (target.empty() || !target.has_filename()) {
+    Fail(Describe("not a file name:", target, 0));
+    return;
+  }
+  if (const int err = native::FinalTarget(target, replaced_); err != 0) {
+    Fail(Describe("cannot follow the link", target, err));
+    return;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(replaced_, ec)) {
+    Fail(Describe("cannot replace folder", target, native::IsDirectoryCode()));
+    return;
+  }
+
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  native::FileHandle file;
+  int err = 0;
+  bool bare = false;
+  // Never clobber a file that happens to carry the chosen name.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    temp_ = TempNameFor(replaced_, bare, rng);
+    err = native::CreateNew(temp_, file);
+    if (err == 0 || native::IsAlreadyExists(err)) {
+      if (err == 0) break;
+      continue;
+    }
+    if (native::IsNameTooLong(err) && !bare) {
+      bare = true;
+      continue;
+    }
+    break;
+  }
+  if (err != 0) {
+    temp_.clear();
+    Fail(Describe("cannot create a file in the folder of", target, err));
+    return;
+  }
+  handle_ = file.value;
+  open_ = true;
+  if (const int perr = native::CopyPermissions(replaced_, file); perr != 0) {
+    Fail(Describe("cannot give the new file the permissions of", target, perr));
+    return;
+  }
+  buffer_ = std::make_unique<char[]>(kBufferSize);
+}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+bool AtomicFile::Fail(std::string message) {
+  if (error_.empty()) error_ = std::move(message);
+  Discard();
+  return false;
+}
+
+void AtomicFile::Discard() {
+  if (open_) {
+    native::FileHandle file{handle_};
+    native::Close(file);
+    open_ = false;
+  }
+  if (!temp_.empty()) {
+    native::Remove(temp_);
+    temp_.clear();
+  }
+  buffer_.reset();
+  used_ = 0;
+}
+
+bool AtomicFile::Flush() {
+  if (used_ == 0) return true;
+  const int err = native::WriteAll(native::FileHandle{handle_}, buffer_.get(), used_);
+  used_ = 0;
+  if (err != 0) return Fail(Describe("cannot write", target_, err));
+  return true;
+}
+
+bool AtomicFile::Write(std::string_view bytes) {
+  if (!ok() || !open_) return false;
+  size_ += bytes.size();
+  if (used_ + bytes.size() <= kBufferSize) {
+    if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return true;
+  }
+  if (!Flush()) return false;
+  // A piece as large as the buffer goes straight to the file.
+  if (bytes.size() >= kBufferSize) {
+    const int err = native::WriteAll(native::FileHandle{handle_}, bytes.data(), bytes.size());
+    if (err != 0) return Fail(Describe("cannot write", target_, err));
+    return true;
+  }
+  std::memcpy(buffer_.get(), bytes.data(), bytes.size());
+  used_ = bytes.size();
+  return true;
+}
+
+bool AtomicFile::Commit() {
+  if (!ok() || !open_) return false;
+  if (!Flush()) return false;
+  native::FileHandle file{handle_};
+  // Synced before the rename: a power cut must not leave an empty file
+  // where the old one stood.
+  if (const int err = native::Sync(file); err != 0) {
+    return Fail(Describe("cannot write", target_, err));
+  }
+  open_ = false;
+  if (const int err = native::Close(file); err != 0) {
+    return Fail(Describe("cannot write", target_, err));
+  }
+  if (const int err = native::Rename(temp_, replaced_); err != 0) {
+    return Fail("cannot rename " + Quoted(temp_) + " to " + Quoted(replaced_) + ": " +
+                native::ErrorText(err));
+  }
+  temp_.clear();
+  buffer_.reset();
+  native::SyncFolder(replaced_.parent_path());
+  return true;
+}
+
+}  // namespace vilk::platform

@@ -1,0 +1,61 @@
+#pragma once
+// A file written in pieces and put in place in one step: the bytes go through
+// a bounded buffer into a temporary file beside the file being replaced, and
+// only a complete, flushed and synced file is renamed over it. Every file the
+// programs write goes this way (documents, the settings file, the exchange
+// file), so a failure at any byte never costs an older file.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vilk::platform {
+
+class AtomicFile {
+ public:
+  static constexpr size_t kBufferSize = size_t{1} << 20;
+
+  // Creates the temporary file for `target`. A symbolic link at `target` is
+  // followed: its final target is the file replaced, in that file's own
+  // folder, and the link stays. The new file takes the permission bits of
+  // the file it replaces (new files get the usual defaults). On failure
+  // ok() is false and error() says why; nothing is created.
+  explicit AtomicFile(const std::filesystem::path& target);
+  // Not committed: the temporary file is removed and `target` untouched.
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Appends bytes. Returns false once anything has failed; later writes
+  // are ignored and the first failure's description is kept.
+  bool Write(std::string_view bytes);
+  // Writes out the buffer, flushes the file to the disk, closes it, renames
+  // it over the target and (POSIX) syncs the folder, so that after a power
+  // cut the target holds either the old or the new bytes, never nothing.
+  // On failure the temporary file is removed and the target untouched.
+  bool Commit();
+  // Gives up: the temporary file is removed, the target untouched.
+  void Discard();
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  // Bytes accepted by Write so far.
+  uint64_t size() const { return size_; }
+
+ private:
+  bool Flush();
+  bool Fail(std::string message);
+
+  intptr_t handle_ = -1;  // the open temporary file (native::FileHandle)
+  std::filesystem::path target_;     // as the caller named it (for messages)
+  std::filesystem::path replaced_;   // the file the rename replaces
+  std::filesystem::path temp_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  uint64_t size_ = 0;
+  bool open_ = false;
+  std::string error_;
+};
+
+}  // namespace vilk::platform

@@ -1,0 +1,41 @@
+#pragma once
+// The operating-system half of AtomicFile, one implementation per platform
+// (NativeFilePosix.cpp, NativeFileWin32.cpp). Each call returns 0 or a
+// system error code that ErrorText describes.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace vilk::platform::native {
+
+// An open file: a descriptor on POSIX, a HANDLE on Windows.
+struct FileHandle {
+  intptr_t value = -1;
+};
+
+std::string ErrorText(int code);
+bool IsAlreadyExists(int code);
+bool IsNameTooLong(int code);
+// The code for "is a directory".
+int IsDirectoryCode();
+
+// The file a save to `path` replaces: `path` itself, or for a symbolic link
+// the end of its chain (which need not exist yet).
+int FinalTarget(const std::filesystem::path& path, std::filesystem::path& out);
+// Creates `path` for writing; fails when anything exists by that name.
+int CreateNew(const std::filesystem::path& path, FileHandle& file);
+// Gives `file` the permission bits (and, where allowed, the owner) of the
+// existing file `like`; nothing when `like` does not exist.
+int CopyPermissions(const std::filesystem::path& like, FileHandle file);
+int WriteAll(FileHandle file, const char* data, size_t size);
+// Flushes the file's content to the disk.
+int Sync(FileHandle file);
+int Close(FileHandle& file);
+// Renames `from` over `to` in one step.
+int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes a rename in `folder` durable; best effort (some file systems refuse).
+void SyncFolder(const std::filesystem::path& folder);
+void Remove(const std::filesystem::path& path);
+
+}  // namespace vilk::platform::native

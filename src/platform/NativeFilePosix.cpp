@@ -1,0 +1,110 @@
+// AtomicFile's system calls on POSIX.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/NativeFile.h"
+
+namespace vilk::platform::native {
+
+namespace {
+
+int Fd(FileHandle f) { return static_cast<int>(f.value); }
+
+}  // namespace
+
+std::string ErrorText(int code) { return std::generic_category().message(code); }
+bool IsAlreadyExists(int code) { return code == EEXIST; }
+bool IsNameTooLong(int code) { return code == ENAMETOOLONG; }
+int IsDirectoryCode() { return EISDIR; }
+
+int FinalTarget(const std::filesystem::path& path, std::filesystem::path& out) {
+  out = path;
+  // The kernel's own limit on links followed in one name.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    // Nothing there (or a dangling link's end): the save creates it, and
+    // a folder that cannot be searched is reported when it does.
+    if (::lstat(out.c_str(), &st) != 0) return 0;
+    if (!S_ISLNK(st.st_mode)) return 0;
+    std::error_code ec;
+    const std::filesystem::path next = std::filesystem::read_symlink(out, ec);
+    if (ec) return ec.value();
+    out = next.is_absolute() ? next : out.parent_path() / next;
+  }
+  return ELOOP;
+}
+
+int CreateNew(const std::filesystem::path& path, FileHandle& file) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  file.value = fd;
+  return 0;
+}
+
+int CopyPermissions(const std::filesystem::path& like, FileHandle file) {
+  struct stat st {};
+  if (::stat(like.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  // The owner first (allowed only for the owner's own groups or for root;
+  // a refusal is not a failure), since changing it may clear set-id bits.
+  if (::fchown(Fd(file), st.st_uid, st.st_gid) != 0) {
+    (void)::fchown(Fd(file), static_cast<uid_t>(-1), st.st_gid);
+  }
+  if (::fchmod(Fd(file), st.st_mode & 07777) != 0) return errno;
+  return 0;
+}
+
+int WriteAll(FileHandle file, const char* data, size_t size) {
+  while (size > 0) {
+    // Some systems refuse single writes above INT_MAX bytes.
+    const size_t piece = size < size_t{INT_MAX} ? size : size_t{1} << 30;
+    const ssize_t n = ::write(Fd(file), data, piece);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int Sync(FileHandle file) {
+  while (::fsync(Fd(file)) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+int Close(FileHandle& file) {
+  const int fd = Fd(file);
+  file.value = -1;
+  // After close fails the descriptor is gone all the same; do not retry.
+  if (fd >= 0 && ::close(fd) != 0) return errno;
+  return 0;
+}
+
+int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
+  return 0;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // The new file is in place already; a folder that cannot be synced only
+  // weakens durability, it does not undo the save.
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+void Remove(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+}  // namespace vilk::platform::native

@@ -1,0 +1,96 @@
+// AtomicFile's system calls on Windows (wide names throughout).
+#include <windows.h>
+
+#include <string>
+
+#include "platform/NativeFile.h"
+
+namespace vilk::platform::native {
+
+namespace {
+
+HANDLE Handle(FileHandle f) { return reinterpret_cast<HANDLE>(f.value); }
+
+int LastError() { return static_cast<int>(GetLastError()); }
+
+}  // namespace
+
+// ErrorText is defined in PlatformWin32.cpp beside the system-message helper.
+
+bool IsAlreadyExists(int code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
+bool IsNameTooLong(int code) { return code == ERROR_FILENAME_EXCED_RANGE; }
+// No system text fits "is a folder" well; the message says it alone.
+int IsDirectoryCode() { return 0; }
+
+int FinalTarget(const std::filesystem::path& path, std::filesystem::path& out) {
+  out = path;
+  const DWORD attrs = GetFileAttributesW(path.c_str());
+  // Only links are resolved, so that a plain name keeps its spelling.
+  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return 0;
+  const HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  // A dangling link: the save replaces the link itself.
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  std::wstring buf(MAX_PATH, L'\0');
+  DWORD n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), 0);
+  if (n >= buf.size()) {
+    buf.resize(n + 1);
+    n = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()), 0);
+  }
+  const int err = n == 0 ? LastError() : 0;
+  CloseHandle(h);
+  if (err != 0) return err;
+  buf.resize(n);
+  // "\\?\C:\..." back to "C:\..." for readable messages; other forms stay.
+  if (buf.size() > 6 && buf.compare(0, 4, L"\\\\?\\") == 0 && buf[5] == L':') buf.erase(0, 4);
+  out = std::filesystem::path(buf);
+  return 0;
+}
+
+int CreateNew(const std::filesystem::path& path, FileHandle& file) {
+  const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LastError();
+  file.value = reinterpret_cast<intptr_t>(h);
+  return 0;
+}
+
+// Windows files have no permission bits: a new file takes the folder's
+// inherited access rights, as the file it replaces did, and a read-only
+// file refuses the rename, which is reported.
+int CopyPermissions(const std::filesystem::path&, FileHandle) { return 0; }
+
+int WriteAll(FileHandle file, const char* data, size_t size) {
+  while (size > 0) {
+    const DWORD piece = size < (DWORD{1} << 30) ? static_cast<DWORD>(size) : DWORD{1} << 30;
+    DWORD written = 0;
+    if (!WriteFile(Handle(file), data, piece, &written, nullptr)) return LastError();
+    if (written == 0) return ERROR_WRITE_FAULT;
+    data += written;
+    size -= written;
+  }
+  return 0;
+}
+
+int Sync(FileHandle file) { return FlushFileBuffers(Handle(file)) ? 0 : LastError(); }
+
+int Close(FileHandle& file) {
+  const HANDLE h = Handle(file);
+  file.value = -1;
+  if (h != INVALID_HANDLE_VALUE && !CloseHandle(h)) return LastError();
+  return 0;
+}
+
+int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  // Write-through: the rename itself is on the disk when this returns.
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return 0;
+  return LastError();
+}
+
+// MOVEFILE_WRITE_THROUGH has made the rename durable already.
+void SyncFolder(const std::filesystem::path&) {}
+
+void Remove(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
+
+}  // namespace vilk::platform::native
