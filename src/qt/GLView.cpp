@@ -10,6 +10,11 @@ namespace vilk {
 
 TGLView::TGLView(TForm1& form, QWidget* parent) : QOpenGLWidget(parent), form_(form) {}
 
+void TGLView::initializeGL() {
+  // A new context starts from the identity matrix: its lights are not placed.
+  lit_ = false;
+}
+
 void TGLView::paintGL() {
   ++paints_;
   TViewInput in = form_.ViewInput();
@@ -17,14 +22,15 @@ void TGLView::paintGL() {
   const double ratio = devicePixelRatioF();
   in.width = static_cast<int32_t>(std::lround(in.width * ratio));
   in.height = static_cast<int32_t>(std::lround(in.height * ratio));
-  RenderScene(in, &form_.ModelArrays());
-  // The lights follow the camera of the frame before, so a new camera needs
-  // one more frame to show the picture a steady view has.
-  if (!painted_ || !(in.camera == lastCamera_)) {
-    painted_ = true;
-    lastCamera_ = in.camera;
-    update();
-  }
+  const TModelArrays& arrays = form_.ModelArrays();
+  // The lights follow the camera of the frame before. When that was another
+  // camera (or none: the first picture, or frames before start-up had a
+  // model, which set no camera), a frame drawn first places them, so the
+  // picture shown is always the one a steady view has.
+  if (!lit_ || !(in.camera == litCamera_)) RenderScene(in, &arrays);
+  RenderScene(in, &arrays);
+  lit_ = in.map.Usable();
+  litCamera_ = in.camera;
 }
 
 void TGLView::mousePressEvent(QMouseEvent* e) {

@@ -16,6 +16,7 @@ class TGLView : public QOpenGLWidget {
   int PaintCount() const { return paints_; }
 
  protected:
+  void initializeGL() override;
   void paintGL() override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -23,8 +24,10 @@ class TGLView : public QOpenGLWidget {
 
  private:
   TForm1& form_;
-  bool painted_ = false;
-  TCamera lastCamera_;
+  // Whether the context's matrix holds litCamera_, so the lights of the next
+  // frame stand where that camera puts them.
+  bool lit_ = false;
+  TCamera litCamera_;
   QPoint lastMouse_;
   int wheelRemainder_ = 0;
   int paints_ = 0;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QTest>
 #include <filesystem>
 #include <memory>
 
+#include "app/PanelLayout.h"
 #include "qt/MainWindow.h"
 #include "qt/QtText.h"
 #include "support/TestSupport.h"
@@ -39,6 +41,44 @@ void SendDrag(QWidget* w, QPoint from, QPoint to) {
   QApplication::sendEvent(w, &release);
 }
 
+// What the screen shows of the view below the panel (not a fresh render:
+// grabbing the GL widget's own frame buffer would paint it once more).
+QImage ShownView(TMainWindow& w) {
+  QTest::qWait(200);  // let the last frame reach the X server
+  return w.screen()->grabWindow(w.winId(), 0, kPanelHeight, w.width(), w.height() - kPanelHeight)
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  }
+  return n;
+}
+
+// The lights stand where a steady camera puts them from the very first
+// picture on: a repaint that changes nothing changes no pixel.
+TEST(MainWindow, FirstPictureIsTheSettledOne) {
+  App();
+  test::TempDir dir;
+  std::filesystem::copy_file(test::SourcePath("examples/house/JWC_TEMP.TXT"),
+                             dir.path() / "JWC_TEMP.TXT");
+  test::WriteFileBytes(dir.path() / "vilk25d.dat", "30\r\n40\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n");
+  TMainWindow w(dir.path() / "vilk25d");
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() >= 1; }, 10000));
+  const QImage first = ShownView(w);
+  const int painted = w.View()->PaintCount();
+  QTest::mouseClick(w.Label1, Qt::LeftButton);  // TrackBar1 already at 20
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() > painted; }, 5000));
+  EXPECT_EQ(DifferingPixels(first, ShownView(w)), 0);
+  w.close();
+}
+
 TEST(MainWindow, RunsTheExampleFromStartToClose) {
   App();
   test::TempDir dir;
@@ -53,7 +93,7 @@ TEST(MainWindow, RunsTheExampleFromStartToClose) {
   w->messageHook = [&](TextView t) { messages.emplace_back(t); };
   w->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w->View()->PaintCount() >= 2; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->View()->PaintCount() >= 1; }, 10000));
 
   EXPECT_TRUE(messages.empty()) << "OpenGL is available under Xvfb";
   // Once the picture has settled, an untouched window draws nothing more.
