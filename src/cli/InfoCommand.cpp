@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/Diagnostics.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/Summary.h"
 #include "platform/Platform.h"
@@ -17,7 +18,7 @@ bool IsInfoCommand(int argc, const char* const* argv) {
 
 int RunInfoCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   if (argc != 3) {
-    err << "vilk25d-convert: --info takes one INPUT\nusage: vilk25d-convert --info INPUT\n";
+    err << "vilk25d-convert: --info takes one INPUT; see --help\n";
     return 2;
   }
   return RunInfo(platform::PathFromUtf8(argv[2]), out, err);
@@ -27,7 +28,8 @@ int RunInfo(const std::filesystem::path& input, std::ostream& out, std::ostream&
   TJGdata jg;
   // The window keeps its defaults for an absent file; here it is an error.
   if (!jg.OpenTempFile(input)) {
-    err << "vilk25d-convert: cannot read " << ToUtf8(PathText(input)) << "\n";
+    err << "vilk25d-convert: cannot read " << ToUtf8(PathText(input)) << ": "
+        << UnreadableReason(input) << "\n";
     return 1;
   }
   const double scale =

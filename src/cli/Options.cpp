@@ -4,29 +4,32 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "util/MyFunc.h"
 
 namespace vilk::cli {
 
 std::string UsageText() {
-  return "usage: vilk25d-convert [--unit m|mm] [--decimals TEXT] INPUT OUTPUT.dae\n"
-         "       vilk25d-convert --report [--unit m|mm] [--decimals TEXT] INPUT [OUTPUT.dae]\n"
+  return "usage: vilk25d-convert [--unit m|mm] [--decimals N] INPUT OUTPUT.dae\n"
+         "       vilk25d-convert --report [--unit m|mm] [--decimals N] INPUT [OUTPUT.dae]\n"
          "       vilk25d-convert --info INPUT\n"
          "       vilk25d-convert --summary INPUT\n"
-         "       vilk25d-convert --help\n"
+         "       vilk25d-convert --help | --version\n"
          "\n"
          "Converts the 2.5D drawing of a CAD exchange file (JWC_TEMP.TXT or any name)\n"
          "into a COLLADA 1.4.1 document in metres, at the drawing scale of the current\n"
          "layer group, and prints one line:\n"
          "  lines L, triangles T, quadrilaterals Q, colours C, scale 1/S\n"
          "\n"
-         "  --unit m|mm       unit of the heights coded in the drawing (default m)\n"
-         "  --decimals TEXT   decimals in the document, 0 to 12, read like the\n"
-         "                    window's field: not a number gives 0 (default 8)\n"
+         "  --unit m|mm       unit of the heights coded in the drawing (default m;\n"
+         "                    any case)\n"
+         "  --decimals N      decimals in the document, a whole number from 0 to 12\n"
+         "                    (default 8)\n"
          "  --report          list every code text (cz, c2) that no defining point of\n"
          "                    its layer used, with layer group and layer (hex digits),\n"
          "                    position and text, and a defining point of that layer\n"
          "                    within 0.01 if there is one (near miss)\n"
          "  --summary         print what was read from INPUT, convert nothing\n"
+         "  --version         print the program's version\n"
          "\n"
          "Exit status: 0 done; 1 INPUT cannot be read or OUTPUT cannot be written\n"
          "(nothing is left behind); 2 bad usage; 3 nothing to write (no convertible\n"
@@ -34,6 +37,30 @@ std::string UsageText() {
 }
 
 namespace {
+
+// "m" or "mm" in any case: true for metres; nullopt for anything else.
+std::optional<bool> UnitIsMetres(std::string_view v) {
+  std::string lower(v);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (lower == "m") return true;
+  if (lower == "mm") return false;
+  return std::nullopt;
+}
+
+// A whole number from 0 to 12 in ASCII digits; nullopt for anything else. The
+// window reads its field more leniently (a typo there gives 0); a command
+// line has no reason to turn a typo into whole metres silently.
+std::optional<int> DecimalsValue(std::string_view v) {
+  if (v.empty() || v.size() > 3) return std::nullopt;
+  int n = 0;
+  for (const char c : v) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n > 12) return std::nullopt;
+  return n;
+}
 
 bool EndsWithDae(const std::filesystem::path& p) {
   // u8string: the bytes of string() on POSIX, and on Windows no narrow code
@@ -76,6 +103,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       options_end = true;
     } else if (name == "--help" || name == "-h") {
       o.help = true;
+    } else if (name == "--version" && !value) {
+      o.version = true;
     } else if (name == "--summary" && !value) {
       o.summary = true;
     } else if (name == "--report" && !value) {
@@ -83,21 +112,20 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (name == "--unit") {
       const auto v = take_value();
       if (!v) return fail("--unit needs m or mm");
-      if (*v == "m")
-        o.metres = true;
-      else if (*v == "mm")
-        o.metres = false;
-      else
-        return fail("--unit takes m or mm, not \"" + std::string(*v) + "\"");
+      const std::optional<bool> metres = UnitIsMetres(*v);
+      if (!metres) return fail("--unit takes m or mm, not \"" + std::string(*v) + "\"");
+      o.metres = *metres;
     } else if (name == "--decimals") {
       const auto v = take_value();
-      if (!v) return fail("--decimals needs a text");
-      o.decimals = FromUtf8(*v);
+      if (!v) return fail("--decimals needs a number from 0 to 12");
+      const std::optional<int> n = DecimalsValue(*v);
+      if (!n) return fail("--decimals takes a whole number from 0 to 12, not \"" + std::string(*v) + "\"");
+      o.decimals = IntToText(*n);
     } else {
       return fail("unknown option " + std::string(arg));
     }
   }
-  if (o.help) return o;
+  if (o.help || o.version) return o;
   if (o.summary) {
     if (o.report) return fail("--summary and --report do not go together");
     if (files.size() != 1) return fail("--summary takes one INPUT");

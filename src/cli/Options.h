@@ -10,10 +10,11 @@ namespace vilk::cli {
 
 struct Options {
   bool help = false;
+  bool version = false;  // --version
   bool summary = false;  // --summary INPUT: what was read, no conversion
   bool report = false;   // --report: list the code texts no point used
   bool metres = true;    // --unit m (default) or mm
-  Text decimals = u"8";  // --decimals TEXT, read as the window's field
+  Text decimals = u"8";  // --decimals N, 0 to 12, in the window field's form
   std::filesystem::path input;
   std::filesystem::path output;  // empty only with --report or --summary
 };
@@ -23,8 +24,9 @@ std::string UsageText();
 
 // The options of argv[1..argc-1], UTF-8 text as platform::Utf8Arguments
 // gives it, file names made into paths by platform::PathFromUtf8; nullopt
-// with a one-line reason in *error for bad usage (unknown option, missing or
-// extra file names, an output name not ending in ".dae").
+// with a one-line reason in *error for bad usage (unknown option, a unit
+// other than m or mm, decimals other than a whole number from 0 to 12,
+// missing or extra file names, an output name not ending in ".dae").
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
 
 }  // namespace vilk::cli

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/CodeTextReport.h"
+#include "cli/Diagnostics.h"
 #include "cli/InfoCommand.h"
 #include "cli/Options.h"
 #include "convert/Make3DData.h"
@@ -46,7 +47,8 @@ std::string PathUtf8(const std::filesystem::path& p) {
 
 int Run(const cli::Options& o) {
   TJGdata jg;
-  if (!jg.OpenTempFile(o.input)) return Fail(kIoError, "cannot read " + PathUtf8(o.input));
+  if (!jg.OpenTempFile(o.input))
+    return Fail(kIoError, "cannot read " + PathUtf8(o.input) + ": " + cli::UnreadableReason(o.input));
   if (o.summary) {
     Print(stdout, SummarizeDataSet(jg));
     return kOk;
@@ -67,6 +69,9 @@ int Run(const cli::Options& o) {
                               Shortest(scl));
   if (model.lnN == 0 && model.f3N == 0 && model.f4N == 0)
     return Fail(kNothing, "nothing written: no convertible entities in " + PathUtf8(o.input));
+
+  if (const auto hint = cli::MillimetreHint(model, scl, o.metres))
+    Print(stderr, "vilk25d-convert: " + *hint + "\n");
 
   if (!o.output.empty()) {
     const DaeSaveResult r = SaveDaeFile(model, scl, o.decimals, o.output, SystemLocalTime);
@@ -101,11 +106,14 @@ int main(int raw_argc, char** raw_argv) {
   std::string error;
   const auto options = cli::ParseOptions(argc, argv, &error);
   if (!options) {
-    Print(stderr, "vilk25d-convert: " + error + "\n" + cli::UsageText());
-    return kUsage;
+    return Fail(kUsage, error + "; see --help");
   }
   if (options->help) {
     Print(stdout, cli::UsageText());
+    return kOk;
+  }
+  if (options->version) {
+    Print(stdout, "vilk25d-convert " VILK_VERSION "\n");
     return kOk;
   }
   try {

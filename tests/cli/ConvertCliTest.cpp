@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +79,7 @@ TEST_F(ConvertCli, ConvertsWithUnitAndDecimals) {
   RunResult r = Run({Fixture(), Path("m.dae")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kSummary);
-  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.err.find("the model is 2400 m tall"), std::string::npos) << r.err;
   // Metres by default, 8 decimals by default.
   EXPECT_NE(ReadFileBytes(Path("m.dae")).find(" 0.00000000 2400.00000000 100.00000000 "),
             std::string::npos);
@@ -90,10 +91,32 @@ TEST_F(ConvertCli, ConvertsWithUnitAndDecimals) {
 }
 
 TEST_F(ConvertCli, UnreadableInputOrUnwritableOutputExitsOneAndLeavesNothing) {
-  RunResult r = Run({Path("missing.txt"), Path("x.dae")});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot read"), std::string::npos) << r.err;
-  EXPECT_EQ(r.out, "");
+  // "cannot read" says why, for the conversion and for --info alike.
+  fs::create_directory(Path("in_folder"));
+  WriteFileBytes(Path("locked.txt"), "0 0 100 0\r\n");
+  fs::permissions(Path("locked.txt"), fs::perms::none);
+  const bool root_reads_anything = std::ifstream(Path("locked.txt")).is_open();
+  const std::vector<std::pair<std::string, std::string>> unreadable = {
+      {Path("missing.txt"), "no such file"},
+      {Path("missing/x.txt"), "no such file"},
+      {Path("locked.txt/x.txt"), "no such file"},
+      {Path("in_folder"), "is a folder"},
+      {Path("locked.txt"), "permission denied"},
+  };
+  for (const auto& [input, why] : unreadable) {
+    if (why == "permission denied" && root_reads_anything) continue;  // root ignores the bits
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{input, Path("x.dae")}, std::vector<std::string>{"--info", input}}) {
+      const RunResult r = Run(args);
+      EXPECT_EQ(r.status, 1) << input;
+      EXPECT_EQ(r.err, "vilk25d-convert: cannot read " + input + ": " + why + "\n");
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  fs::permissions(Path("locked.txt"), fs::perms::owner_all);
+  fs::remove(Path("locked.txt"));
+  fs::remove(Path("in_folder"));
+  RunResult r;
 
   // A missing name that is not UTF-8 is still named, bad bytes as U+FFFD.
   for (const std::vector<std::string>& args :
@@ -101,7 +124,8 @@ TEST_F(ConvertCli, UnreadableInputOrUnwritableOutputExitsOneAndLeavesNothing) {
         std::vector<std::string>{"--info", Path("\xff.txt")}}) {
     r = Run(args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "vilk25d-convert: cannot read " + Path("\xEF\xBF\xBD.txt") + "\n");
+    EXPECT_EQ(r.err,
+              "vilk25d-convert: cannot read " + Path("\xEF\xBF\xBD.txt") + ": no such file\n");
   }
 
   WriteFileBytes(Path("file"), "a file, not a folder");
@@ -141,30 +165,84 @@ TEST_F(ConvertCli, FileNamesAreTheArgumentBytes) {
   EXPECT_EQ(Listing(), expected);
 }
 
-TEST_F(ConvertCli, BadUsageExitsTwoWithTheUsage) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {Fixture()},
-      {"--unit", "cm", Fixture(), Path("x.dae")},
-      {"--unit"},
-      {"--colour", Fixture(), Path("x.dae")},
-      {Fixture(), Path("x.dae"), Path("y.dae")},
-      {Fixture(), Path("x.obj")},
-      {"--summary", "--report", Fixture()},
+// Bad usage: exit 2, one line naming the problem and pointing at --help,
+// nothing written.
+TEST_F(ConvertCli, BadUsageExitsTwoWithOneLine) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "INPUT and OUTPUT.dae are needed"},
+      {{Fixture()}, "INPUT and OUTPUT.dae are needed"},
+      {{"--unit", "cm", Fixture(), Path("x.dae")}, "--unit takes m or mm, not \"cm\""},
+      {{"--unit"}, "--unit needs m or mm"},
+      {{"--colour", Fixture(), Path("x.dae")}, "unknown option --colour"},
+      {{Fixture(), Path("x.dae"), Path("y.dae")}, "too many file names"},
+      {{Fixture(), Path("x.obj")}, "OUTPUT must end in .dae"},
+      {{"--summary", "--report", Fixture()}, "--summary and --report do not go together"},
+      {{"--info"}, "--info takes one INPUT"},
   };
-  for (const auto& args : cases) {
+  for (const auto& [args, why] : cases) {
     const RunResult r = Run(args);
     EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
-    EXPECT_NE(r.err.find("usage: vilk25d-convert"), std::string::npos);
+    EXPECT_EQ(r.err, "vilk25d-convert: " + why + "; see --help\n");
     EXPECT_EQ(r.out, "");
   }
+  // Decimals: a whole number from 0 to 12 and nothing else.
+  for (const std::string bad : {"ab", "13", "-1", "1.5", "", " 8", "8x", "0x3", "1000"}) {
+    const RunResult r = Run({"--decimals=" + bad, Fixture(), Path("x.dae")});
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(r.err, "vilk25d-convert: --decimals takes a whole number from 0 to 12, not \"" +
+                         bad + "\"; see --help\n");
+  }
   EXPECT_TRUE(Listing().empty());
+}
+
+// The unit in any case; decimals with leading zeros are the same number.
+TEST_F(ConvertCli, UnitInAnyCaseAndDecimalsAsNumbers) {
+  ASSERT_EQ(Run({"--unit", "mm", "--decimals", "3", Fixture(), Path("ref.dae")}).status, 0);
+  ASSERT_EQ(Run({"--unit=MM", "--decimals=03", Fixture(), Path("a.dae")}).status, 0);
+  ASSERT_EQ(Run({"--unit", "Mm", "--decimals", "3", Fixture(), Path("b.dae")}).status, 0);
+  const auto body = [](std::string doc) {  // without the two time lines
+    std::string kept, line;
+    for (const char c : doc) {
+      line += c;
+      if (c != '\n') continue;
+      if (line.find("<created>") == std::string::npos && line.find("<modified>") == std::string::npos)
+        kept += line;
+      line.clear();
+    }
+    return kept;
+  };
+  const std::string ref = body(ReadFileBytes(Path("ref.dae")));
+  EXPECT_EQ(body(ReadFileBytes(Path("a.dae"))), ref);
+  EXPECT_EQ(body(ReadFileBytes(Path("b.dae"))), ref);
+  EXPECT_EQ(Run({"--unit=M", Fixture(), Path("m.dae")}).status, 0);
+}
+
+// Heights in metres that make the model taller than 1000 m get a hint on
+// stderr; the status and the summary stay.
+TEST_F(ConvertCli, TallModelInMetresHintsAtMillimetres) {
+  const std::string house = SourcePath("examples/house/JWC_TEMP.TXT").string();
+  RunResult r = Run({house, Path("m.dae")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("lines 990, ", 0), 0u);
+  EXPECT_EQ(r.err,
+            "vilk25d-convert: the model is 6350 m tall: its heights look like millimetres; "
+            "convert with --unit mm\n");
+  r = Run({"--unit", "mm", house, Path("mm.dae")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  // The fixture's 2400 read as metres: walls 2400 m high.
+  r = Run({Fixture(), Path("f.dae")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("--unit mm"), std::string::npos) << r.err;
 }
 
 TEST_F(ConvertCli, HelpAndSummaryExitZero) {
   RunResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("usage: vilk25d-convert", 0), 0u);
+  r = Run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "vilk25d-convert " VILK_VERSION "\n");
   r = Run({"--summary", Fixture()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("scale 1/100\n"), std::string::npos) << r.out;

@@ -1,0 +1,27 @@
+#pragma once
+// What the converter tells a user beyond the design's own messages: why an
+// input could not be read, and a hint when the heights look like millimetres
+// read as metres.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "model/T3DEntData.h"
+
+namespace vilk::cli {
+
+// Why `path` cannot be read, in a few words ("no such file", "is a folder",
+// "permission denied", or the system's own text); asked after a read failed.
+std::string UnreadableReason(const std::filesystem::path& path);
+
+// The model's height in the document's metres (scale scl, coordinates × scl
+// × 0.001), from the lowest to the highest point of every item; 0 for an
+// empty model.
+double ModelHeightMetres(const T3DEntData& model, double scl);
+
+// A one-line hint (without line break) when a model converted with heights in
+// metres stands taller than 1 000 m, which on a building means the codes were
+// written in millimetres; nullopt otherwise.
+std::optional<std::string> MillimetreHint(const T3DEntData& model, double scl, bool metres);
+
+}  // namespace vilk::cli
