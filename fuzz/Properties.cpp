@@ -262,12 +262,16 @@ std::string CheckModel(const T3DEntData& model) {
   std::array<int32_t, 4> seen{};
   for (int32_t i = 0; i < model.enN; ++i) {
     const T3DEnt& e = model.en[static_cast<size_t>(i)];
-    const int32_t n = e.et == 1 ? model.lnN : e.et == 2 ? model.f3N : e.et == 3 ? model.f4N : -1;
+    const int32_t n = e.et == ItemKind::Line            ? model.lnN
+                      : e.et == ItemKind::Triangle      ? model.f3N
+                      : e.et == ItemKind::Quadrilateral ? model.f4N
+                                                        : -1;
+    const auto kind = static_cast<int32_t>(e.et);
     if (n < 0 || e.en < 0 || e.en >= n) {
-      return "en[" + std::to_string(i) + "] = (" + std::to_string(e.et) + ", " +
+      return "en[" + std::to_string(i) + "] = (" + std::to_string(kind) + ", " +
              std::to_string(e.en) + ") names no stored item";
     }
-    ++seen[static_cast<size_t>(e.et)];
+    ++seen[static_cast<size_t>(kind)];
   }
   if (seen[1] != model.lnN || seen[2] != model.f3N || seen[3] != model.f4N) {
     return "en does not name every item once";

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <unordered_map>
-#include <vector>
+#include <type_traits>
 
+#include "export/ColourGroups.h"
 #include "export/NumberFormat.h"
+#include "model/ModelWalk.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -14,110 +15,6 @@ namespace vilk {
 namespace {
 
 constexpr std::string_view kEol = "\r\n";
-constexpr int32_t kNoColour = -1;
-
-// Per colour, counted over its items; items listed in store order.
-struct ColourGroup {
-  uint32_t key = 0;
-  uint64_t faces = 0, lines = 0;  // items
-  uint64_t vertices = 0, triangles = 0;
-  size_t face_begin = 0, line_begin = 0;  // into ColourTable::face_items / line_items
-};
-
-struct ColourTable {
-  std::vector<ColourGroup> groups;
-  std::vector<int32_t> face_items;  // en positions, grouped by colour
-  std::vector<int32_t> line_items;
-};
-
-// The colour of en[i] (as r, g, b) when it is a valid line, triangle or
-// quadrilateral; false for anything else.
-bool ItemColour(const T3DEntData& m, const T3DEnt& e, uint32_t& key) {
-  auto make = [&key](int32_t r, int32_t g, int32_t b) {
-    key = (static_cast<uint32_t>(r) << 16) + (static_cast<uint32_t>(g) << 8) +
-          static_cast<uint32_t>(b);
-    return true;
-  };
-  const auto in = [&e](int32_t count, size_t size) {
-    return e.en >= 0 && e.en < count && static_cast<size_t>(e.en) < size;
-  };
-  switch (e.et) {
-    case 1:
-      if (!in(m.lnN, m.ln.size())) return false;
-      return make(m.ln[e.en].r, m.ln[e.en].g, m.ln[e.en].b);
-    case 2:
-      if (!in(m.f3N, m.f3.size())) return false;
-      return make(m.f3[e.en].r, m.f3[e.en].g, m.f3[e.en].b);
-    case 3:
-      if (!in(m.f4N, m.f4.size())) return false;
-      return make(m.f4[e.en].r, m.f4[e.en].g, m.f4[e.en].b);
-    default:
-      return false;
-  }
-}
-
-// One pass to number the colours and count, one counting sort to list each
-// colour's items in store order: linear in the number of items.
-ColourTable GroupByColour(const T3DEntData& m) {
-  ColourTable t;
-  const size_t n = std::min(static_cast<size_t>(std::max(m.enN, 0)), m.en.size());
-  std::vector<int32_t> colour_of(n, kNoColour);
-  std::unordered_map<uint32_t, int32_t> index_of;
-  uint32_t last_key = 0;
-  int32_t last_index = kNoColour;
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t key = 0;
-    if (!ItemColour(m, m.en[i], key)) continue;
-    if (last_index == kNoColour || key != last_key) {
-      auto [it, added] = index_of.try_emplace(key, static_cast<int32_t>(t.groups.size()));
-      if (added) t.groups.push_back(ColourGroup{key});
-      last_key = key;
-      last_index = it->second;
-    }
-    colour_of[i] = last_index;
-    ColourGroup& g = t.groups[static_cast<size_t>(last_index)];
-    switch (m.en[i].et) {
-      case 1:
-        ++g.lines;
-        g.vertices += 2;
-        break;
-      case 2:
-        ++g.faces;
-        g.vertices += 3;
-        g.triangles += 1;
-        break;
-      default:
-        ++g.faces;
-        g.vertices += 4;
-        g.triangles += 2;
-        break;
-    }
-  }
-  size_t faces = 0, lines = 0;
-  for (ColourGroup& g : t.groups) {
-    g.face_begin = faces;
-    g.line_begin = lines;
-    faces += g.faces;
-    lines += g.lines;
-  }
-  t.face_items.resize(faces);
-  t.line_items.resize(lines);
-  std::vector<size_t> face_next(t.groups.size()), line_next(t.groups.size());
-  for (size_t c = 0; c < t.groups.size(); ++c) {
-    face_next[c] = t.groups[c].face_begin;
-    line_next[c] = t.groups[c].line_begin;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const int32_t c = colour_of[i];
-    if (c == kNoColour) continue;
-    const auto ci = static_cast<size_t>(c);
-    if (m.en[i].et == 1)
-      t.line_items[line_next[ci]++] = static_cast<int32_t>(i);
-    else
-      t.face_items[face_next[ci]++] = static_cast<int32_t>(i);
-  }
-  return t;
-}
 
 class DocWriter {
  public:
@@ -154,14 +51,14 @@ class DocWriter {
     Line(0, "<library_effects>");
     for (size_t i = 0; i < t.groups.size(); ++i) {
       const std::string k = std::to_string(i + 1);
-      const uint32_t key = t.groups[i].key;
+      const ColourGroup& g = t.groups[i];
       Line(2, "<effect id=\"ColorID" + k + "\">");
       Line(4, "<profile_COMMON>");
       Line(6, "<technique sid=\"COMMON\">");
       Line(8, "<lambert>");
       Line(10, "<diffuse>");
-      Line(12, "<color>" + component[(key >> 16) & 255] + " " + component[(key >> 8) & 255] + " " +
-                   component[key & 255] + " 1</color>");
+      Line(12, "<color>" + component[g.Red()] + " " + component[g.Green()] + " " +
+                   component[g.Blue()] + " 1</color>");
       Line(10, "</diffuse>");
       Line(8, "</lambert>");
       Line(6, "</technique>");
@@ -246,16 +143,12 @@ class DocWriter {
     Pair(c, tn);
   }
 
-  std::span<const int32_t> Items(const std::vector<int32_t>& all, size_t begin, uint64_t count) {
-    return {all.data() + begin, static_cast<size_t>(count)};
-  }
-
   void Geometry(const ColourTable& t, size_t i) {
     const ColourGroup& g = t.groups[i];
     const std::string k = std::to_string(i + 1);
     const std::string id = "layer1-C" + k;
-    const auto faces = Items(t.face_items, g.face_begin, g.faces);
-    const auto lines = Items(t.line_items, g.line_begin, g.lines);
+    const auto faces = t.Faces(g);
+    const auto lines = t.Lines(g);
     const std::string pad10(10, ' ');
 
     Line(2, "<geometry id=\"" + id + "\" name=\"" + id + "\">");
@@ -263,30 +156,18 @@ class DocWriter {
     Line(6, "<source id=\"" + id + "-Pos\">");
     Line(8, "<float_array id=\"" + id + "-Pos-array\" count=\"" + std::to_string(3 * g.vertices) +
                 "\">");
-    for (const int32_t e : faces) {
+    // Faces first, then lines: one text line of corners per item.
+    const auto corners = [&](size_t, const auto& item) {
       out_ += pad10;
-      const T3DEnt& en = m_.en[static_cast<size_t>(e)];
-      if (en.et == 2) {
-        const T3DFace3& f = m_.f3[static_cast<size_t>(en.en)];
-        Point(f.p1, true);
-        Point(f.p2, false);
-        Point(f.p3, false);
-      } else {
-        const T3DFace4& f = m_.f4[static_cast<size_t>(en.en)];
-        Point(f.p1, true);
-        Point(f.p2, false);
-        Point(f.p3, false);
-        Point(f.p4, false);
-      }
+      Point(item.p1, true);
+      Point(item.p2, false);
+      using Item = std::decay_t<decltype(item)>;
+      if constexpr (!std::is_same_v<Item, T3DLine>) Point(item.p3, false);
+      if constexpr (std::is_same_v<Item, T3DFace4>) Point(item.p4, false);
       out_ += kEol;
-    }
-    for (const int32_t e : lines) {
-      out_ += pad10;
-      const T3DLine& l = m_.ln[static_cast<size_t>(m_.en[static_cast<size_t>(e)].en)];
-      Point(l.p1, true);
-      Point(l.p2, false);
-      out_ += kEol;
-    }
+    };
+    ForEachItemAt(m_, faces, corners);
+    ForEachItemAt(m_, lines, corners);
     Line(8, "</float_array>");
     Line(8, "<technique_common>");
     Line(10, "<accessor source=\"#" + id + "-Pos-array\" count=\"" + std::to_string(g.vertices) +
@@ -302,19 +183,20 @@ class DocWriter {
       Line(6, "<source id=\"" + id + "-Normal\">");
       Line(8, "<float_array id=\"" + id + "-Normal-array\" count=\"" +
                   std::to_string(3 * g.triangles) + "\">");
-      for (const int32_t e : faces) {
-        out_ += pad10;
-        const T3DEnt& en = m_.en[static_cast<size_t>(e)];
-        if (en.et == 2) {
-          const T3DFace3& f = m_.f3[static_cast<size_t>(en.en)];
-          Normal(f.p1, f.p2, f.p3, true);
-        } else {
-          const T3DFace4& f = m_.f4[static_cast<size_t>(en.en)];
-          Normal(f.p1, f.p2, f.p3, true);
-          Normal(f.p1, f.p3, f.p4, false);
-        }
-        out_ += kEol;
-      }
+      // One normal per triangle: a quadrilateral is the fan (1,2,3), (1,3,4).
+      ForEachItemAt(m_, faces, Overload{
+          [&](size_t, const T3DFace3& f) {
+            out_ += pad10;
+            Normal(f.p1, f.p2, f.p3, true);
+            out_ += kEol;
+          },
+          [&](size_t, const T3DFace4& f) {
+            out_ += pad10;
+            Normal(f.p1, f.p2, f.p3, true);
+            Normal(f.p1, f.p3, f.p4, false);
+            out_ += kEol;
+          },
+          [](size_t, const T3DLine&) {}});
       Line(8, "</float_array>");
       Line(8, "<technique_common>");
       Line(10, "<accessor source=\"#" + id + "-Normal-array\" count=\"" +
@@ -341,19 +223,23 @@ class DocWriter {
       Line(8, "<input offset=\"1\" semantic=\"NORMAL\" source=\"#" + id + "-Normal\" />");
       Line(8, "<p>");
       uint64_t tn = 0;
-      for (const int32_t e : faces) {
-        out_.append(8, ' ');
-        Triangle(a, a + 1, a + 2, tn, true);
-        if (m_.en[static_cast<size_t>(e)].et == 2) {
-          a += 3;
-          tn += 1;
-        } else {
-          Triangle(a, a + 2, a + 3, tn + 1, false);
-          a += 4;
-          tn += 2;
-        }
-        out_ += kEol;
-      }
+      ForEachItemAt(m_, faces, Overload{
+          [&](size_t, const T3DFace3&) {
+            out_.append(8, ' ');
+            Triangle(a, a + 1, a + 2, tn, true);
+            a += 3;
+            tn += 1;
+            out_ += kEol;
+          },
+          [&](size_t, const T3DFace4&) {
+            out_.append(8, ' ');
+            Triangle(a, a + 1, a + 2, tn, true);
+            Triangle(a, a + 2, a + 3, tn + 1, false);
+            a += 4;
+            tn += 2;
+            out_ += kEol;
+          },
+          [](size_t, const T3DLine&) {}});
       Line(8, "</p>");
       Line(6, "</triangles>");
     }

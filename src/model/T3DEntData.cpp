@@ -43,7 +43,7 @@ void Release(std::vector<T>& v) {
 // arrays are made long enough before either count moves, so a failed
 // growth leaves both counts as they were and adds nothing.
 template <class T>
-void Append(T3DEntData& m, int32_t et, std::vector<T>& list, int32_t& n, const T& item) {
+void Append(T3DEntData& m, ItemKind et, std::vector<T>& list, int32_t& n, const T& item) {
   // The counts are 32-bit: a kind (or the draw order) that is full takes no more.
   constexpr int32_t kFull = std::numeric_limits<int32_t>::max();
   if (n == kFull || m.enN >= m.enLimit) return;
@@ -81,7 +81,7 @@ void T3DEntData::DataFree() {
 void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
                          const T3DPoint& p2) {
   if (!Finite(p1) || !Finite(p2)) return;
-  Append(*this, 1, ln, lnN, T3DLine{r, g, b, p1, p2});
+  Append(*this, ItemKind::Line, ln, lnN, T3DLine{r, g, b, p1, p2});
 }
 
 void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
@@ -92,7 +92,7 @@ void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, double x1, double y1, 
 void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
                           const T3DPoint& p2, const T3DPoint& p3) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3)) return;
-  Append(*this, 2, f3, f3N, T3DFace3{r, g, b, p1, p2, p3});
+  Append(*this, ItemKind::Triangle, f3, f3N, T3DFace3{r, g, b, p1, p2, p3});
 }
 
 void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
@@ -103,7 +103,7 @@ void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, double x1, double y1,
 void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
                           const T3DPoint& p2, const T3DPoint& p3, const T3DPoint& p4) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3) || !Finite(p4)) return;
-  Append(*this, 3, f4, f4N, T3DFace4{r, g, b, p1, p2, p3, p4});
+  Append(*this, ItemKind::Quadrilateral, f4, f4N, T3DFace4{r, g, b, p1, p2, p3, p4});
 }
 
 void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,

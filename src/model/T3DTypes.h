@@ -13,10 +13,14 @@ struct T3DPoint {
   double x = 0, y = 0, z = 0;
 };
 
-// Draw-order entry: et 1 line, 2 triangle, 3 quadrilateral; en the index in
-// that kind's list.
+// The kind of a model item, with the codes the draw order stores. A store
+// only writes these three; readers still meet other values in hand-made
+// stores and skip them (model/ModelWalk.h).
+enum class ItemKind : int32_t { Line = 1, Triangle = 2, Quadrilateral = 3 };
+
+// Draw-order entry: et the item's kind; en the index in that kind's list.
 struct T3DEnt {
-  int32_t et = 0;
+  ItemKind et{};
   int32_t en = 0;
 };
 

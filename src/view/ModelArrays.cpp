@@ -1,6 +1,6 @@
 #include "view/ModelArrays.h"
 
-#include <algorithm>
+#include "model/ModelWalk.h"
 
 namespace vilk {
 
@@ -79,27 +79,15 @@ TModelArrays BuildModelArrays(const T3DEntData& model, const TSceneMap& map) {
   TModelArrays out;
   if (!map.Usable()) return out;
   ArrayBuilder b(out, map);
-  const auto n = std::min<size_t>(std::max(model.enN, 0), model.en.size());
-  const auto lnN = std::min<size_t>(std::max(model.lnN, 0), model.ln.size());
-  const auto f3N = std::min<size_t>(std::max(model.f3N, 0), model.f3.size());
-  const auto f4N = std::min<size_t>(std::max(model.f4N, 0), model.f4.size());
+  const HeldCounts held = CountHeld(model);
   // One allocation per array even for a million items.
-  const size_t vertices = 2 * lnN + 3 * f3N + 6 * f4N;
+  const size_t vertices = 2 * held.lines + 3 * held.triangles + 6 * held.quadrilaterals;
   out.positions.reserve(3 * vertices);
   out.normals.reserve(3 * vertices);
   out.colours.reserve(4 * vertices);
-  for (size_t i = 0; i < n; ++i) {
-    const T3DEnt e = model.en[i];
-    if (e.en < 0) continue;
-    const auto k = static_cast<size_t>(e.en);
-    if (e.et == 1 && k < lnN) {
-      b.Line(model.ln[k]);
-    } else if (e.et == 2 && k < f3N) {
-      b.Face3(model.f3[k]);
-    } else if (e.et == 3 && k < f4N) {
-      b.Face4(model.f4[k]);
-    }
-  }
+  ForEachItem(model, Overload{[&b](size_t, const T3DLine& l) { b.Line(l); },
+                              [&b](size_t, const T3DFace3& f) { b.Face3(f); },
+                              [&b](size_t, const T3DFace4& f) { b.Face4(f); }});
   return out;
 }
 

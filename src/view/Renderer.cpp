@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "model/ModelWalk.h"
+
 namespace vilk {
 
 namespace {
@@ -75,25 +77,12 @@ void DrawEntFace4(const TSceneMap& map, const T3DFace4& f) {
   DrawFace<4>(map, {f.p1, f.p2, f.p3, f.p4});
 }
 
-// Every item in store order; entries pointing outside their list are skipped.
+// Every item in store order; entries that name nothing are skipped.
 void DrawModel(const T3DEntData* model, const TSceneMap& map) {
   if (model == nullptr) return;
-  const auto n = std::min<size_t>(std::max(model->enN, 0), model->en.size());
-  const auto lnN = std::min<size_t>(std::max(model->lnN, 0), model->ln.size());
-  const auto f3N = std::min<size_t>(std::max(model->f3N, 0), model->f3.size());
-  const auto f4N = std::min<size_t>(std::max(model->f4N, 0), model->f4.size());
-  for (size_t i = 0; i < n; ++i) {
-    const T3DEnt e = model->en[i];
-    if (e.en < 0) continue;
-    const auto k = static_cast<size_t>(e.en);
-    if (e.et == 1 && k < lnN) {
-      DrawEntLine(map, model->ln[k]);
-    } else if (e.et == 2 && k < f3N) {
-      DrawEntFace3(map, model->f3[k]);
-    } else if (e.et == 3 && k < f4N) {
-      DrawEntFace4(map, model->f4[k]);
-    }
-  }
+  ForEachItem(*model, Overload{[&map](size_t, const T3DLine& l) { DrawEntLine(map, l); },
+                               [&map](size_t, const T3DFace3& f) { DrawEntFace3(map, f); },
+                               [&map](size_t, const T3DFace4& f) { DrawEntFace4(map, f); }});
 }
 
 // The same picture from arrays: colour material stands in for the material

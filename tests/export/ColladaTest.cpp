@@ -110,8 +110,8 @@ TEST(SaveDaeFile, ColoursNumberedByFirstAppearanceAndBadItemsLeftOut) {
   m.AddLine(255, 0, 0, 0, 0, 0, 2, 0, 0);
   m.AddLine(0, 0, 255, 0, 0, 0, 3, 0, 0);
   // Entries that refer to nothing: an unknown kind and an index past its list.
-  m.en.push_back({7, 0});
-  m.en.push_back({2, 5});
+  m.en[3] = {static_cast<ItemKind>(7), 0};
+  m.en[4] = {ItemKind::Triangle, 5};
   m.enN += 2;
   ExpectSaved(m, 1000, u"0", dir.path() / "c.dae");
   const std::string doc = ReadFileBytes(dir.path() / "c.dae");

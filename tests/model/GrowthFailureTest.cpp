@@ -62,7 +62,7 @@ TEST(ModelStoreGrowth, FailedGrowthAddsNothing) {
   m.AddFace4(0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0);
   ASSERT_EQ(m.enN, 1001);
   EXPECT_EQ(m.f4N, 2);
-  EXPECT_EQ(m.en[1000].et, 3);
+  EXPECT_EQ(m.en[1000].et, ItemKind::Quadrilateral);
   EXPECT_EQ(m.en[1000].en, 1);
   EXPECT_EQ(m.enN, m.lnN + m.f3N + m.f4N);
 }

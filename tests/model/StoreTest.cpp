@@ -14,7 +14,7 @@ bool Same(const T3DPoint& a, const T3DPoint& b) { return a.x == b.x && a.y == b.
 
 std::vector<std::pair<int, int>> Order(const T3DEntData& m) {
   std::vector<std::pair<int, int>> out;
-  for (int i = 0; i < m.enN; ++i) out.emplace_back(m.en[i].et, m.en[i].en);
+  for (int i = 0; i < m.enN; ++i) out.emplace_back(static_cast<int>(m.en[i].et), m.en[i].en);
   return out;
 }
 
@@ -26,7 +26,7 @@ TEST(ModelStore, StartsEmptyAndGrowsInStepsOfThousand) {
   m.AddFace3(1, 2, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0);
   EXPECT_EQ(m.f3N, 1);
   EXPECT_EQ(m.enN, 1);
-  EXPECT_EQ(m.en[0].et, 2);
+  EXPECT_EQ(m.en[0].et, ItemKind::Triangle);
   EXPECT_EQ(m.en[0].en, 0);
   EXPECT_EQ(m.f3.size(), 1000u);
   EXPECT_TRUE(m.ln.empty());
@@ -41,7 +41,7 @@ TEST(ModelStore, StartsEmptyAndGrowsInStepsOfThousand) {
   m.AddLine(0, 0, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(m.lnN, 1001);
   EXPECT_EQ(m.ln.size(), 2000u);
-  EXPECT_EQ(m.en[1001].et, 1);
+  EXPECT_EQ(m.en[1001].et, ItemKind::Line);
   EXPECT_EQ(m.en[1001].en, 1000);
   EXPECT_EQ(m.enN, m.lnN + m.f3N + m.f4N);
 
@@ -115,7 +115,7 @@ TEST(ModelStore, ItemsWithNonFiniteCoordinatesAreDropped) {
       m.AddFace3(1, 2, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0);
       ASSERT_EQ(m.enN, 1);
       EXPECT_EQ(m.f3N, 1);
-      EXPECT_EQ(m.en[0].et, 2);
+      EXPECT_EQ(m.en[0].et, ItemKind::Triangle);
       EXPECT_EQ(m.en[0].en, 0);
     }
   }

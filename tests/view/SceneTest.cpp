@@ -106,7 +106,7 @@ TEST(ModelArrays, SkipBadEntriesAndUnusableExtent) {
   m.AddLine(1, 2, 3, 0, 0, 0, 1, 0, 0);
   m.AddFace3(1, 2, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0);
   m.en[0].en = 99;  // out of range
-  m.en[1].et = 7;   // no such kind
+  m.en[1].et = static_cast<ItemKind>(7);  // no such kind
   EXPECT_EQ(BuildModelArrays(m, {0, 0, 1}).VertexCount(), 0);
 
   T3DEntData ok;

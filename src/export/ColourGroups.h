@@ -1,0 +1,51 @@
+#pragma once
+// The model's items grouped by colour, as a writer lists its materials:
+// one group per colour, numbered by first appearance in draw order; within
+// a group the faces (triangles and quadrilaterals) and the lines, each in
+// draw order. Built in two linear passes over the store; it holds draw
+// positions only (about eight bytes per item), so a writer can stream the
+// groups' geometry straight from the store (model/ModelWalk.h,
+// ForEachItemAt) without building its whole output first.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/T3DEntData.h"
+
+namespace vilk {
+
+struct ColourGroup {
+  // (r << 16) + (g << 8) + b in 32-bit unsigned arithmetic. Items whose
+  // components lie outside 0 to 255 share a key, and so a group, with any
+  // colour that sums to the same value.
+  uint32_t key = 0;
+  uint64_t faces = 0, lines = 0;       // items
+  uint64_t vertices = 0;               // 3 per triangle, 4 per quadrilateral, 2 per line
+  uint64_t triangles = 0;              // 1 per triangle, 2 per quadrilateral
+  size_t faceBegin = 0, lineBegin = 0; // into ColourTable::faceItems / lineItems
+
+  // The key's components, each 0 to 255.
+  uint32_t Red() const { return (key >> 16) & 255; }
+  uint32_t Green() const { return (key >> 8) & 255; }
+  uint32_t Blue() const { return key & 255; }
+};
+
+struct ColourTable {
+  std::vector<ColourGroup> groups;
+  std::vector<int32_t> faceItems;  // draw positions, group after group
+  std::vector<int32_t> lineItems;
+
+  std::span<const int32_t> Faces(const ColourGroup& g) const {
+    return {faceItems.data() + g.faceBegin, static_cast<size_t>(g.faces)};
+  }
+  std::span<const int32_t> Lines(const ColourGroup& g) const {
+    return {lineItems.data() + g.lineBegin, static_cast<size_t>(g.lines)};
+  }
+};
+
+// Groups the held items of `model` (entries that name nothing are left out,
+// as by the model walk). Throws std::bad_alloc when memory runs out.
+ColourTable GroupByColour(const T3DEntData& model);
+
+}  // namespace vilk
