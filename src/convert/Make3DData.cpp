@@ -147,6 +147,15 @@ void TConverter::Make3DData(double scl, bool metres) {
     }
   } release{*this};
 
+  TConvertProgress progress;
+  if (OnProgress) {
+    for (int32_t k = 0; k < 256; ++k) {
+      const size_t n = layers.Layer(k).size();
+      progress.layers += n > 0 ? 1 : 0;
+      progress.entities += static_cast<int64_t>(n);
+    }
+    OnProgress(progress);
+  }
   for (int32_t k = 0; k < 256; ++k) {
     const std::span<const int32_t> layer = layers.Layer(k);
     if (layer.empty()) continue;
@@ -162,6 +171,9 @@ void TConverter::Make3DData(double scl, bool metres) {
     };
 
     for (const int32_t pos : layer) {
+      // Over budget: what follows would only be computed to be dropped.
+      if (Model3D.overBudget) return;
+      if (OnProgress && ++progress.entitiesDone % 256 == 0) OnProgress(progress);
       const TJwwEntNo& e = JG.EntNo[pos];
       const TJwwEntAttr& att = *JG.EntAttr(e.yn, e.no);
       if (e.yn < kEntLine || e.yn > kEntSldG) continue;
@@ -269,6 +281,9 @@ void TConverter::Make3DData(double scl, bool metres) {
           break;
       }
     }
+    if (Model3D.overBudget) return;
+    ++progress.layersDone;
+    if (OnProgress) OnProgress(progress);
   }
 }
 

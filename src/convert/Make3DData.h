@@ -30,6 +30,12 @@ struct TConverterSet {
   decltype(&Make3DSolidOG) SolidOG = &Make3DSolidOG;
 };
 
+// How far a conversion is: layer keys with entities and their entities.
+struct TConvertProgress {
+  int32_t layersDone = 0, layers = 0;
+  int64_t entitiesDone = 0, entities = 0;
+};
+
 class TConverter {
  public:
   TConverter(TJGdata& jg, T3DEntData& model) : JG(jg), Model3D(model) {}
@@ -37,7 +43,9 @@ class TConverter {
   // Empties the model and rebuilds it. scl is the drawing scale denominator;
   // metres true when code numbers are metres (RadioButton1), else mm. A
   // scale below 1e-10 (or not a number) leaves the model empty and the
-  // extent unchanged.
+  // extent unchanged. When the model goes over its item budget
+  // (Model3D.overBudget) the conversion stops after that entity: the model
+  // holds what was built so far.
   void Make3DData(double scl, bool metres);
   // Sets the extent from every convertible entity of all layers; keeps the
   // old extent when no point enters it.
@@ -59,6 +67,12 @@ class TConverter {
   // once per lookup with the layer key, the point and the index in
   // JG.EntText of the text it returns (-1 when none). Empty by default.
   std::function<void(int32_t k, double x, double y, int32_t text)> OnCodeTextLookup;
+  // Optional progress report of Make3DData: once before the first layer key
+  // (all counts done 0), after every 256 entities and after each layer key
+  // that has entities; the last call has layersDone = layers and
+  // entitiesDone = entities. Not called once the budget has stopped the
+  // conversion. How progress is shown is the caller's business.
+  std::function<void(const TConvertProgress&)> OnProgress;
 
   // Plan extent; 0 before the first call, kept when nothing enters it.
   double xmin = 0, ymin = 0, xmax = 0, ymax = 0;

@@ -1,9 +1,11 @@
 #include "model/T3DEntData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 namespace vilk {
 
@@ -16,15 +18,25 @@ constexpr int32_t kGrowStep = 1000;
 // (length count + 999 whenever count reaches 1, 1001, 2001 ...) for a store
 // filled by appends from empty; testing the length instead of the count's
 // remainder also keeps a store written after DataFree inside its arrays.
-// Returns false when memory runs out; v is then unchanged.
+// Capacity doubles as usual but never past the step above `limit` (the
+// item budget), so a model that fills its budget does not hold, or copy
+// into, room for twice as many items. Returns false when memory runs out;
+// v is then unchanged.
 template <class T>
-bool Room(std::vector<T>& v, int32_t count) {
+bool Room(std::vector<T>& v, int32_t count, int32_t limit) {
   const auto need = static_cast<size_t>(count);
   if (v.size() >= need) return true;
   const size_t step = kGrowStep;
+  const size_t length = (need + step - 1) / step * step;
   try {
-    v.resize((need + step - 1) / step * step);
+    if (length > v.capacity()) {
+      const size_t most = (static_cast<size_t>(std::max(limit, count)) + step - 1) / step * step;
+      v.reserve(std::max(length, std::min(2 * v.capacity(), most)));
+    }
+    v.resize(length);
   } catch (const std::bad_alloc&) {
+    return false;
+  } catch (const std::length_error&) {
     return false;
   }
   return true;
@@ -46,8 +58,12 @@ template <class T>
 void Append(T3DEntData& m, ItemKind et, std::vector<T>& list, int32_t& n, const T& item) {
   // The counts are 32-bit: a kind (or the draw order) that is full takes no more.
   constexpr int32_t kFull = std::numeric_limits<int32_t>::max();
-  if (n == kFull || m.enN >= m.enLimit) return;
-  if (!Room(list, n + 1) || !Room(m.en, m.enN + 1)) return;
+  if (n == kFull) return;
+  if (m.enN >= m.enLimit) {
+    m.overBudget = true;
+    return;
+  }
+  if (!Room(list, n + 1, m.enLimit) || !Room(m.en, m.enN + 1, m.enLimit)) return;
   list[static_cast<size_t>(n)] = item;
   m.en[static_cast<size_t>(m.enN)] = T3DEnt{et, n};
   ++n;
@@ -61,6 +77,7 @@ T3DEntData::T3DEntData() { DataInit(); }
 T3DEntData::~T3DEntData() { DataFree(); }
 
 void T3DEntData::DataInit() {
+  overBudget = false;
   enN = 0;
   lnN = 0;
   f3N = 0;

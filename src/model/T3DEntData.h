@@ -30,10 +30,16 @@ class T3DEntData {
   T3DEntData(const T3DEntData&) = delete;
   T3DEntData& operator=(const T3DEntData&) = delete;
 
-  // Most items the store takes in all; appends beyond it are dropped. The
-  // program keeps the full 32-bit range; a harness that must bound its time
-  // and memory per input (the fuzzers) sets a smaller budget.
-  int32_t enLimit = INT32_MAX;
+  // The item budget: most items the store takes in all. An append beyond
+  // it is dropped and raises overBudget, which the conversion watches to
+  // stop at once; a model over budget is shown but never saved, since it
+  // lacks part of the drawing. The default bounds time and memory on any
+  // drawing (a single curve may take 100 000 segments, so a few short
+  // codes can ask for many millions of items); the command line can raise it.
+  static constexpr int32_t kDefaultItemBudget = 10'000'000;
+  int32_t enLimit = kDefaultItemBudget;
+  // True once an item was dropped for the budget; DataInit clears it.
+  bool overBudget = false;
 
   int32_t enN = 0;
   std::vector<T3DEnt> en;
@@ -44,7 +50,7 @@ class T3DEntData {
   int32_t f4N = 0;
   std::vector<T3DFace4> f4;
 
-  // Empties the store: all counts 0, all arrays of length 0.
+  // Empties the store: all counts 0, all arrays of length 0, not over budget.
   void DataInit();
   // Releases the arrays (f4, f3, ln, en); the counts stay as they were, so
   // a freed store is only destroyed, not read.

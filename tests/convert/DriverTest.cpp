@@ -260,6 +260,62 @@ TEST(Make3DData, ZeroScaleEmptiesTheModelAndKeepsTheExtent) {
   }
 }
 
+// Over the budget the conversion stops after the entity that crossed it:
+// no later entity is looked at, and the model keeps what fitted.
+TEST(Make3DData, StopsAtTheItemBudget) {
+  Drawing d;
+  for (int i = 0; i < 100; ++i) gen::Line(d.jg, {}, i, 0, i, 10);
+  int32_t lookups = 0;
+  d.conv.OnCodeTextLookup = [&](int32_t, double, double, int32_t) { ++lookups; };
+  d.conv.Make3DData(1, false);
+  ASSERT_FALSE(d.model.overBudget);
+  const int32_t perLine = d.model.enN / 100;
+  ASSERT_GT(perLine, 0);
+  EXPECT_EQ(lookups, 200);
+
+  d.model.enLimit = 10 * perLine;
+  lookups = 0;
+  d.conv.Make3DData(1, false);
+  EXPECT_TRUE(d.model.overBudget);
+  EXPECT_EQ(d.model.enN, d.model.enLimit);
+  EXPECT_EQ(lookups, 2 * 11);  // ten lines fitted, the eleventh crossed
+
+  d.model.enLimit = 100 * perLine;  // exactly full is not over
+  d.conv.Make3DData(1, false);
+  EXPECT_FALSE(d.model.overBudget);
+  EXPECT_EQ(d.model.enN, 100 * perLine);
+}
+
+TEST(Make3DData, ReportsProgressInOrderToTheEnd) {
+  Drawing d;
+  for (int i = 0; i < 300; ++i) gen::Line(d.jg, {0, 1}, i, 0, i, 10);
+  for (int i = 0; i < 20; ++i) gen::Line(d.jg, {2, 3}, i, 0, i, 10);
+  gen::TextAt(d.jg, {0, 5}, 1, 0, 0, u"not an entity the converter takes");
+  std::vector<TConvertProgress> seen;
+  d.conv.OnProgress = [&](const TConvertProgress& p) { seen.push_back(p); };
+  d.conv.Make3DData(1, false);
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front().layersDone, 0);
+  EXPECT_EQ(seen.front().entitiesDone, 0);
+  for (const TConvertProgress& p : seen) {
+    EXPECT_EQ(p.layers, 3);
+    EXPECT_EQ(p.entities, 321);
+  }
+  for (size_t i = 1; i < seen.size(); ++i) {
+    EXPECT_GE(seen[i].layersDone, seen[i - 1].layersDone);
+    EXPECT_GE(seen[i].entitiesDone, seen[i - 1].entitiesDone);
+  }
+  EXPECT_EQ(seen.back().layersDone, 3);
+  EXPECT_EQ(seen.back().entitiesDone, 321);
+
+  // A conversion stopped by the budget does not claim to have finished.
+  seen.clear();
+  d.model.enLimit = 5;
+  d.conv.Make3DData(1, false);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().layersDone, 0);
+}
+
 TEST(Make3DData, RerunGivesTheSameModel) {
   Drawing d;
   gen::GenerateDrawing(d.jg, 400, 3);

@@ -123,16 +123,33 @@ TEST(ModelStore, ItemsWithNonFiniteCoordinatesAreDropped) {
 
 TEST(ModelStore, ItemBudgetDropsAppendsBeyondIt) {
   T3DEntData m;
+  EXPECT_EQ(m.enLimit, 10000000);
   m.enLimit = 3;
   m.AddLine(1, 2, 3, 0, 0, 0, 1, 0, 0);
   m.AddFace3(1, 2, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0);
   m.AddFace4(1, 2, 3, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0);
+  EXPECT_FALSE(m.overBudget);  // exactly full is not over
   m.AddLine(1, 2, 3, 0, 0, 0, 2, 0, 0);
+  EXPECT_TRUE(m.overBudget);
   m.AddFace3(1, 2, 3, 0, 0, 0, 2, 0, 0, 0, 2, 0);
   EXPECT_EQ(m.enN, 3);
   EXPECT_EQ(m.lnN, 1);
   EXPECT_EQ(m.f3N, 1);
   EXPECT_EQ(m.f4N, 1);
+  m.DataInit();
+  EXPECT_FALSE(m.overBudget);
+  EXPECT_EQ(m.enLimit, 3);  // the budget is the caller's setting, not the model's
+}
+
+// A store that fills its budget holds room for the budget, not for twice it.
+TEST(ModelStore, GrowthStopsAtTheBudget) {
+  T3DEntData m;
+  m.enLimit = 2500;
+  for (int i = 0; i < 3000; ++i) m.AddLine(1, 2, 3, 0, 0, 0, i, 0, 0);
+  EXPECT_EQ(m.lnN, 2500);
+  EXPECT_EQ(m.ln.size(), 3000u);
+  EXPECT_LE(m.ln.capacity(), 3000u);
+  EXPECT_LE(m.en.capacity(), 3000u);
 }
 
 TEST(ModelStore, DataFreeReleasesArraysAndKeepsCounts) {
