@@ -15,6 +15,10 @@ Text ScaleCaption(double scl) {
   return FormatFixed(1, 1 / scl) + u"/1";
 }
 
+Text OverBudgetMessage(int32_t budget) {
+  return u"図形の要素数が上限（" + IntToText(budget) + u"）を超えたため、途中までを表示します";
+}
+
 TForm1::TForm1(TWindowPort& window, std::filesystem::path exePath)
     : Model3D(std::make_unique<T3DEntData>()), window_(window), exePath_(std::move(exePath)) {}
 
@@ -143,6 +147,8 @@ void TForm1::Make3DData() {
   xcen = converter_->xcen;
   ycen = converter_->ycen;
   vmax = converter_->vmax;
+  // The model built so far is shown; a save of it is refused (SaveDaeFile).
+  if (Model3D->overBudget) window_.ShowMessage(OverBudgetMessage(Model3D->enLimit));
 }
 
 void TForm1::SetRadio(int32_t which, bool checked) {

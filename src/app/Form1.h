@@ -23,6 +23,10 @@ inline constexpr char16_t kNoOpenGLMessage[] =
     u"OPENGL\u304C\u5229\u7528\u51FA\u6765\u307E\u305B\u3093";  // OPENGLが利用出来ません
 inline constexpr char16_t kExchangeFileName[] = u"JWC_TEMP.TXT";
 
+// After a conversion stopped at the model's item budget: "図形の要素数が上限
+// （N）を超えたため、途中までを表示します".
+Text OverBudgetMessage(int32_t budget);
+
 // Track-bar ranges and defaults (TrackBar1 distance, 2 height, 3 angle).
 struct TTrackBarRange {
   int32_t min, max, initial;

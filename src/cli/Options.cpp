@@ -1,5 +1,6 @@
 #include "cli/Options.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -9,7 +10,8 @@
 namespace vilk::cli {
 
 std::string UsageText() {
-  return "usage: vilk25d-convert [--unit m|mm] [--decimals N] INPUT OUTPUT.dae\n"
+  return "usage: vilk25d-convert [--unit m|mm] [--decimals N] [--max-items N] [--quiet]\n"
+         "                       INPUT OUTPUT.dae\n"
          "       vilk25d-convert --report [--unit m|mm] [--decimals N] INPUT [OUTPUT.dae]\n"
          "       vilk25d-convert --info INPUT\n"
          "       vilk25d-convert --summary INPUT\n"
@@ -28,12 +30,18 @@ std::string UsageText() {
          "                    its layer used, with layer group and layer (hex digits),\n"
          "                    position and text, and a defining point of that layer\n"
          "                    within 0.01 if there is one (near miss)\n"
+         "  --max-items N     the item budget: most lines, triangles and quadrilaterals\n"
+         "                    the model may hold, 1 to 2147483647 (default 10000000);\n"
+         "                    a drawing that asks for more writes nothing\n"
+         "  --quiet           no progress line (it is shown on stderr only when stderr\n"
+         "                    is a terminal and the work takes more than half a second)\n"
          "  --summary         print what was read from INPUT, convert nothing\n"
          "  --version         print the program's version\n"
          "\n"
          "Exit status: 0 done; 1 INPUT cannot be read or OUTPUT cannot be written\n"
          "(nothing is left behind); 2 bad usage; 3 nothing to write (no convertible\n"
-         "entities, or drawing scale 0).\n";
+         "entities, or drawing scale 0); 4 the drawing asks for more items than the\n"
+         "item budget (nothing written; see --max-items).\n";
 }
 
 namespace {
@@ -60,6 +68,18 @@ std::optional<int> DecimalsValue(std::string_view v) {
   }
   if (n > 12) return std::nullopt;
   return n;
+}
+
+// A whole number from 1 to 2147483647 in ASCII digits; nullopt otherwise.
+std::optional<int32_t> ItemBudgetValue(std::string_view v) {
+  if (v.empty() || v.size() > 10) return std::nullopt;
+  int64_t n = 0;
+  for (const char c : v) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(n);
 }
 
 bool EndsWithDae(const std::filesystem::path& p) {
@@ -121,6 +141,16 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       const std::optional<int> n = DecimalsValue(*v);
       if (!n) return fail("--decimals takes a whole number from 0 to 12, not \"" + std::string(*v) + "\"");
       o.decimals = IntToText(*n);
+    } else if (name == "--quiet" && !value) {
+      o.quiet = true;
+    } else if (name == "--max-items") {
+      const auto v = take_value();
+      const std::optional<int32_t> n = v ? ItemBudgetValue(*v) : std::nullopt;
+      if (!n) {
+        return fail("--max-items takes a whole number from 1 to 2147483647" +
+                    (v ? ", not \"" + std::string(*v) + "\"" : std::string()));
+      }
+      o.maxItems = *n;
     } else {
       return fail("unknown option " + std::string(arg));
     }

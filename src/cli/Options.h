@@ -1,9 +1,11 @@
 #pragma once
 // The command line of vilk25d-convert.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "model/T3DEntData.h"
 #include "util/Text.h"
 
 namespace vilk::cli {
@@ -15,6 +17,8 @@ struct Options {
   bool report = false;   // --report: list the code texts no point used
   bool metres = true;    // --unit m (default) or mm
   Text decimals = u"8";  // --decimals N, 0 to 12, in the window field's form
+  bool quiet = false;    // --quiet: no progress line
+  int32_t maxItems = T3DEntData::kDefaultItemBudget;  // --max-items N
   std::filesystem::path input;
   std::filesystem::path output;  // empty only with --report or --summary
 };
@@ -26,6 +30,7 @@ std::string UsageText();
 // gives it, file names made into paths by platform::PathFromUtf8; nullopt
 // with a one-line reason in *error for bad usage (unknown option, a unit
 // other than m or mm, decimals other than a whole number from 0 to 12,
+// an item budget other than a whole number from 1 to 2147483647,
 // missing or extra file names, an output name not ending in ".dae").
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
 

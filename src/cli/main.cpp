@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "cli/Diagnostics.h"
 #include "cli/InfoCommand.h"
 #include "cli/Options.h"
+#include "cli/ProgressLine.h"
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/Summary.h"
@@ -24,7 +27,7 @@ namespace {
 
 using namespace vilk;
 
-enum Exit : int { kOk = 0, kIoError = 1, kUsage = 2, kNothing = 3 };
+enum Exit : int { kOk = 0, kIoError = 1, kUsage = 2, kNothing = 3, kOverBudget = 4 };
 
 void Print(std::FILE* f, const std::string& s) {
   std::fwrite(s.data(), 1, s.size(), f);
@@ -45,7 +48,18 @@ std::string PathUtf8(const std::filesystem::path& p) {
   return ToUtf8(PathText(p));
 }
 
+// Seconds of work before the progress line shows: half a second, or what
+// VILK25D_PROGRESS_AFTER says (so that tests need not make slow work).
+double ProgressDelay() {
+  const char* text = std::getenv("VILK25D_PROGRESS_AFTER");
+  double v = 0.5;
+  if (text != nullptr) std::from_chars(text, text + std::strlen(text), v);
+  return v;
+}
+
 int Run(const cli::Options& o) {
+  cli::ProgressLine progress(stderr, !o.quiet && platform::IsTerminal(stderr),
+                             cli::ProgressLine::SteadySeconds, ProgressDelay());
   TJGdata jg;
   if (!jg.OpenTempFile(o.input))
     return Fail(kIoError, "cannot read " + PathUtf8(o.input) + ": " + cli::UnreadableReason(o.input));
@@ -57,10 +71,23 @@ int Run(const cli::Options& o) {
   const int32_t group = jg.CurLGrp >= 0 && jg.CurLGrp < 16 ? jg.CurLGrp : 0;
   const double scl = jg.LGrpScale[static_cast<size_t>(group)];
   T3DEntData model;
+  model.enLimit = o.maxItems;
   TConverter conv(jg, model);
   cli::CodeTextUsage usage;
   if (o.report) usage.Watch(conv);
+  conv.OnProgress = [&progress](const TConvertProgress& p) {
+    progress.Show(cli::PercentText("converting: layer " + std::to_string(p.layersDone) + " of " +
+                                       std::to_string(p.layers) + ", ",
+                                   p.entitiesDone, p.entities));
+  };
   conv.Make3DData(scl, o.metres);
+  progress.Clear();
+  // A model cut off at the budget lacks part of the drawing: never saved.
+  if (model.overBudget)
+    return Fail(kOverBudget, "nothing written: the drawing asks for more than " +
+                                 std::to_string(o.maxItems) +
+                                 " items (lines, triangles and quadrilaterals), the item "
+                                 "budget; raise it with --max-items N");
   if (o.report) Print(stdout, usage.Report(jg));
 
   // The converter makes nothing below this scale.

@@ -46,6 +46,12 @@ std::string FormatDaeTime(const LocalDateTime& t) {
 DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals,
                           const std::filesystem::path& path, const LocalClock& clock) {
   if (model.lnN <= 0 && model.f3N <= 0 && model.f4N <= 0) return {};
+  if (model.overBudget) {
+    return {DaeSaveResult::Status::kFailed,
+            u"要素数が上限を超えたため、" + Message(path, u"】は保存出来ませんでした"),
+            "the model was cut off at its item budget of " + std::to_string(model.enLimit) +
+                " items"};
+  }
   try {
     const std::string now = FormatDaeTime(clock ? clock() : SystemLocalTime());
     const std::string created = ReadDaeCreated(path).value_or(now);

@@ -29,7 +29,8 @@ struct DaeSaveResult {
   enum class Status { kSaved, kNothing, kFailed };
   Status status = Status::kNothing;
   // The message to show: "ファイル【path】を保存しました" or
-  // "ファイル【path】は保存出来ませんでした"; empty for kNothing.
+  // "ファイル【path】は保存出来ませんでした" (with the reason in front for a
+  // model over its budget); empty for kNothing.
   Text message;
   // Why a save failed, in plain words (for the command line); else empty.
   std::string detail;
@@ -42,7 +43,9 @@ struct DaeSaveResult {
 // - clock: called once for the created and modified times; `created` is
 //   carried over from an older document at `path` when it has one.
 // A model without lines, triangles and quadrilaterals writes nothing and
-// returns kNothing. The document goes to a temporary file in the folder of
+// returns kNothing. A model cut off at its item budget (overBudget) lacks
+// part of the drawing: it writes nothing and returns kFailed with
+// "要素数が上限を超えたため、ファイル【path】は保存出来ませんでした". The document goes to a temporary file in the folder of
 // `path` that replaces `path` only when complete: on any failure (folder not
 // writable, disk full, `path` a folder, a value that is not finite) an older
 // file at `path` is left untouched, nothing else remains, and kFailed comes

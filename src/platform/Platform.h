@@ -34,6 +34,10 @@ std::vector<std::string> Utf8Arguments(int argc, const char* const* argv);
 // as UTF-8), malformed UTF-8 becoming U+FFFD; on POSIX the bytes are the name.
 std::filesystem::path PathFromUtf8(std::string_view name);
 
+// True when `f` is a terminal (a console on Windows), for output meant for
+// a person only, such as a progress line.
+bool IsTerminal(std::FILE* f);
+
 // Absolute path of the running executable (empty when it cannot be found).
 std::filesystem::path ExecutablePath();
 

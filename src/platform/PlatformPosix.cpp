@@ -1,5 +1,6 @@
 // POSIX services: CP932 through glibc's iconv, /proc for the executable.
 #include <iconv.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -154,6 +155,8 @@ std::vector<std::string> Utf8Arguments(int argc, const char* const* argv) {
 std::filesystem::path PathFromUtf8(std::string_view name) {
   return std::filesystem::path(std::string(name));
 }
+
+bool IsTerminal(std::FILE* f) { return f != nullptr && ::isatty(::fileno(f)) == 1; }
 
 std::filesystem::path ExecutablePath() {
   std::error_code ec;

@@ -199,6 +199,8 @@ std::filesystem::path PathFromUtf8(std::string_view name) {
   return std::filesystem::path(std::move(wide));
 }
 
+bool IsTerminal(std::FILE* f) { return f != nullptr && _isatty(_fileno(f)) != 0; }
+
 std::filesystem::path ExecutablePath() {
   std::wstring buf(MAX_PATH, L'\0');
   for (;;) {

@@ -178,6 +178,30 @@ TEST_F(FormTest, SavingAnEmptyModelWritesAndShowsNothing) {
   EXPECT_EQ(Form().DAEfile, TextFromPath(dir.path() / "empty.dae"));
 }
 
+// The wall's one code asks for more than a budget of one item: the window
+// shows what fitted with the message, and a save writes nothing and says why.
+TEST_F(FormTest, OverBudgetShowsThePartAndRefusesToSave) {
+  WriteExchange();
+  Form().Model3D->enLimit = 1;
+  Form().FormShow();
+  EXPECT_EQ(Form().Model3D->enN, 1);
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0], u"図形の要素数が上限（1）を超えたため、途中までを表示します");
+
+  const Text dae = TextFromPath(dir.path() / "cut.dae");
+  window.dialogAnswers = {dae};
+  Form().Button3Click();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "cut.dae"));
+  ASSERT_EQ(window.messages.size(), 2u);
+  EXPECT_EQ(window.messages[1], u"要素数が上限を超えたため、ファイル【" + dae + u"】は保存出来ませんでした");
+
+  // Room enough again: the unit change converts in full, silently.
+  Form().Model3D->enLimit = 1000;
+  Form().RadioClicked(2);
+  EXPECT_FALSE(Form().Model3D->overBudget);
+  EXPECT_EQ(window.messages.size(), 2u);
+}
+
 TEST(Paths, ExtensionOfTheLastElement) {
   EXPECT_EQ(ToUtf8(ExtensionOf(u"/a.b/c.DAE")), ".DAE");
   EXPECT_EQ(ToUtf8(ExtensionOf(u"/a.b/c")), "");

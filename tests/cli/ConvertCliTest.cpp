@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 #if !defined(_WIN32)
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "support/TestSupport.h"
@@ -299,6 +302,89 @@ TEST_F(ConvertCli, ReportListsUnusedCodeTextsAndNearMisses) {
             "layer group 0, layer 2: (1000, 0) \"3000\"\n"
             "unused code texts: 2\n");
 }
+
+// The fixture's two lines ask for two items: a budget of one is exceeded.
+TEST_F(ConvertCli, OverTheItemBudgetExitsFourAndWritesNothing) {
+  const RunResult r = Run({"--max-items", "1", Fixture(), Path("x.dae")});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "vilk25d-convert: nothing written: the drawing asks for more than 1 items (lines, "
+            "triangles and quadrilaterals), the item budget; raise it with --max-items N\n");
+  EXPECT_TRUE(Listing().empty());
+  // An older document stays as it was.
+  WriteFileBytes(Path("x.dae"), "old");
+  EXPECT_EQ(Run({"--max-items=1", Fixture(), Path("x.dae")}).status, 4);
+  EXPECT_EQ(ReadFileBytes(Path("x.dae")), "old");
+
+  const RunResult fits = Run({"--max-items=2", Fixture(), Path("x.dae")});
+  EXPECT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(fits.out, kSummary);
+
+  for (const std::string bad : {"0", "-1", "1e6", "", "2147483648", "12345678901", "x"}) {
+    const RunResult u = Run({"--max-items=" + bad, Fixture(), Path("y.dae")});
+    EXPECT_EQ(u.status, 2) << bad;
+    EXPECT_EQ(u.err, "vilk25d-convert: --max-items takes a whole number from 1 to 2147483647, "
+                     "not \"" + bad + "\"; see --help\n");
+  }
+  EXPECT_NE(Run({"--help"}).out.find("4 the drawing asks for more items"), std::string::npos);
+}
+
+#if !defined(_WIN32)
+// Runs the converter with its stderr on a pseudo-terminal and the progress
+// line due at once; returns what the terminal received.
+RunResult RunOnTerminal(const std::vector<std::string>& args, const fs::path& out) {
+  RunResult r;
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("VILK25D_PROGRESS_AFTER", "0", 1);
+    dup2(slave, 2);
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    std::vector<char*> argv{const_cast<char*>(VILK_CONVERT_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(VILK_CONVERT_EXE, argv.data());
+    _exit(127);
+  }
+  close(slave);
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;  // EIO once the child has closed the terminal
+    r.err.append(buf, static_cast<size_t>(n));
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadFileBytes(out);
+  return r;
+}
+
+// The progress line goes to a terminal only, is erased before the program
+// ends, and leaves the summary on stdout as it is; --quiet silences it.
+TEST_F(ConvertCli, ProgressLineOnlyOnATerminal) {
+  const std::string house = SourcePath("examples/house/JWC_TEMP.TXT").string();
+  const RunResult tty = RunOnTerminal({"--unit=mm", house, Path("t.dae")}, dir_.path() / "out");
+  ASSERT_EQ(tty.status, 0) << tty.err;
+  const RunResult plain = Run({"--unit=mm", house, Path("p.dae")});
+  EXPECT_EQ(tty.out, plain.out);
+  EXPECT_EQ(plain.err, "");
+  EXPECT_NE(tty.err.find("\rconverting: layer "), std::string::npos) << tty.err;
+  // Erased at the end: the last thing on the terminal is a blank line start.
+  ASSERT_FALSE(tty.err.empty());
+  EXPECT_EQ(tty.err.back(), '\r');
+  EXPECT_EQ(tty.err.find('\n'), std::string::npos);
+
+  const RunResult quiet = RunOnTerminal({"--quiet", "--unit=mm", house, Path("q.dae")}, dir_.path() / "out");
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.out, plain.out);
+}
+#endif
 
 }  // namespace
 }  // namespace vilk
