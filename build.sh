@@ -11,7 +11,7 @@ PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
-  xvfb xauth imagemagick fonts-ipafont-gothic
+  xvfb xauth openbox imagemagick fonts-ipafont-gothic qt6-translations-l10n
   assimp-utils python3-collada opencollada-tools libxml2-utils
   clang libclang-rt-14-dev
 )
@@ -57,7 +57,7 @@ install_windows_tools() {
 build_windows() {
   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVILK_TESTS=OFF -DVILK_BENCH=OFF >/dev/null
-  cmake --build build-windows -j "$JOBS" --target vilk25d vilk25d-convert
+  cmake --build build-windows -j "$JOBS" --target vilk25d vilk25d-nogl vilk25d-convert
 }
 
 JOBS=$(nproc 2>/dev/null || echo 2)

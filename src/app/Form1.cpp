@@ -80,8 +80,10 @@ void TForm1::RadioButton1Click() {
 
 void TForm1::Button3Click() {
   const std::filesystem::path last = PathFromText(DAEfile);
-  const auto chosen =
-      window_.RunSaveDialog(TextFromPath(last.parent_path()), TextFromPath(last.filename()));
+  // Until a name with a folder has been chosen, the dialog opens where the
+  // drawing came from rather than wherever the process was started.
+  const std::filesystem::path folder = last.has_parent_path() ? last.parent_path() : ExeDir;
+  const auto chosen = window_.RunSaveDialog(TextFromPath(folder), TextFromPath(last.filename()));
   if (!chosen) return;
   // Remembered before any check, so even a name that saves nothing is kept.
   DAEfile = *chosen;

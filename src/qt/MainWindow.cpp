@@ -7,11 +7,15 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
+#include <vector>
 
 #include "app/PanelLayout.h"
 #include "app/Paths.h"
+#include "app/WindowPlace.h"
 #include "qt/QtText.h"
 
 namespace vilk {
@@ -125,6 +129,27 @@ void TMainWindow::showEvent(QShowEvent* e) {
   if (!shown_) {
     shown_ = true;
     form_.FormShow();
+    KeepTitleBarOnScreen();
+  }
+}
+
+void TMainWindow::KeepTitleBarOnScreen() {
+  // The frame is known once the window manager has framed the window; until
+  // then the style's title bar stands in for it.
+  QMargins m = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  if (m.top() <= 0) m.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  const QRect client = geometry();
+  const TPixelRect frame{client.x() - m.left(), client.y() - m.top(),
+                         client.width() + m.left() + m.right(),
+                         client.height() + m.top() + m.bottom()};
+  std::vector<TPixelRect> screens;
+  for (const QScreen* s : QGuiApplication::screens()) {
+    const QRect a = s->availableGeometry();
+    screens.push_back({a.x(), a.y(), a.width(), a.height()});
+  }
+  const TPixelPoint place = PlaceOnScreen(frame, m.top(), screens);
+  if (place.x != frame.left || place.y != frame.top) {
+    setGeometry(place.x + m.left(), place.y + m.top(), client.width(), client.height());
   }
 }
 
@@ -145,14 +170,17 @@ void TMainWindow::resizeEvent(QResizeEvent* e) {
 
 // ---- window port ----
 
-int32_t TMainWindow::Left() const { return x(); }
-int32_t TMainWindow::Top() const { return y(); }
+// The client area's place throughout: the frame's offset is known only once
+// the window manager has framed the window, which it has not when the place
+// is first set, so a frame place read back would creep by that offset.
+int32_t TMainWindow::Left() const { return geometry().x(); }
+int32_t TMainWindow::Top() const { return geometry().y(); }
 int32_t TMainWindow::Width() const { return width(); }
 int32_t TMainWindow::Height() const { return height(); }
-void TMainWindow::SetLeft(int32_t v) { move(v, y()); }
-void TMainWindow::SetTop(int32_t v) { move(x(), v); }
-void TMainWindow::SetWidth(int32_t v) { resize(v, height()); }
-void TMainWindow::SetHeight(int32_t v) { resize(width(), v); }
+void TMainWindow::SetLeft(int32_t v) { setGeometry(v, geometry().y(), width(), height()); }
+void TMainWindow::SetTop(int32_t v) { setGeometry(geometry().x(), v, width(), height()); }
+void TMainWindow::SetWidth(int32_t v) { setGeometry(geometry().x(), geometry().y(), v, height()); }
+void TMainWindow::SetHeight(int32_t v) { setGeometry(geometry().x(), geometry().y(), width(), v); }
 int32_t TMainWindow::ClientWidth() const { return width(); }
 int32_t TMainWindow::ClientHeight() const { return height(); }
 

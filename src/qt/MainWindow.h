@@ -1,8 +1,8 @@
 #pragma once
 // The Qt main window: Panel1 with its controls over the top strip of the GL
 // view, which fills the client area. It implements the window port for the
-// form's flow and forwards its events to it. The window's width and height
-// are those of its client area, so a stored size comes back unchanged
+// form's flow and forwards its events to it. The window's place and size
+// are those of its client area, so a stored place comes back unchanged
 // whatever frame the window manager adds.
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +96,9 @@ class TMainWindow : public QWidget, public TWindowPort {
 
  private:
   void BuildPanel();
+  // A stored place whose title bar would lie on no screen moves onto the
+  // nearest one (see PlaceOnScreen).
+  void KeepTitleBarOnScreen();
 
   TForm1 form_;
   TGLView* view_ = nullptr;

@@ -5,11 +5,13 @@
 #include "app/Form1.h"
 #include "platform/Platform.h"
 #include "qt/MainWindow.h"
+#include "qt/QtLanguage.h"
 #include "qt/QtText.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(vilk::ToQString(vilk::kAppTitle));
+  const auto qtTexts = vilk::InstallQtTranslations(QLocale::system());
   std::filesystem::path exe = vilk::platform::ExecutablePath();
   if (exe.empty()) exe = QCoreApplication::applicationFilePath().toStdU16String();
   vilk::TMainWindow window(exe);

@@ -25,10 +25,26 @@ bool TGLSurface::AcquireDeviceContext(HWND window) {
   return hdc_ != nullptr;
 }
 
+namespace {
+
+HGLRC CreateRenderingContext(HDC hdc) {
+#ifdef VILK_FAKE_NO_RENDERING_CONTEXT
+  // The test build of a machine whose driver cannot give a context.
+  static_cast<void>(hdc);
+  SetLastError(ERROR_INVALID_PIXEL_FORMAT);
+  return nullptr;
+#else
+  return wglCreateContext(hdc);
+#endif
+}
+
+}  // namespace
+
 bool TGLSurface::MakeCurrent() {
   pixelFormat_ = SetupPixelFormat(hdc_);
-  hrc_ = wglCreateContext(hdc_);
-  current_ = wglMakeCurrent(hdc_, hrc_) != FALSE;
+  hrc_ = CreateRenderingContext(hdc_);
+  // Without a context wglMakeCurrent(hdc, NULL) only releases, and succeeds.
+  current_ = hrc_ != nullptr && wglMakeCurrent(hdc_, hrc_) != FALSE;
   if (current_) glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
   return current_;
 }

@@ -22,8 +22,8 @@ class TGLSurface {
 
   // GetDC of `window`; false when the window has no device context.
   bool AcquireDeviceContext(HWND window);
-  // Pixel format, wglCreateContext and wglMakeCurrent; false when the
-  // context could not be made current (OpenGL unavailable).
+  // Pixel format, wglCreateContext and wglMakeCurrent; false when no
+  // context could be created or made current (OpenGL unavailable).
   bool MakeCurrent();
   // Releases and deletes the rendering context and gives the device
   // context back. Safe to call more than once.

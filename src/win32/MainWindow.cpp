@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/PanelLayout.h"
+#include "app/WindowPlace.h"
 #include "view/Renderer.h"
 
 namespace vilk {
@@ -172,8 +174,34 @@ void TWin32Window::Show(int showCommand) {
   if (!shown_) {
     shown_ = true;
     form_.FormShow();
+    KeepTitleBarOnScreen();
   }
   UpdateWindow(hwnd_);
+}
+
+void TWin32Window::KeepTitleBarOnScreen() {
+  std::vector<TPixelRect> screens;
+  EnumDisplayMonitors(
+      nullptr, nullptr,
+      [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (GetMonitorInfoW(monitor, &info)) {
+          const RECT& w = info.rcWork;
+          reinterpret_cast<std::vector<TPixelRect>*>(data)->push_back(
+              {w.left, w.top, w.right - w.left, w.bottom - w.top});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&screens));
+  const RECT f = Frame();
+  POINT clientTop{0, 0};
+  ClientToScreen(hwnd_, &clientTop);
+  const TPixelPoint place =
+      PlaceOnScreen({f.left, f.top, f.right - f.left, f.bottom - f.top}, clientTop.y - f.top, screens);
+  if (place.x != f.left || place.y != f.top) {
+    SetWindowPos(hwnd_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 bool TWin32Window::AppIdle() {

@@ -80,6 +80,9 @@ class TWin32Window : public TWindowPort {
   HWND AddControl(const wchar_t* cls, TextView text, DWORD style, const TControlRect& r, int id);
   void FitLabel(HWND label);
   RECT Frame() const;
+  // A stored place whose title bar would lie on no screen moves onto the
+  // nearest one (see PlaceOnScreen).
+  void KeepTitleBarOnScreen();
   void MoveFrame(int32_t left, int32_t top, int32_t width, int32_t height);
 
   TForm1 form_;

@@ -148,6 +148,18 @@ TEST_F(FormTest, CancelledSaveKeepsTheLastName) {
   EXPECT_TRUE(window.messages.empty());
 }
 
+TEST_F(FormTest, FirstSaveDialogOpensInTheDrawingsFolder) {
+  for (const char16_t* stored : {u"", u"bare.dae"}) {
+    WriteSettings("50\r\n50\r\n320\r\n240\r\n1\r\n0\r\n" + ToUtf8(stored) + "\r\n8\r\n");
+    form.reset();
+    Form().FormShow();
+    window.dialogAnswers = {std::nullopt};
+    Form().Button3Click();
+    EXPECT_EQ(window.dialogFolder, TextFromPath(dir.path())) << ToUtf8(stored);
+    EXPECT_EQ(window.dialogName, Text(stored));
+  }
+}
+
 TEST_F(FormTest, SaveWritesOnlyDaeAndRemembersEveryChosenName) {
   WriteExchange();
   Form().FormShow();

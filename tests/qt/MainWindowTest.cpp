@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/PanelLayout.h"
 #include "qt/MainWindow.h"
+#include "qt/QtLanguage.h"
 #include "qt/QtText.h"
 #include "support/TestSupport.h"
 #include "util/TextFile.h"
@@ -77,6 +83,85 @@ TEST(MainWindow, FirstPictureIsTheSettledOne) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() > painted; }, 5000));
   EXPECT_EQ(DifferingPixels(first, ShownView(w)), 0);
   w.close();
+}
+
+// openbox on the test's X server for the life of the object, as a user's
+// desktop has a window manager that frames and places windows.
+class WindowManager {
+ public:
+  WindowManager() {
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty()) return;
+    // openbox runs the start-up command once it manages the screen.
+    const QString ready = QString::fromStdString((dir_.path() / "ready").string());
+    process_.start(openbox, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                             QStringLiteral("touch ") + ready});
+    running_ = QTest::qWaitFor([&] { return QFile::exists(ready); }, 10000);
+  }
+  ~WindowManager() {
+    process_.terminate();
+    process_.waitForFinished(5000);
+  }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+  bool Running() const { return running_; }
+
+ private:
+  test::TempDir dir_;
+  QProcess process_;
+  bool running_ = false;
+};
+
+// Starts the window beside `settings`, waits until the window manager has
+// framed it, and closes it.
+void StartAndClose(const std::filesystem::path& exe, const std::function<void(TMainWindow&)>& check = {}) {
+  TMainWindow w(exe);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.windowHandle()->frameMargins().top() > 0; }, 3000))
+      << "framed by the window manager";
+  QTest::qWait(100);
+  if (check) check(w);
+  w.close();
+}
+
+TEST(MainWindow, PlaceComesBackUnderAWindowManager) {
+  App();
+  WindowManager wm;
+  if (!wm.Running()) GTEST_SKIP() << "openbox is not installed";
+  test::TempDir dir;
+  const auto exe = dir.path() / "vilk25d";
+  const std::string stored = "\xEF\xBB\xBF" "200\r\n150\r\n711\r\n400\r\n1\r\n0\r\n\r\n8\r\n";
+  test::WriteFileBytes(dir.path() / "vilk25d.dat", stored);
+  for (int run = 1; run <= 5; ++run) {
+    StartAndClose(exe);
+    ASSERT_EQ(test::ReadFileBytes(dir.path() / "vilk25d.dat"), stored) << "run " << run;
+  }
+
+  // A place whose title bar lies on no screen comes back on the screen.
+  test::WriteFileBytes(dir.path() / "vilk25d.dat", "-5000\r\n-5000\r\n711\r\n400\r\n");
+  StartAndClose(exe, [](TMainWindow& w) {
+    // The title bar (between the frame's top and the client's) on the screen.
+    const QRect screen = w.screen()->availableGeometry();
+    const QRect bar(w.frameGeometry().topLeft(), QPoint(w.frameGeometry().right(), w.geometry().top() - 1));
+    EXPECT_TRUE(screen.intersected(bar).height() == bar.height() && screen.intersected(bar).width() > 600)
+        << bar.x() << "," << bar.y() << " " << bar.width() << "x" << bar.height();
+  });
+}
+
+TEST(MainWindow, QtDialogsSpeakTheSystemsLanguage) {
+  App();
+  const QString english = QStringLiteral("Save As");
+  {
+    const auto japanese = InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
+    ASSERT_NE(japanese, nullptr) << "Qt's Japanese translations (qt6-translations-l10n)";
+    const QString saveAs = QCoreApplication::translate("QFileDialog", "Save As");
+    EXPECT_NE(saveAs, english);
+    EXPECT_TRUE(std::any_of(saveAs.begin(), saveAs.end(), [](QChar c) { return c.unicode() >= 0x3000; }))
+        << saveAs.toStdString();
+  }
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), english);
+  EXPECT_EQ(InstallQtTranslations(QLocale(QLocale::C)), nullptr);
 }
 
 TEST(MainWindow, RunsTheExampleFromStartToClose) {
@@ -158,7 +243,7 @@ TEST(MainWindow, RunsTheExampleFromStartToClose) {
   EXPECT_TRUE(std::filesystem::exists(dae));
   EXPECT_EQ(messages.size(), 1u);
 
-  const QPoint place = w->pos();
+  const QPoint place = w->geometry().topLeft();
   w->close();
   const auto settings = LoadTextFile(dir.path() / "vilk25d.dat");
   ASSERT_TRUE(settings.has_value());

@@ -1,0 +1,58 @@
+#include "app/WindowPlace.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vilk {
+
+namespace {
+
+// Overlap of two ranges [a0, a1) and [b0, b1), 0 when they do not meet.
+int64_t Overlap(int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+  return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
+}
+
+// Gap between two ranges, 0 when they meet.
+int64_t Gap(int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+  return std::max<int64_t>({0, b0 - a1, a0 - b1});
+}
+
+// Moves [pos, pos + size) into [lo, lo + room) by the least distance; a
+// range larger than the room starts at lo.
+int64_t Fit(int64_t pos, int64_t size, int64_t lo, int64_t room) {
+  if (size >= room) return lo;
+  return std::clamp(pos, lo, lo + room - size);
+}
+
+}  // namespace
+
+TPixelPoint PlaceOnScreen(const TPixelRect& frame, int32_t titleBarHeight,
+                          std::span<const TPixelRect> screens) {
+  // 64-bit sums: places come from the settings file and may lie anywhere.
+  const int64_t x0 = frame.left, x1 = x0 + std::max(frame.width, 1);
+  const int64_t y0 = frame.top, y1 = y0 + std::max(titleBarHeight, 1);
+  const int64_t gripWidth = std::min<int64_t>(kTitleBarGrip, x1 - x0);
+  const int64_t gripHeight = std::min<int64_t>(4, y1 - y0);
+  const TPixelRect* nearest = nullptr;
+  double nearestGap = std::numeric_limits<double>::infinity();
+  for (const TPixelRect& s : screens) {
+    if (s.width <= 0 || s.height <= 0) continue;
+    const int64_t sx1 = int64_t{s.left} + s.width, sy1 = int64_t{s.top} + s.height;
+    if (Overlap(x0, x1, s.left, sx1) >= gripWidth && Overlap(y0, y1, s.top, sy1) >= gripHeight) {
+      return {frame.left, frame.top};
+    }
+    const int64_t gx = Gap(x0, x1, s.left, sx1), gy = Gap(y0, y1, s.top, sy1);
+    const double gap = static_cast<double>(gx) * static_cast<double>(gx) +
+                       static_cast<double>(gy) * static_cast<double>(gy);
+    if (gap < nearestGap) {
+      nearestGap = gap;
+      nearest = &s;
+    }
+  }
+  if (nearest == nullptr) return {frame.left, frame.top};
+  const TPixelRect& s = *nearest;
+  return {static_cast<int32_t>(Fit(frame.left, frame.width, s.left, s.width)),
+          static_cast<int32_t>(Fit(frame.top, frame.height, s.top, s.height))};
+}
+
+}  // namespace vilk

@@ -1,0 +1,32 @@
+#pragma once
+// Where the main window may open: a place stored by an earlier run comes
+// back as it was, negative places included (screens left of or above the
+// main one), unless its title bar would lie on no screen at all, which
+// would leave the user no way to reach the window.
+#include <cstdint>
+#include <span>
+
+namespace vilk {
+
+struct TPixelRect {
+  int32_t left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const TPixelRect&) const = default;
+};
+
+// The top-left corner for a window frame `frame` whose title bar is the
+// strip of its top `titleBarHeight` pixels, given the work areas of the
+// screens. When some screen shows a part of the title bar large enough to
+// grab (kTitleBarGrip pixels wide, or the whole bar when narrower, and at
+// least 4 pixels high), the frame stays where it is. Otherwise it goes onto
+// the screen nearest to the title bar by the shortest move that puts the
+// whole frame on that screen, or its top-left corner on the screen's
+// top-left where the frame is larger. No screens: unchanged.
+inline constexpr int32_t kTitleBarGrip = 32;
+struct TPixelPoint {
+  int32_t x = 0, y = 0;
+  bool operator==(const TPixelPoint&) const = default;
+};
+TPixelPoint PlaceOnScreen(const TPixelRect& frame, int32_t titleBarHeight,
+                          std::span<const TPixelRect> screens);
+
+}  // namespace vilk

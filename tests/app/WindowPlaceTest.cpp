@@ -1,0 +1,59 @@
+// The window's stored place against the screens: kept while the title bar
+// can be reached, moved onto the nearest screen otherwise.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
+#include <vector>
+
+#include "app/WindowPlace.h"
+
+namespace vilk {
+
+// Found by the test macros' argument lookup.
+void PrintTo(const TPixelPoint& p, std::ostream* os);
+void PrintTo(const TPixelPoint& p, std::ostream* os) { *os << p.x << "," << p.y; }
+
+namespace {
+
+constexpr int32_t kBar = 24;
+// A main screen and one to its left, whose top lies higher.
+const std::vector<TPixelRect> kScreens = {{0, 0, 1920, 1040}, {-1280, -200, 1280, 1024}};
+
+struct Case {
+  const char* what;
+  TPixelRect frame;
+  TPixelPoint expected;
+};
+
+TEST(PlaceOnScreen, KeepsReachablePlacesAndMovesLostOnes) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const Case cases[] = {
+      {"inside the main screen", {50, 50, 320, 240}, {50, 50}},
+      {"maximised, frame past the edges", {-8, -8, 1936, 1056}, {-8, -8}},
+      {"on the left screen, negative", {-1000, -150, 711, 400}, {-1000, -150}},
+      {"body below the screen, bar on it", {100, 1030, 711, 400}, {100, 1030}},
+      {"bar just grippable at the right", {1920 - kTitleBarGrip, 10, 711, 400}, {1920 - kTitleBarGrip, 10}},
+      {"bar a pixel short of the grip", {1921 - kTitleBarGrip, 10, 711, 400}, {1209, 10}},
+      {"bar above every screen", {1000, -300, 711, 400}, {1000, 0}},
+      {"above, nearer the left screen", {100, -300, 711, 400}, {-711, -200}},
+      {"far right", {5000, 300, 711, 400}, {1209, 300}},
+      {"far left, nearest is the left screen", {-5000, 100, 711, 400}, {-1280, 100}},
+      {"far below", {300, 4000, 711, 400}, {300, 640}},
+      {"below the left screen only", {-900, 900, 711, 400}, {-900, 424}},
+      {"larger than any screen", {-9000, -9000, 4000, 3000}, {-1280, -200}},
+      {"extreme corner", {kMin, kMin, 320, 240}, {-1280, -200}},
+      {"other extreme", {kMax - 10, kMax - 10, 320, 240}, {1600, 800}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceOnScreen(c.frame, kBar, kScreens), c.expected) << c.what;
+  }
+}
+
+TEST(PlaceOnScreen, NoScreensLeavesThePlace) {
+  EXPECT_EQ(PlaceOnScreen({-5000, -5000, 320, 240}, kBar, {}), (TPixelPoint{-5000, -5000}));
+}
+
+}  // namespace
+}  // namespace vilk
