@@ -465,11 +465,8 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
   std::string err = CheckDataSet(jg);
   if (!err.empty()) return err;
 
-  // The scale the window takes: the current layer group's, 0 out of range.
-  const int32_t group = jg.CurLGrp;
-  const double scl = group >= 0 && group < static_cast<int32_t>(jg.LGrpScale.size())
-                         ? jg.LGrpScale[static_cast<size_t>(group)]
-                         : 0;
+  // The scale the window takes.
+  const double scl = jg.DrawingScale();
   const double q = scl * 0.001;
   T3DEntData model;
   // A single curve may take 100 000 segments by design, so a few short lines

@@ -39,10 +39,7 @@ void TForm1::FormShow() {
   // A missing or unreadable file leaves the data set empty; no message.
   JG->OpenTempFile(ExeDir / PathFromText(kExchangeFileName));
   converter_ = std::make_unique<TConverter>(*JG, *Model3D);
-  const int32_t group = JG->CurLGrp;
-  scl = group >= 0 && group < static_cast<int32_t>(JG->LGrpScale.size())
-            ? JG->LGrpScale[static_cast<size_t>(group)]
-            : 0;
+  scl = JG->DrawingScale();
   window_.SetScaleCaption(ScaleCaption(scl));
   Make3DData();
 

@@ -32,8 +32,7 @@ int RunInfo(const std::filesystem::path& input, std::ostream& out, std::ostream&
         << UnreadableReason(input) << "\n";
     return 1;
   }
-  const double scale =
-      jg.CurLGrp >= 0 && jg.CurLGrp <= 15 ? jg.LGrpScale[static_cast<size_t>(jg.CurLGrp)] : 0.0;
+  const double scale = jg.DrawingScale();
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, scale);
   std::string text = "scale " + std::string(buf, r.ptr) + "\n";

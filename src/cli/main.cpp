@@ -68,8 +68,7 @@ int Run(const cli::Options& o) {
     return kOk;
   }
 
-  const int32_t group = jg.CurLGrp >= 0 && jg.CurLGrp < 16 ? jg.CurLGrp : 0;
-  const double scl = jg.LGrpScale[static_cast<size_t>(group)];
+  const double scl = jg.DrawingScale();
   T3DEntData model;
   model.enLimit = o.maxItems;
   TConverter conv(jg, model);

@@ -261,6 +261,14 @@ class TJGdata {
   // the file unchecked, so every lookup goes through here).
   int32_t RGBAt(int32_t col) const;
 
+  // The drawing scale: the denominator of the host's current layer group,
+  // LGrpScale[CurLGrp] (100 for 1:100); 0, which converts nothing, when
+  // CurLGrp is outside 0 to 15 (only a data set set by hand has that: the
+  // reader keeps it in range).
+  double DrawingScale() const {
+    return CurLGrp >= 0 && CurLGrp <= 15 ? LGrpScale[static_cast<size_t>(CurLGrp)] : 0.0;
+  }
+
   // ======== writer side: building an exchange file for the host ========
   // S_ operations append output lines to t_Mem in the format the reader
   // takes; A_ operations add entities to the lists exactly as if read.

@@ -60,10 +60,7 @@ const char* EntListName(int32_t yn) {
 std::string SummarizeDataSet(const TJGdata& jg) {
   std::string out;
   out += "scale ";
-  const double scale = jg.CurLGrp >= 0 && jg.CurLGrp <= 15
-                           ? jg.LGrpScale[static_cast<size_t>(jg.CurLGrp)]
-                           : 0.0;
-  AppendScale(out, scale);
+  AppendScale(out, jg.DrawingScale());
   out += jg.MojiCode ? "\nencoding UTF-8\n" : "\nencoding CP932\n";
   out += "entities " + std::to_string(jg.EntN) + "\n";
   for (int32_t yn = 1; yn <= 15; ++yn) {

@@ -144,5 +144,24 @@ TEST(DataModel, EntAttrFindsOnlyValidPairs) {
   EXPECT_EQ(jg.EntAttr(16, 0), nullptr);
 }
 
+TEST(DataModel, DrawingScaleIsTheCurrentLayerGroupsOrZero) {
+  TJGdata jg;
+  jg.ReadTempLine(u"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16");
+  const struct {
+    int32_t group;
+    double scale;
+  } cases[] = {{0, 1}, {7, 8}, {15, 16}, {-1, 0}, {16, 0}};
+  for (const auto& c : cases) {
+    jg.CurLGrp = c.group;
+    EXPECT_EQ(jg.DrawingScale(), c.scale) << "group " << c.group;
+  }
+  // Set by the file's first layer-group line.
+  TJGdata read;
+  read.ReadTempLine(u"hs 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16");
+  read.ReadTempLine(u"lg5");
+  read.ReadTempLine(u"lg2");
+  EXPECT_EQ(read.DrawingScale(), 6);
+}
+
 }  // namespace
 }  // namespace vilk
