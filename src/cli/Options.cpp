@@ -10,9 +10,11 @@
 namespace vilk::cli {
 
 std::string UsageText() {
-  return "usage: vilk25d-convert [--unit m|mm] [--decimals N] [--max-items N] [--quiet]\n"
-         "                       INPUT OUTPUT.dae\n"
-         "       vilk25d-convert --report [--unit m|mm] [--decimals N] INPUT [OUTPUT.dae]\n"
+  return "usage: vilk25d-convert [--unit m|mm] [--decimals N] [--compact] [--max-items N]\n"
+         "                       [--quiet] INPUT OUTPUT.dae\n"
+         "       vilk25d-convert [--unit m|mm] [--max-items N] [--quiet] INPUT OUTPUT.glb\n"
+         "       vilk25d-convert --report [--unit m|mm] [--decimals N] [--compact] INPUT\n"
+         "                       [OUTPUT.dae|OUTPUT.glb]\n"
          "       vilk25d-convert --info INPUT\n"
          "       vilk25d-convert --summary INPUT\n"
          "       vilk25d-convert --help | --version\n"
@@ -21,11 +23,16 @@ std::string UsageText() {
          "into a COLLADA 1.4.1 document in metres, at the drawing scale of the current\n"
          "layer group, and prints one line:\n"
          "  lines L, triangles T, quadrilaterals Q, colours C, scale 1/S\n"
+         "An OUTPUT ending in .glb is written as glTF 2.0 binary instead (Y up, one\n"
+         "node per layer).\n"
          "\n"
          "  --unit m|mm       unit of the heights coded in the drawing (default m;\n"
          "                    any case)\n"
          "  --decimals N      decimals in the document, a whole number from 0 to 12\n"
          "                    (default 8)\n"
+         "  --compact         the COLLADA document laid out for other programs: one\n"
+         "                    node per layer, positions shared, one triangles and one\n"
+         "                    lines element per layer and colour\n"
          "  --report          list every code text (cz, c2) that no defining point of\n"
          "                    its layer used, with layer group and layer (hex digits),\n"
          "                    position and text, and a defining point of that layer\n"
@@ -82,13 +89,13 @@ std::optional<int32_t> ItemBudgetValue(std::string_view v) {
   return static_cast<int32_t>(n);
 }
 
-bool EndsWithDae(const std::filesystem::path& p) {
+bool HasExtension(const std::filesystem::path& p, std::u8string_view want) {
   // u8string: the bytes of string() on POSIX, and on Windows no narrow code
   // page that a character of the name might not fit.
   std::u8string ext = p.extension().u8string();
   for (char8_t& c : ext)
     if (c >= u8'A' && c <= u8'Z') c = static_cast<char8_t>(c - u8'A' + u8'a');
-  return ext == u8".dae";
+  return ext == want;
 }
 
 }  // namespace
@@ -127,6 +134,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       o.version = true;
     } else if (name == "--summary" && !value) {
       o.summary = true;
+    } else if (name == "--compact" && !value) {
+      o.compact = true;
     } else if (name == "--report" && !value) {
       o.report = true;
     } else if (name == "--unit") {
@@ -165,7 +174,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   o.input = platform::PathFromUtf8(files[0]);
   if (files.size() == 2) {
     o.output = platform::PathFromUtf8(files[1]);
-    if (!EndsWithDae(o.output)) return fail("OUTPUT must end in .dae");
+    o.glb = HasExtension(o.output, u8".glb");
+    if (!o.glb && !HasExtension(o.output, u8".dae")) return fail("OUTPUT must end in .dae or .glb");
+    if (o.glb && o.compact) return fail("--compact is for a .dae OUTPUT");
   }
   return o;
 }

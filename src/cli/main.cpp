@@ -100,7 +100,11 @@ int Run(const cli::Options& o) {
     Print(stderr, "vilk25d-convert: " + *hint + "\n");
 
   if (!o.output.empty()) {
-    const DaeSaveResult r = SaveDaeFile(model, scl, o.decimals, o.output, SystemLocalTime);
+    const LayerNames names{jg.LGrpName, jg.LayName};
+    const DaeSaveResult r =
+        o.glb       ? SaveGlbFile(model, scl, names, o.output)
+        : o.compact ? SaveCompactDaeFile(model, scl, o.decimals, names, o.output, SystemLocalTime)
+                    : SaveDaeFile(model, scl, o.decimals, o.output, SystemLocalTime);
     if (r.status != DaeSaveResult::Status::kSaved)
       return Fail(kIoError, ToUtf8(r.message) + (r.detail.empty() ? "" : " (" + r.detail + ")"));
   }

@@ -159,6 +159,7 @@ void TConverter::Make3DData(double scl, bool metres) {
   for (int32_t k = 0; k < 256; ++k) {
     const std::span<const int32_t> layer = layers.Layer(k);
     if (layer.empty()) continue;
+    Model3D.curLay = static_cast<uint8_t>(k);
     const TLayerCodes lc = LayerCodes(JG, k, f);
     const double base = lc.base;
     const TElevation ctx = ScanElevation(JG, layer);

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <ctime>
 #include <new>
+#include <utility>
 
+#include "export/CompactDae.h"
 #include "export/DaeDocument.h"
+#include "export/GlbDocument.h"
 #include "export/NumberFormat.h"
 #include "platform/Platform.h"
 #include "util/TextFile.h"
@@ -43,8 +46,14 @@ std::string FormatDaeTime(const LocalDateTime& t) {
   return std::string(buf, static_cast<size_t>(std::max(len, 0)));
 }
 
-DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals,
-                          const std::filesystem::path& path, const LocalClock& clock) {
+namespace {
+
+// Builds a document into memory with `build` (false with a reason when it
+// cannot) and puts it at `path` atomically; the one save path of every
+// format.
+template <class Build>
+DaeSaveResult SaveDocument(const T3DEntData& model, const std::filesystem::path& path,
+                           Build&& build) {
   if (model.lnN <= 0 && model.f3N <= 0 && model.f4N <= 0) return {};
   if (model.overBudget) {
     return {DaeSaveResult::Status::kFailed,
@@ -53,14 +62,8 @@ DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals
                 " items"};
   }
   try {
-    const std::string now = FormatDaeTime(clock ? clock() : SystemLocalTime());
-    const std::string created = ReadDaeCreated(path).value_or(now);
-    const double q = scl * 0.001;
-    std::string doc;
-    if (!BuildDaeDocument(model, q, DecimalsFromText(decimals), created, now, doc))
-      return Failed(
-          path, "a coordinate is not a finite number (drawing scale " + std::to_string(scl) + ")");
-    std::string error;
+    std::string doc, error;
+    if (!build(doc, error)) return Failed(path, error);
     if (!platform::WriteFileAtomic(path, doc, &error)) return Failed(path, error);
     return {DaeSaveResult::Status::kSaved, Message(path, u"】を保存しました"), {}};
   } catch (const std::bad_alloc&) {
@@ -68,6 +71,52 @@ DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals
   } catch (const std::exception& e) {
     return Failed(path, e.what());
   }
+}
+
+std::string NotFinite(double scl) {
+  return "a coordinate is not a finite number (drawing scale " + std::to_string(scl) + ")";
+}
+
+// The document's created and modified times: now, and created carried over
+// from an older document at `path`.
+std::pair<std::string, std::string> DocumentTimes(const std::filesystem::path& path,
+                                                  const LocalClock& clock) {
+  std::string now = FormatDaeTime(clock ? clock() : SystemLocalTime());
+  std::string created = ReadDaeCreated(path).value_or(now);
+  return {std::move(created), std::move(now)};
+}
+
+}  // namespace
+
+DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals,
+                          const std::filesystem::path& path, const LocalClock& clock) {
+  return SaveDocument(model, path, [&](std::string& doc, std::string& error) {
+    const auto [created, now] = DocumentTimes(path, clock);
+    if (BuildDaeDocument(model, scl * 0.001, DecimalsFromText(decimals), created, now, doc))
+      return true;
+    error = NotFinite(scl);
+    return false;
+  });
+}
+
+DaeSaveResult SaveCompactDaeFile(const T3DEntData& model, double scl, TextView decimals,
+                                 const LayerNames& names, const std::filesystem::path& path,
+                                 const LocalClock& clock) {
+  return SaveDocument(model, path, [&](std::string& doc, std::string& error) {
+    const auto [created, now] = DocumentTimes(path, clock);
+    if (BuildCompactDaeDocument(model, scl * 0.001, DecimalsFromText(decimals), names, created,
+                                now, doc))
+      return true;
+    error = NotFinite(scl);
+    return false;
+  });
+}
+
+DaeSaveResult SaveGlbFile(const T3DEntData& model, double scl, const LayerNames& names,
+                          const std::filesystem::path& path) {
+  return SaveDocument(model, path, [&](std::string& doc, std::string& error) {
+    return BuildGlbDocument(model, scl * 0.001, names, doc, &error);
+  });
 }
 
 }  // namespace vilk

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "export/LayerGroups.h"
 #include "model/T3DEntData.h"
 #include "util/Text.h"
 
@@ -52,5 +53,17 @@ struct DaeSaveResult {
 // back with the message. Never throws.
 DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals,
                           const std::filesystem::path& path, const LocalClock& clock);
+
+// The same model, scale, messages and atomic replacement as SaveDaeFile,
+// written as the compact COLLADA document of BuildCompactDaeDocument
+// (layers as nodes named after `names`).
+DaeSaveResult SaveCompactDaeFile(const T3DEntData& model, double scl, TextView decimals,
+                                 const LayerNames& names, const std::filesystem::path& path,
+                                 const LocalClock& clock);
+
+// The same, written as the glTF 2.0 binary of BuildGlbDocument; no decimals
+// (32-bit floats) and no times.
+DaeSaveResult SaveGlbFile(const T3DEntData& model, double scl, const LayerNames& names,
+                          const std::filesystem::path& path);
 
 }  // namespace vilk

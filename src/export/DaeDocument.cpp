@@ -30,19 +30,7 @@ class DocWriter {
   }
 
   void Head(std::string_view created, std::string_view modified) {
-    Line(0, R"(<?xml version="1.0" encoding="utf-8"?>)");
-    Line(0, R"(<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">)");
-    Line(0, "<asset>");
-    Line(2, "<contributor>");
-    Line(4, "<author>Tomrel</author>");
-    Line(4, "<authoring_tool>zelun-Vilk</authoring_tool>");
-    Line(4, "<copyright>Copyright (C) Tomrel. All rights reserved.</copyright>");
-    Line(2, "</contributor>");
-    Line(2, std::string("<created>").append(created).append("</created>"));
-    Line(2, std::string("<modified>").append(modified).append("</modified>"));
-    Line(2, "<revision>1.0</revision>");
-    Line(2, "<up_axis>Z_UP</up_axis>");
-    Line(0, "</asset>");
+    AppendDaeHead(out_, created, modified);
   }
 
   void Effects(const ColourTable& t) {
@@ -282,6 +270,27 @@ size_t EstimateSize(const ColourTable& t, int32_t decimals) {
 }
 
 }  // namespace
+
+void AppendDaeHead(std::string& out, std::string_view created, std::string_view modified) {
+  const auto Add = [&out](int indent, std::string_view text) {
+    out.append(static_cast<size_t>(indent), ' ');
+    out += text;
+    out += kEol;
+  };
+  Add(0, R"(<?xml version="1.0" encoding="utf-8"?>)");
+  Add(0, R"(<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">)");
+  Add(0, "<asset>");
+  Add(2, "<contributor>");
+  Add(4, "<author>Tomrel</author>");
+  Add(4, "<authoring_tool>zelun-Vilk</authoring_tool>");
+  Add(4, "<copyright>Copyright (C) Tomrel. All rights reserved.</copyright>");
+  Add(2, "</contributor>");
+  Add(2, std::string("<created>").append(created).append("</created>"));
+  Add(2, std::string("<modified>").append(modified).append("</modified>"));
+  Add(2, "<revision>1.0</revision>");
+  Add(2, "<up_axis>Z_UP</up_axis>");
+  Add(0, "</asset>");
+}
 
 size_t DaeColourCount(const T3DEntData& model) { return GroupByColour(model).groups.size(); }
 

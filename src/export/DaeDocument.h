@@ -22,6 +22,11 @@ namespace vilk {
 bool BuildDaeDocument(const T3DEntData& model, double q, int32_t decimals,
                       std::string_view created, std::string_view modified, std::string& out);
 
+// Appends the document's head, from the XML declaration to </asset>:
+// authoring data, `created` and `modified` as given, Z up. Shared by the
+// default and the compact document.
+void AppendDaeHead(std::string& out, std::string_view created, std::string_view modified);
+
 // The number of colours (effects) the document of `model` has.
 size_t DaeColourCount(const T3DEntData& model);
 

@@ -63,9 +63,12 @@ void Append(T3DEntData& m, ItemKind et, std::vector<T>& list, int32_t& n, const 
     m.overBudget = true;
     return;
   }
-  if (!Room(list, n + 1, m.enLimit) || !Room(m.en, m.enN + 1, m.enLimit)) return;
+  if (!Room(list, n + 1, m.enLimit) || !Room(m.en, m.enN + 1, m.enLimit) ||
+      !Room(m.enLay, m.enN + 1, m.enLimit))
+    return;
   list[static_cast<size_t>(n)] = item;
   m.en[static_cast<size_t>(m.enN)] = T3DEnt{et, n};
+  m.enLay[static_cast<size_t>(m.enN)] = m.curLay;
   ++n;
   ++m.enN;
 }
@@ -82,7 +85,9 @@ void T3DEntData::DataInit() {
   lnN = 0;
   f3N = 0;
   f4N = 0;
+  curLay = 0;
   en.clear();
+  enLay.clear();
   ln.clear();
   f3.clear();
   f4.clear();
@@ -93,6 +98,7 @@ void T3DEntData::DataFree() {
   Release(f3);
   Release(ln);
   Release(en);
+  Release(enLay);
 }
 
 void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,

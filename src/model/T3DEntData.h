@@ -50,9 +50,17 @@ class T3DEntData {
   int32_t f4N = 0;
   std::vector<T3DFace4> f4;
 
-  // Empties the store: all counts 0, all arrays of length 0, not over budget.
+  // The layer key (layer group * 16 + layer) each item was converted from,
+  // parallel to en: AddLine, AddFace3 and AddFace4 record curLay, which the
+  // conversion driver sets before each layer. The layered exports group by
+  // it; the default document and the view ignore it.
+  uint8_t curLay = 0;
+  std::vector<uint8_t> enLay;
+
+  // Empties the store: all counts 0, all arrays of length 0, not over
+  // budget, curLay 0.
   void DataInit();
-  // Releases the arrays (f4, f3, ln, en); the counts stay as they were, so
+  // Releases the arrays (f4, f3, ln, en, enLay); the counts stay as they were, so
   // a freed store is only destroyed, not read.
   void DataFree();
 

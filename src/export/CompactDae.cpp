@@ -1,0 +1,366 @@
+#include "export/CompactDae.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "export/DaeDocument.h"
+#include "export/NumberFormat.h"
+#include "export/Weld.h"
+#include "export/XmlText.h"
+#include "util/MyFunc.h"
+
+namespace vilk {
+
+namespace {
+
+constexpr std::string_view kEol = "\r\n";
+constexpr uint32_t kNotInChunk = UINT32_MAX;
+
+using Float3 = std::array<float, 3>;
+
+std::string Hex2(uint8_t v) {
+  const char* d = "0123456789ABCDEF";
+  return {d[v >> 4], d[v & 15]};
+}
+
+void Line(std::string& out, int indent, std::string_view text) {
+  out.append(static_cast<size_t>(indent), ' ');
+  out += text;
+  out += kEol;
+}
+
+size_t Digits(uint64_t v) {
+  size_t n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
+}
+
+// One layer-and-colour group on its way into one or more geometries: the
+// welded vertices and normals, and the chunk being filled.
+class GroupWriter {
+ public:
+  GroupWriter(const T3DEntData& m, double q, int32_t n, size_t max_text)
+      : m_(m), q_(q), n_(n), max_(max_text) {}
+
+  // Writes the geometries of `g` to `out` and returns their ids; false when
+  // a coordinate is not finite.
+  bool Write(const LayerGroups& t, const LayerColourGroup& g, std::string& out,
+             std::vector<std::string>& ids) {
+    base_id_ = "L" + Hex2(g.layer) + ColourName(g.colour).substr(5);
+    material_ = ColourName(g.colour);
+    out_ = &out;
+    ids_ = &ids;
+    chunk_ = 0;
+    Prepare({t.faces.data() + g.face_begin, g.face_count},
+            {t.lines.data() + g.line_begin, g.line_count});
+    StartChunk();
+    for (size_t tri = 0; tri < triangles_; ++tri) {
+      const uint32_t v[3] = {corner_[3 * tri], corner_[3 * tri + 1], corner_[3 * tri + 2]};
+      if (!Add(v, 3, normal_[tri])) return false;
+    }
+    for (size_t l = 0; l < lines_; ++l) {
+      const size_t c = 3 * triangles_ + 2 * l;
+      const uint32_t v[2] = {corner_[c], corner_[c + 1]};
+      if (!Add(v, 2, kNotInChunk)) return false;
+    }
+    Flush();
+    return true;
+  }
+
+ private:
+  void Prepare(std::span<const int32_t> faces, std::span<const int32_t> lines) {
+    std::vector<T3DPoint> corners;
+    std::vector<Float3> normals;
+    T3DPoint c[6];
+    for (const int32_t pos : faces) {
+      const size_t k = ItemCorners(m_, pos, c);
+      for (size_t i = 0; i < k; i += 3) {
+        corners.insert(corners.end(), {c[i], c[i + 1], c[i + 2]});
+        T3DPoint nv;
+        FaceNormal(nv, c[i], c[i + 1], c[i + 2]);
+        Float3 f{static_cast<float>(nv.x), static_cast<float>(nv.y), static_cast<float>(nv.z)};
+        // A degenerate triangle has no direction; any unit normal will do.
+        if (!(std::isfinite(f[0]) && std::isfinite(f[1]) && std::isfinite(f[2])) ||
+            std::fabs(f[0]) + std::fabs(f[1]) + std::fabs(f[2]) == 0)
+          f = {0, 0, 1};
+        normals.push_back(f);
+      }
+    }
+    triangles_ = normals.size();
+    for (const int32_t pos : lines) {
+      ItemCorners(m_, pos, c);
+      corners.insert(corners.end(), {c[0], c[1]});
+    }
+    lines_ = lines.size();
+    const size_t vertices = WeldVertices(corners.data(), corners.size(), sizeof(T3DPoint), corner_);
+    points_.resize(vertices);
+    for (size_t i = 0; i < corners.size(); ++i) points_[corner_[i]] = corners[i];
+    std::vector<uint32_t> nmap;
+    const size_t distinct = WeldVertices(normals.data(), normals.size(), sizeof(Float3), nmap);
+    normals_.resize(distinct);
+    for (size_t i = 0; i < normals.size(); ++i) normals_[nmap[i]] = normals[i];
+    normal_ = std::move(nmap);
+    pos_local_.assign(vertices, kNotInChunk);
+    nrm_local_.assign(distinct, kNotInChunk);
+  }
+
+  void StartChunk() {
+    for (const uint32_t v : pos_used_) pos_local_[v] = kNotInChunk;
+    for (const uint32_t v : nrm_used_) nrm_local_[v] = kNotInChunk;
+    pos_used_.clear();
+    nrm_used_.clear();
+    pos_text_.clear();
+    nrm_text_.clear();
+    tri_text_.clear();
+    line_text_.clear();
+    tri_count_ = line_count_ = 0;
+  }
+
+  bool PointText(uint32_t v, std::string& s) {
+    const T3DPoint& p = points_[v];
+    bool ok = AppendScaled(s, p.x, q_, n_);
+    s += ' ';
+    ok = AppendScaled(s, p.y, q_, n_) && ok;
+    s += ' ';
+    ok = AppendScaled(s, p.z, q_, n_) && ok;
+    s += kEol;
+    return ok;
+  }
+
+  void NormalText(uint32_t v, std::string& s) {
+    char buf[64];
+    for (size_t k = 0; k < 3; ++k) {
+      const auto r = std::to_chars(buf, buf + sizeof buf, normals_[v][k]);
+      s.append(buf, r.ptr);
+      s += k < 2 ? std::string_view(" ") : kEol;
+    }
+  }
+
+  // The new position and normal texts a primitive of `count` corners adds
+  // to the chunk; false when a coordinate is not finite.
+  bool Measure(const uint32_t* v, size_t count, uint32_t normal, std::string& pos,
+               std::string& nrm) {
+    pos.clear();
+    nrm.clear();
+    for (size_t i = 0; i < count; ++i) {
+      const bool repeated = std::find(v, v + i, v[i]) != v + i;
+      if (pos_local_[v[i]] == kNotInChunk && !repeated && !PointText(v[i], pos)) return false;
+    }
+    if (normal != kNotInChunk && nrm_local_[normal] == kNotInChunk) NormalText(normal, nrm);
+    return true;
+  }
+
+  bool Add(const uint32_t* v, size_t count, uint32_t normal) {
+    std::string& idx = normal != kNotInChunk ? tri_text_ : line_text_;
+    if (!Measure(v, count, normal, pos_scratch_, nrm_scratch_)) return false;
+    // Every index of the primitive with the digits of the largest it can get.
+    const size_t index_bound =
+        count * (normal != kNotInChunk ? 2 : 1) * (Digits(pos_used_.size() + count) + 1) + 2;
+    const bool full = pos_text_.size() + pos_scratch_.size() > max_ ||
+                      nrm_text_.size() + nrm_scratch_.size() > max_ ||
+                      idx.size() + index_bound > max_;
+    if (full && !pos_used_.empty()) {
+      Flush();
+      StartChunk();
+      if (!Measure(v, count, normal, pos_scratch_, nrm_scratch_)) return false;
+    }
+    pos_text_ += pos_scratch_;
+    nrm_text_ += nrm_scratch_;
+    uint32_t n_local = 0;
+    if (normal != kNotInChunk) {
+      if (nrm_local_[normal] == kNotInChunk) {
+        nrm_local_[normal] = static_cast<uint32_t>(nrm_used_.size());
+        nrm_used_.push_back(normal);
+      }
+      n_local = nrm_local_[normal];
+    }
+    for (size_t i = 0; i < count; ++i) {
+      if (pos_local_[v[i]] == kNotInChunk) {
+        pos_local_[v[i]] = static_cast<uint32_t>(pos_used_.size());
+        pos_used_.push_back(v[i]);
+      }
+      if (i > 0) idx += ' ';
+      AppendUnsigned(idx, pos_local_[v[i]]);
+      if (normal != kNotInChunk) {
+        idx += ' ';
+        AppendUnsigned(idx, n_local);
+      }
+    }
+    idx += kEol;
+    ++(normal != kNotInChunk ? tri_count_ : line_count_);
+    return true;
+  }
+
+  void Flush() {
+    if (pos_used_.empty()) return;
+    ++chunk_;
+    const std::string id = chunk_ == 1 ? base_id_ : base_id_ + "-" + std::to_string(chunk_);
+    ids_->push_back(id);
+    std::string& o = *out_;
+    const std::string v = std::to_string(pos_used_.size());
+    Line(o, 2, "<geometry id=\"" + id + "\" name=\"" + id + "\">");
+    Line(o, 4, "<mesh>");
+    Source(id + "-Pos", pos_used_.size(), pos_text_);
+    if (tri_count_ > 0) Source(id + "-Nrm", nrm_used_.size(), nrm_text_);
+    Line(o, 6, "<vertices id=\"" + id + "-Vtx\">");
+    Line(o, 8, "<input semantic=\"POSITION\" source=\"#" + id + "-Pos\"/>");
+    Line(o, 6, "</vertices>");
+    if (tri_count_ > 0) {
+      Line(o, 6, "<triangles count=\"" + std::to_string(tri_count_) + "\" material=\"" +
+                     material_ + "\">");
+      Line(o, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\"/>");
+      Line(o, 8, "<input offset=\"1\" semantic=\"NORMAL\" source=\"#" + id + "-Nrm\"/>");
+      Line(o, 8, "<p>");
+      o += tri_text_;
+      Line(o, 8, "</p>");
+      Line(o, 6, "</triangles>");
+    }
+    if (line_count_ > 0) {
+      Line(o, 6, "<lines count=\"" + std::to_string(line_count_) + "\" material=\"" + material_ +
+                     "\">");
+      Line(o, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\"/>");
+      Line(o, 8, "<p>");
+      o += line_text_;
+      Line(o, 8, "</p>");
+      Line(o, 6, "</lines>");
+    }
+    Line(o, 4, "</mesh>");
+    Line(o, 2, "</geometry>");
+  }
+
+  void Source(const std::string& id, size_t count, const std::string& text) {
+    std::string& o = *out_;
+    const std::string c = std::to_string(count);
+    Line(o, 6, "<source id=\"" + id + "\">");
+    Line(o, 8, "<float_array id=\"" + id + "-array\" count=\"" + std::to_string(3 * count) +
+                   "\">");
+    o += text;
+    Line(o, 8, "</float_array>");
+    Line(o, 8, "<technique_common>");
+    Line(o, 10, "<accessor source=\"#" + id + "-array\" count=\"" + c + "\" stride=\"3\">");
+    Line(o, 12, "<param name=\"X\" type=\"float\"/>");
+    Line(o, 12, "<param name=\"Y\" type=\"float\"/>");
+    Line(o, 12, "<param name=\"Z\" type=\"float\"/>");
+    Line(o, 10, "</accessor>");
+    Line(o, 8, "</technique_common>");
+    Line(o, 6, "</source>");
+  }
+
+  const T3DEntData& m_;
+  double q_;
+  int32_t n_;
+  size_t max_;
+
+  std::string base_id_, material_;
+  std::string* out_ = nullptr;
+  std::vector<std::string>* ids_ = nullptr;
+  int chunk_ = 0;
+
+  // The group: corner_ numbers the corners of its triangles (three each)
+  // and then of its lines (two each); normal_ numbers its triangles' normals.
+  size_t triangles_ = 0, lines_ = 0;
+  std::vector<uint32_t> corner_, normal_;
+  std::vector<T3DPoint> points_;
+  std::vector<Float3> normals_;
+
+  // The chunk: local numbers of the group's vertices and normals in it.
+  std::vector<uint32_t> pos_local_, nrm_local_, pos_used_, nrm_used_;
+  std::string pos_text_, nrm_text_, tri_text_, line_text_, pos_scratch_, nrm_scratch_;
+  size_t tri_count_ = 0, line_count_ = 0;
+};
+
+void Effects(std::string& out, const LayerGroups& t) {
+  Line(out, 0, "<library_effects>");
+  for (const uint32_t colour : t.colours) {
+    const std::string name = ColourName(colour);
+    Line(out, 2, "<effect id=\"" + name + "-fx\" name=\"" + name + "\">");
+    Line(out, 4, "<profile_COMMON>");
+    Line(out, 6, "<technique sid=\"COMMON\">");
+    Line(out, 8, "<lambert>");
+    Line(out, 10, "<diffuse>");
+    Line(out, 12, "<color>" + ColourComponentText((colour >> 16) & 255) + " " +
+                      ColourComponentText((colour >> 8) & 255) + " " +
+                      ColourComponentText(colour & 255) + " 1</color>");
+    Line(out, 10, "</diffuse>");
+    Line(out, 8, "</lambert>");
+    Line(out, 6, "</technique>");
+    Line(out, 4, "</profile_COMMON>");
+    Line(out, 2, "</effect>");
+  }
+  Line(out, 0, "</library_effects>");
+  Line(out, 0, "<library_materials>");
+  for (const uint32_t colour : t.colours) {
+    const std::string name = ColourName(colour);
+    Line(out, 2, "<material id=\"" + name + "\" name=\"" + name + "\">");
+    Line(out, 4, "<instance_effect url=\"#" + name + "-fx\"/>");
+    Line(out, 2, "</material>");
+  }
+  Line(out, 0, "</library_materials>");
+}
+
+struct LayerNode {
+  uint8_t layer = 0;
+  std::vector<std::pair<std::string, std::string>> geometries;  // id, material
+};
+
+void Scene(std::string& out, const std::vector<LayerNode>& nodes, const LayerNames& names) {
+  Line(out, 0, "<library_visual_scenes>");
+  Line(out, 2, "<visual_scene id=\"DefaultScene\">");
+  for (const LayerNode& node : nodes) {
+    const std::string name = LayerNodeName(names, node.layer);
+    Line(out, 4, "<node id=\"L" + Hex2(node.layer) + "\" name=\"" + XmlNameOf(name) + "\">");
+    for (const auto& [id, material] : node.geometries) {
+      Line(out, 6, "<instance_geometry url=\"#" + id + "\">");
+      Line(out, 8, "<bind_material>");
+      Line(out, 10, "<technique_common>");
+      Line(out, 12, "<instance_material symbol=\"" + material + "\" target=\"#" + material +
+                        "\"/>");
+      Line(out, 10, "</technique_common>");
+      Line(out, 8, "</bind_material>");
+      Line(out, 6, "</instance_geometry>");
+    }
+    Line(out, 6, "<extra>");
+    Line(out, 8, "<technique profile=\"vilk25d\">");
+    Line(out, 10, "<layer_name>" + XmlEscaped(name) + "</layer_name>");
+    Line(out, 8, "</technique>");
+    Line(out, 6, "</extra>");
+    Line(out, 4, "</node>");
+  }
+  Line(out, 2, "</visual_scene>");
+  Line(out, 0, "</library_visual_scenes>");
+  Line(out, 0, "<scene>");
+  Line(out, 2, "<instance_visual_scene url=\"#DefaultScene\"/>");
+  Line(out, 0, "</scene>");
+  Line(out, 0, "</COLLADA>");
+}
+
+}  // namespace
+
+bool BuildCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
+                             const LayerNames& names, std::string_view created,
+                             std::string_view modified, std::string& out, size_t max_text) {
+  const LayerGroups t = GroupByLayerAndColour(model);
+  AppendDaeHead(out, created, modified);
+  Effects(out, t);
+  Line(out, 0, "<library_geometries>");
+  std::vector<LayerNode> nodes;
+  GroupWriter writer(model, q, std::clamp(decimals, int32_t{0}, int32_t{12}), max_text);
+  for (const LayerColourGroup& g : t.groups) {
+    if (nodes.empty() || nodes.back().layer != g.layer) nodes.push_back({g.layer, {}});
+    std::vector<std::string> ids;
+    if (!writer.Write(t, g, out, ids)) return false;
+    for (std::string& id : ids) nodes.back().geometries.emplace_back(std::move(id), ColourName(g.colour));
+  }
+  Line(out, 0, "</library_geometries>");
+  Scene(out, nodes, names);
+  return true;
+}
+
+}  // namespace vilk

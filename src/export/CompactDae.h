@@ -1,0 +1,42 @@
+#pragma once
+// The compact COLLADA 1.4.1 document: the model laid out for the programs
+// that choke on the default document's one element per line.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "export/LayerGroups.h"
+#include "model/T3DEntData.h"
+
+namespace vilk {
+
+// libxml2 refuses a text node above 10 000 000 bytes without its huge-text
+// option; stay well below.
+inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
+
+// Appends the compact document of `model` to `out`. Head, times, Z up and
+// the coordinates (x * q with `decimals` decimals, 0..12) are those of the
+// default document (BuildDaeDocument); lines end with CR LF. Then:
+// - one effect and one material per colour, both named ColourName (the
+//   effect's id adds "-fx"), with the default document's colour values;
+// - one node per layer key in use, id "L" + two hex digits, named
+//   XmlNameOf(LayerNodeName) because the schema allows only XML names
+//   there; the name as the drawing gives it follows in the node's <extra>
+//   (technique profile "vilk25d", element <layer_name>);
+// - per layer and colour one geometry "L<hh>-<RRGGBB>": positions welded
+//   (bitwise-equal coordinates share one), all triangles (quadrilaterals as
+//   p1 p2 p3 and p1 p3 p4) in one <triangles> with unit normals, welded the
+//   same way and written as the shortest text of a 32-bit float, all lines
+//   in one <lines>;
+// - no text node longer than `max_text` bytes: a geometry that would pass
+//   it is split into several ("L<hh>-<RRGGBB>-2" ...), all instanced by the
+//   layer's node.
+// Returns false when a value is not finite: `out` then holds a partial
+// document that must not be written.
+bool BuildCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
+                             const LayerNames& names, std::string_view created,
+                             std::string_view modified, std::string& out,
+                             size_t max_text = kMaxDaeTextBytes);
+
+}  // namespace vilk

@@ -1,0 +1,255 @@
+#include "export/GlbDocument.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <streambuf>
+#include <vector>
+
+#include "export/Weld.h"
+
+namespace vilk {
+
+namespace {
+
+using Float3 = std::array<float, 3>;
+
+// The container's lengths are 32-bit; leave room for the JSON chunk.
+constexpr size_t kMaxBinary = size_t{0xFFFFFFFF} - (size_t{64} << 20);
+
+// An ostream that appends to a string, so the container is written once
+// into the caller's buffer instead of a stringstream and a copy.
+class AppendBuf : public std::streambuf {
+ public:
+  explicit AppendBuf(std::string& out) : out_(out) {}
+
+ protected:
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    out_.append(s, static_cast<size_t>(n));
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) out_ += traits_type::to_char_type(c);
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  std::string& out_;
+};
+
+double SrgbToLinear(uint32_t c) {
+  const double v = c / 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+struct Bounds {
+  T3DPoint lo{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+              std::numeric_limits<double>::infinity()};
+  T3DPoint hi{-lo.x, -lo.y, -lo.z};
+  void Add(const T3DPoint& p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+};
+
+class GlbBuilder {
+ public:
+  GlbBuilder(const T3DEntData& m, double q, const LayerGroups& t) : m_(m), q_(q), t_(t) {}
+
+  // The centre of the scaled model (Z up); false when not finite.
+  bool FindCentre() {
+    Bounds b;
+    T3DPoint corners[6];
+    for (const auto* list : {&t_.faces, &t_.lines})
+      for (const int32_t pos : *list) {
+        const size_t n = ItemCorners(m_, pos, corners);
+        for (size_t i = 0; i < n; ++i)
+          b.Add({corners[i].x * q_, corners[i].y * q_, corners[i].z * q_});
+      }
+    // Halves first, so extreme coordinates cannot overflow.
+    centre_ = {b.lo.x / 2 + b.hi.x / 2, b.lo.y / 2 + b.hi.y / 2, b.lo.z / 2 + b.hi.z / 2};
+    return std::isfinite(centre_.x) && std::isfinite(centre_.y) && std::isfinite(centre_.z);
+  }
+
+  bool Build(const LayerNames& names, std::string* error) {
+    gm_.asset.version = "2.0";
+    gm_.asset.generator = "vilk25d";
+    for (const uint32_t colour : t_.colours) gm_.materials.push_back(Material(colour));
+    tinygltf::Node root;
+    root.translation = {centre_.x, centre_.z, -centre_.y};
+    for (size_t i = 0; i < t_.groups.size();) {
+      const uint8_t layer = t_.groups[i].layer;
+      tinygltf::Mesh mesh;
+      mesh.name = LayerNodeName(names, layer);
+      for (; i < t_.groups.size() && t_.groups[i].layer == layer; ++i) {
+        const LayerColourGroup& g = t_.groups[i];
+        const int material = static_cast<int>(g.material);
+        if (g.face_count > 0 &&
+            !AddPrimitive(mesh, {t_.faces.data() + g.face_begin, g.face_count},
+                          TINYGLTF_MODE_TRIANGLES, material, error))
+          return false;
+        if (g.line_count > 0 &&
+            !AddPrimitive(mesh, {t_.lines.data() + g.line_begin, g.line_count},
+                          TINYGLTF_MODE_LINE, material, error))
+          return false;
+      }
+      tinygltf::Node node;
+      node.name = mesh.name;
+      node.mesh = static_cast<int>(gm_.meshes.size());
+      // + 1: the root is put in front of the layer nodes below.
+      root.children.push_back(static_cast<int>(gm_.nodes.size()) + 1);
+      gm_.meshes.push_back(std::move(mesh));
+      gm_.nodes.push_back(std::move(node));
+    }
+    gm_.nodes.insert(gm_.nodes.begin(), std::move(root));
+    tinygltf::Scene scene;
+    scene.nodes = {0};
+    gm_.scenes.push_back(std::move(scene));
+    gm_.defaultScene = 0;
+    tinygltf::Buffer buffer;
+    buffer.data = std::move(bin_);
+    gm_.buffers.push_back(std::move(buffer));
+    return true;
+  }
+
+  bool Write(std::string& out, std::string* error) {
+    AppendBuf buf(out);
+    std::ostream stream(&buf);
+    tinygltf::TinyGLTF writer;
+    if (!writer.WriteGltfSceneToStream(&gm_, stream, false, true) || !stream) {
+      if (error) *error = "the glTF container could not be written";
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  static tinygltf::Material Material(uint32_t colour) {
+    tinygltf::Material mat;
+    mat.name = ColourName(colour);
+    mat.pbrMetallicRoughness.baseColorFactor = {SrgbToLinear((colour >> 16) & 255),
+                                                SrgbToLinear((colour >> 8) & 255),
+                                                SrgbToLinear(colour & 255), 1.0};
+    mat.pbrMetallicRoughness.metallicFactor = 0.0;
+    mat.pbrMetallicRoughness.roughnessFactor = 1.0;
+    // tinygltf writes an empty array for an empty factor list.
+    mat.emissiveFactor = {0.0, 0.0, 0.0};
+    mat.doubleSided = true;
+    return mat;
+  }
+
+  // The corners of `items` as floats relative to the centre, Y up.
+  bool Corners(std::span<const int32_t> items, std::vector<Float3>& out) {
+    T3DPoint c[6];
+    for (const int32_t pos : items) {
+      const size_t n = ItemCorners(m_, pos, c);
+      for (size_t i = 0; i < n; ++i) {
+        const Float3 f{static_cast<float>(c[i].x * q_ - centre_.x),
+                       static_cast<float>(c[i].z * q_ - centre_.z),
+                       static_cast<float>(-(c[i].y * q_ - centre_.y))};
+        if (!std::isfinite(f[0]) || !std::isfinite(f[1]) || !std::isfinite(f[2])) return false;
+        out.push_back(f);
+      }
+    }
+    return true;
+  }
+
+  // Appends `bytes` to the binary chunk as a buffer view of its own (4-byte
+  // aligned) and returns its index.
+  int View(const void* bytes, size_t size, int target) {
+    bin_.resize((bin_.size() + 3) / 4 * 4);
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = bin_.size();
+    view.byteLength = size;
+    view.target = target;
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    bin_.insert(bin_.end(), p, p + size);
+    gm_.bufferViews.push_back(view);
+    return static_cast<int>(gm_.bufferViews.size()) - 1;
+  }
+
+  int Accessor(int view, int component, int type, size_t count) {
+    tinygltf::Accessor a;
+    a.bufferView = view;
+    a.byteOffset = 0;
+    a.componentType = component;
+    a.type = type;
+    a.count = count;
+    gm_.accessors.push_back(std::move(a));
+    return static_cast<int>(gm_.accessors.size()) - 1;
+  }
+
+  bool AddPrimitive(tinygltf::Mesh& mesh, std::span<const int32_t> items, int mode, int material,
+                    std::string* error) {
+    std::vector<Float3> corners;
+    if (!Corners(items, corners)) {
+      if (error) *error = "a coordinate is not a finite number";
+      return false;
+    }
+    if (corners.size() >= std::numeric_limits<uint32_t>::max() || bin_.size() > kMaxBinary) {
+      if (error) *error = "the model is too large for a .glb file (4 GiB)";
+      return false;
+    }
+    std::vector<uint32_t> remap;
+    const size_t vertices = WeldVertices(corners.data(), corners.size(), sizeof(Float3), remap);
+    std::vector<Float3> unique(vertices);
+    Float3 lo = corners[0], hi = corners[0];
+    for (size_t i = 0; i < corners.size(); ++i) {
+      unique[remap[i]] = corners[i];
+      for (size_t k = 0; k < 3; ++k) {
+        lo[k] = std::min(lo[k], corners[i][k]);
+        hi[k] = std::max(hi[k], corners[i][k]);
+      }
+    }
+    tinygltf::Primitive prim;
+    prim.mode = mode;
+    prim.material = material;
+    // Index 65 535 is the primitive restart value, which glTF forbids.
+    if (vertices <= 65535) {
+      std::vector<uint16_t> idx(remap.size());
+      for (size_t i = 0; i < remap.size(); ++i) idx[i] = static_cast<uint16_t>(remap[i]);
+      prim.indices =
+          Accessor(View(idx.data(), idx.size() * sizeof(uint16_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                   TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, idx.size());
+    } else {
+      prim.indices =
+          Accessor(View(remap.data(), remap.size() * sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                   TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, remap.size());
+    }
+    const int pos = Accessor(View(unique.data(), unique.size() * sizeof(Float3), TINYGLTF_TARGET_ARRAY_BUFFER),
+                             TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices);
+    gm_.accessors[static_cast<size_t>(pos)].minValues = {lo[0], lo[1], lo[2]};
+    gm_.accessors[static_cast<size_t>(pos)].maxValues = {hi[0], hi[1], hi[2]};
+    prim.attributes["POSITION"] = pos;
+    mesh.primitives.push_back(std::move(prim));
+    return true;
+  }
+
+  const T3DEntData& m_;
+  double q_;
+  const LayerGroups& t_;
+  T3DPoint centre_;
+  tinygltf::Model gm_;
+  std::vector<unsigned char> bin_;
+};
+
+}  // namespace
+
+bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
+                      std::string& out, std::string* error) {
+  const LayerGroups groups = GroupByLayerAndColour(model);
+  GlbBuilder b(model, q, groups);
+  if (!b.FindCentre()) {
+    if (error) *error = "a coordinate is not a finite number";
+    return false;
+  }
+  return b.Build(names, error) && b.Write(out, error);
+}
+
+}  // namespace vilk

@@ -1,0 +1,30 @@
+#pragma once
+// The model as one glTF 2.0 binary (.glb): Y up, metres, one node and mesh
+// per layer, a primitive per colour and mode, one material per colour.
+#include <string>
+
+#include "export/LayerGroups.h"
+#include "model/T3DEntData.h"
+
+namespace vilk {
+
+// Appends the .glb of `model` to `out`. Coordinates are multiplied by q
+// (scl * 0.001, metres at full size) and turned from Z up to glTF's Y up
+// (x, y, z) -> (x, z, -y). Positions are 32-bit floats relative to the
+// centre of the model's bounding box, which the one root node carries as
+// its translation (in doubles), so a site far from the origin keeps its
+// millimetres. Under the root, one node per layer key in use, named by
+// LayerNodeName, with one mesh of that name: per colour one TRIANGLES
+// primitive (quadrilaterals as two triangles p1 p2 p3, p1 p3 p4) and one
+// LINES primitive, positions welded per primitive (bitwise-equal floats),
+// 16-bit indices when the primitive has at most 65 535 vertices, else
+// 32-bit. One material per colour, named ColourName: the sRGB components
+// turned into linear base colour factors, metallic 0, roughness 1,
+// double-sided. No normals: glTF clients compute flat ones.
+// Returns false with a reason in *error, `out` then partial, when a
+// coordinate is not finite at this scale or the file would pass the
+// container's 4 GiB limit.
+bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
+                      std::string& out, std::string* error);
+
+}  // namespace vilk

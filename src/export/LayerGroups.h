@@ -1,0 +1,60 @@
+#pragma once
+// The model's items as the layered exports see them: grouped by the layer
+// key they were converted from, then by colour, each group's faces and lines
+// in store order; and the name of each layer's node.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/T3DEntData.h"
+#include "util/Text.h"
+
+namespace vilk {
+
+// The layer names of the drawing: 16 layer-group names and 256 layer names
+// (index group * 16 + layer), as the exchange data set holds them. Shorter
+// spans count as unnamed beyond their end.
+struct LayerNames {
+  std::span<const Text> groups;
+  std::span<const Text> layers;
+};
+
+struct LayerColourGroup {
+  uint8_t layer = 0;
+  uint32_t colour = 0;   // r << 16 | g << 8 | b, components taken modulo 256
+  size_t material = 0;   // index into LayerGroups::colours
+  size_t face_begin = 0, face_count = 0;  // into LayerGroups::faces
+  size_t line_begin = 0, line_count = 0;  // into LayerGroups::lines
+};
+
+struct LayerGroups {
+  // Ascending layer key; within a layer, colours by first appearance.
+  std::vector<LayerColourGroup> groups;
+  // Every colour once, by first appearance in the store.
+  std::vector<uint32_t> colours;
+  std::vector<int32_t> faces;  // en positions of triangles and quadrilaterals
+  std::vector<int32_t> lines;  // en positions of lines
+};
+
+// One pass over the store, linear in its items. Items of an unknown kind or
+// with an index outside their list are left out; an item without a recorded
+// layer key (enLay shorter than the store) counts as layer 0.
+LayerGroups GroupByLayerAndColour(const T3DEntData& m);
+
+// The node name of layer key `key`: the layer group's name and the layer's
+// name joined by "-", each as the drawing gives it (UTF-8, "#lv"/"#lh"
+// directives kept), an unnamed one replaced by its number as one upper-case
+// hex digit ("0-A" for layer A of group 0 without names).
+std::string LayerNodeName(const LayerNames& names, uint8_t key);
+
+// "Color-RRGGBB": the name the layered exports give a colour's material.
+std::string ColourName(uint32_t colour);
+
+// The corners of item en[pos] of `m` (a valid line, triangle or
+// quadrilateral): a line's two ends, a triangle's three corners, a
+// quadrilateral as the two triangles p1 p2 p3 and p1 p3 p4 (six corners).
+// Returns the number of corners written to `out`.
+size_t ItemCorners(const T3DEntData& m, int32_t pos, T3DPoint (&out)[6]);
+
+}  // namespace vilk

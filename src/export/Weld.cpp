@@ -1,0 +1,53 @@
+#include "export/Weld.h"
+
+#include <cstring>
+
+namespace vilk {
+
+namespace {
+
+uint64_t HashBytes(const unsigned char* p, size_t size) {
+  // FNV-1a over the bytes, then a final mix so that the low bits used for
+  // the slot depend on every byte.
+  uint64_t h = 0xCBF29CE484222325ULL;
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ULL;
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;
+  return h;
+}
+
+}  // namespace
+
+size_t WeldVertices(const void* vertices, size_t count, size_t size,
+                    std::vector<uint32_t>& remap) {
+  const auto* bytes = static_cast<const unsigned char*>(vertices);
+  remap.assign(count, 0);
+  // Open addressing, at most half full; a slot holds the first vertex of
+  // its value plus one (0 = empty).
+  size_t slots = 16;
+  while (slots < count * 2) slots *= 2;
+  std::vector<uint32_t> table(slots, 0);
+  uint32_t distinct = 0;
+  const size_t mask = slots - 1;
+  for (size_t i = 0; i < count; ++i) {
+    const unsigned char* v = bytes + i * size;
+    size_t s = static_cast<size_t>(HashBytes(v, size)) & mask;
+    for (;;) {
+      const uint32_t held = table[s];
+      if (held == 0) {
+        table[s] = static_cast<uint32_t>(i + 1);
+        remap[i] = distinct++;
+        break;
+      }
+      if (std::memcmp(bytes + (held - 1) * size, v, size) == 0) {
+        remap[i] = remap[held - 1];
+        break;
+      }
+      s = (s + 1) & mask;
+    }
+  }
+  return distinct;
+}
+
+}  // namespace vilk

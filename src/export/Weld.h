@@ -1,0 +1,17 @@
+#pragma once
+// Welding of bitwise-equal vertices for the layered exports.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vilk {
+
+// Numbers the distinct vertices among `count` vertices of `size` bytes each
+// at `vertices` (equal means equal bytes: 0.0 and -0.0 stay apart) in order
+// of first appearance: remap[i] becomes the number of vertex i. Returns the
+// number of distinct vertices. Linear in count (one hash table). count
+// must be below 2^32 - 1.
+size_t WeldVertices(const void* vertices, size_t count, size_t size,
+                    std::vector<uint32_t>& remap);
+
+}  // namespace vilk
