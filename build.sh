@@ -13,6 +13,7 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
   xvfb xauth openbox imagemagick fonts-ipafont-gothic qt6-translations-l10n
   assimp-utils python3-collada opencollada-tools libxml2-utils
+  libtinygltf-dev nlohmann-json3-dev nodejs
   clang libclang-rt-14-dev
 )
 
@@ -78,6 +79,13 @@ case "$cmd" in
   test)
     install_missing
     build build
+    # glTF-Validator and three.js for the consumer tests, pinned by the lock
+    # file (npm comes with nodejs on some systems, as a package on others).
+    if command -v npm >/dev/null; then
+      npm ci --prefix tests/consumers --no-audit --no-fund
+    else
+      echo "npm not installed: the glTF consumer tests skip"
+    fi
     # The Wine tests (label "wine") compare with this build's converter; they
     # skip themselves when the Windows tools could not be installed.
     if install_windows_tools; then build_windows; else echo "Windows tools not installed: the wine tests skip"; fi
