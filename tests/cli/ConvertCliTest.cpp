@@ -93,6 +93,22 @@ TEST_F(ConvertCli, ConvertsWithUnitAndDecimals) {
             std::string::npos);
 }
 
+// The extension chooses glTF; --compact the layered COLLADA document. The
+// summary line is the same whatever is written.
+TEST_F(ConvertCli, WritesGlbAndCompactDocuments) {
+  RunResult r = Run({"--unit", "mm", Fixture(), Path("m.GLB")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kSummary);
+  EXPECT_EQ(ReadFileBytes(Path("m.GLB")).substr(0, 4), "glTF");
+
+  r = Run({"--unit", "mm", "--compact", "--decimals", "2", Fixture(), Path("c.dae")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kSummary);
+  const std::string doc = ReadFileBytes(Path("c.dae"));
+  EXPECT_NE(doc.find("<lines count=\"2\" material=\"Color-"), std::string::npos) << doc;
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"c.dae", "m.GLB"}));
+}
+
 TEST_F(ConvertCli, UnreadableInputOrUnwritableOutputExitsOneAndLeavesNothing) {
   // "cannot read" says why, for the conversion and for --info alike.
   fs::create_directory(Path("in_folder"));
@@ -178,7 +194,8 @@ TEST_F(ConvertCli, BadUsageExitsTwoWithOneLine) {
       {{"--unit"}, "--unit needs m or mm"},
       {{"--colour", Fixture(), Path("x.dae")}, "unknown option --colour"},
       {{Fixture(), Path("x.dae"), Path("y.dae")}, "too many file names"},
-      {{Fixture(), Path("x.obj")}, "OUTPUT must end in .dae"},
+      {{Fixture(), Path("x.obj")}, "OUTPUT must end in .dae or .glb"},
+      {{"--compact", Fixture(), Path("x.glb")}, "--compact is for a .dae OUTPUT"},
       {{"--summary", "--report", Fixture()}, "--summary and --report do not go together"},
       {{"--info"}, "--info takes one INPUT"},
   };
