@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <unordered_map>
+
+#include "model/ModelWalk.h"
 
 namespace vilk {
 
@@ -10,32 +13,12 @@ namespace {
 
 constexpr size_t kNone = SIZE_MAX;
 
-uint32_t Key(int32_t r, int32_t g, int32_t b) {
-  return ((static_cast<uint32_t>(r) & 255) << 16) | ((static_cast<uint32_t>(g) & 255) << 8) |
-         (static_cast<uint32_t>(b) & 255);
-}
-
-bool ItemColour(const T3DEntData& m, const T3DEnt& e, uint32_t& key) {
-  const auto in = [&e](int32_t count, size_t size) {
-    return e.en >= 0 && e.en < count && static_cast<size_t>(e.en) < size;
-  };
-  const auto i = static_cast<size_t>(e.en);
-  switch (e.et) {
-    case 1:
-      if (!in(m.lnN, m.ln.size())) return false;
-      key = Key(m.ln[i].r, m.ln[i].g, m.ln[i].b);
-      return true;
-    case 2:
-      if (!in(m.f3N, m.f3.size())) return false;
-      key = Key(m.f3[i].r, m.f3[i].g, m.f3[i].b);
-      return true;
-    case 3:
-      if (!in(m.f4N, m.f4.size())) return false;
-      key = Key(m.f4[i].r, m.f4[i].g, m.f4[i].b);
-      return true;
-    default:
-      return false;
-  }
+// The key ColourGroups gives the item's colour, so that both writers of a
+// model name its colours alike.
+template <class Item>
+uint32_t Key(const Item& item) {
+  return (static_cast<uint32_t>(item.r) << 16) + (static_cast<uint32_t>(item.g) << 8) +
+         static_cast<uint32_t>(item.b);
 }
 
 std::string HexDigit(size_t v) { return std::string(1, "0123456789ABCDEF"[v & 15]); }
@@ -44,16 +27,15 @@ std::string HexDigit(size_t v) { return std::string(1, "0123456789ABCDEF"[v & 15
 
 LayerGroups GroupByLayerAndColour(const T3DEntData& m) {
   LayerGroups t;
-  const size_t n = std::min(static_cast<size_t>(std::max(m.enN, 0)), m.en.size());
+  const HeldCounts held = CountHeld(m);
   // Groups in order of first appearance, then sorted by layer (stable, so
   // colours keep that order within a layer); items listed by counting sort.
-  std::vector<size_t> group_of(n, kNone);
+  std::vector<size_t> group_of(held.entries, kNone);
   std::unordered_map<uint64_t, size_t> group_index;
   std::unordered_map<uint32_t, size_t> colour_index;
   std::vector<LayerColourGroup> groups;
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t colour = 0;
-    if (!ItemColour(m, m.en[i], colour)) continue;
+  ForEachItem(m, [&](size_t i, const auto& item) {
+    const uint32_t colour = Key(item);
     const uint8_t layer = i < m.enLay.size() ? m.enLay[i] : uint8_t{0};
     const uint64_t key = (uint64_t{layer} << 32) | colour;
     auto [it, added] = group_index.try_emplace(key, groups.size());
@@ -64,11 +46,11 @@ LayerGroups GroupByLayerAndColour(const T3DEntData& m) {
     }
     group_of[i] = it->second;
     LayerColourGroup& g = groups[it->second];
-    if (m.en[i].et == 1)
+    if (m.en[i].et == ItemKind::Line)
       ++g.line_count;
     else
       ++g.face_count;
-  }
+  });
   std::vector<size_t> order(groups.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
@@ -91,10 +73,10 @@ LayerGroups GroupByLayerAndColour(const T3DEntData& m) {
     face_next[r] = t.groups[r].face_begin;
     line_next[r] = t.groups[r].line_begin;
   }
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < held.entries; ++i) {
     if (group_of[i] == kNone) continue;
     const size_t r = rank[group_of[i]];
-    if (m.en[i].et == 1)
+    if (m.en[i].et == ItemKind::Line)
       t.lines[line_next[r]++] = static_cast<int32_t>(i);
     else
       t.faces[face_next[r]++] = static_cast<int32_t>(i);
@@ -117,29 +99,15 @@ std::string ColourName(uint32_t colour) {
 }
 
 size_t ItemCorners(const T3DEntData& m, int32_t pos, T3DPoint (&out)[6]) {
-  const T3DEnt& e = m.en[static_cast<size_t>(pos)];
-  const auto i = static_cast<size_t>(e.en);
-  switch (e.et) {
-    case 1:
-      out[0] = m.ln[i].p1;
-      out[1] = m.ln[i].p2;
-      return 2;
-    case 2:
-      out[0] = m.f3[i].p1;
-      out[1] = m.f3[i].p2;
-      out[2] = m.f3[i].p3;
-      return 3;
-    default: {
-      const T3DFace4& f = m.f4[i];
-      out[0] = f.p1;
-      out[1] = f.p2;
-      out[2] = f.p3;
-      out[3] = f.p1;
-      out[4] = f.p3;
-      out[5] = f.p4;
-      return 6;
-    }
-  }
+  size_t n = 0;
+  const auto put = [&](std::initializer_list<T3DPoint> corners) {
+    for (const T3DPoint& p : corners) out[n++] = p;
+  };
+  ForEachItemAt(m, {&pos, 1},
+                Overload{[&](size_t, const T3DLine& l) { put({l.p1, l.p2}); },
+                         [&](size_t, const T3DFace3& f) { put({f.p1, f.p2, f.p3}); },
+                         [&](size_t, const T3DFace4& f) { put({f.p1, f.p2, f.p3, f.p1, f.p3, f.p4}); }});
+  return n;
 }
 
 }  // namespace vilk

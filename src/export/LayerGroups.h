@@ -22,7 +22,7 @@ struct LayerNames {
 
 struct LayerColourGroup {
   uint8_t layer = 0;
-  uint32_t colour = 0;   // r << 16 | g << 8 | b, components taken modulo 256
+  uint32_t colour = 0;   // (r << 16) + (g << 8) + b, the key of export/ColourGroups
   size_t material = 0;   // index into LayerGroups::colours
   size_t face_begin = 0, face_count = 0;  // into LayerGroups::faces
   size_t line_begin = 0, line_count = 0;  // into LayerGroups::lines
@@ -37,9 +37,9 @@ struct LayerGroups {
   std::vector<int32_t> lines;  // en positions of lines
 };
 
-// One pass over the store, linear in its items. Items of an unknown kind or
-// with an index outside their list are left out; an item without a recorded
-// layer key (enLay shorter than the store) counts as layer 0.
+// Two passes over the store (model/ModelWalk.h: entries that name nothing
+// are left out), linear in its items; an item without a recorded layer key
+// (enLay shorter than the store) counts as layer 0.
 LayerGroups GroupByLayerAndColour(const T3DEntData& m);
 
 // The node name of layer key `key`: the layer group's name and the layer's
@@ -48,11 +48,12 @@ LayerGroups GroupByLayerAndColour(const T3DEntData& m);
 // hex digit ("0-A" for layer A of group 0 without names).
 std::string LayerNodeName(const LayerNames& names, uint8_t key);
 
-// "Color-RRGGBB": the name the layered exports give a colour's material.
+// "Color-RRGGBB" (components 0 to 255, as ColourGroup gives them): the name
+// the layered exports give a colour's material.
 std::string ColourName(uint32_t colour);
 
-// The corners of item en[pos] of `m` (a valid line, triangle or
-// quadrilateral): a line's two ends, a triangle's three corners, a
+// The corners of the item at draw position `pos` of `m`, none for an entry
+// that names nothing: a line's two ends, a triangle's three corners, a
 // quadrilateral as the two triangles p1 p2 p3 and p1 p3 p4 (six corners).
 // Returns the number of corners written to `out`.
 size_t ItemCorners(const T3DEntData& m, int32_t pos, T3DPoint (&out)[6]);
