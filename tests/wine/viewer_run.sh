@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Inside a private X server (xvfb-run): two starts of WORK/vilk25d.exe beside
-# the example exchange file. Without a window manager Wine puts the frame
-# exactly at the stored place, its client area 4 pixels in and 23 down.
+# Inside a private X server (xvfb-run), beside the example exchange file:
+#   viewer_run.sh WORK        starts of WORK/vilk25d.exe from no settings,
+#                             from a stored place and from a lost one
+#   viewer_run.sh WORK nogl   WORK/vilk25d.exe built without a rendering
+#                             context: the message, and the program runs on
+# Without a window manager Wine puts the frame exactly at the stored place,
+# its client area 4 pixels in and 23 down.
 set -euo pipefail
 work=$1
+mode=${2:-}
 cd "$work"
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
@@ -14,8 +19,9 @@ fail() {
 }
 
 # count KIND X Y W H: pixels of the last screenshot in the rectangle that are
-# "coloured" (channels more than 40 apart: the model and the axes) or
-# "grey" (the view's background, 127 or 128 on every channel).
+# "coloured" (channels more than 40 apart: the model and the axes), "grey"
+# (the view's background, 127 or 128 on every channel) or "panel" (the
+# window's money green).
 count() {
   convert "$work/shot.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
     awk -F'[(),]' -v kind="$1" 'NR > 1 {
@@ -24,6 +30,7 @@ count() {
       mn = r; if (g < mn) mn = g; if (b < mn) mn = b
       if (kind == "coloured" && mx - mn > 40) c++
       if (kind == "grey" && r == g && g == b && r >= 127 && r <= 128) c++
+      if (kind == "panel" && r == 192 && g == 220 && b == 192) c++
     } END { print c + 0 }'
 }
 
@@ -69,6 +76,38 @@ expect_settings() {  # expect_settings LINES...: the settings file, byte for byt
   fi
 }
 
+if [[ $mode == nogl ]]; then
+  # The message box's text as Wine's trace of it shows it.
+  message='MSGBOX_OnInit L"OPENGL\304c\5229\7528\51fa\6765\307e\305b\3093"'
+  WINEDEBUG=+msgbox wine ./vilk25d.exe >/dev/null 2>"$work/trace.txt" &
+  pid=$!
+  for _ in $(seq 60); do
+    sleep 2
+    grep -q MSGBOX_OnInit "$work/trace.txt" && break
+  done
+  sleep 2
+  shot
+  shown=$(grep -c MSGBOX_OnInit "$work/trace.txt" || true)
+  [[ $shown == 1 ]] || fail "$shown message boxes instead of one"
+  grep -qF "$message" "$work/trace.txt" || fail "the message is not OPENGLが利用出来ません: $(grep MSGBOX "$work/trace.txt" | head -n 2)"
+  # The view of the default window (frame at 50,50, 320x240) keeps the
+  # window's colour: painted, without a picture.
+  panel=$(count panel 60 150 300 130)
+  ((panel > 30000)) || fail "the view area is not painted ($panel pixels of the window's colour)"
+  # The message box and the window both take WM_CLOSE: the program has run
+  # on and closes as usual, writing its settings.
+  wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"
+  for _ in $(seq 30); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 1
+  done
+  kill -0 $pid 2>/dev/null && { fail "the viewer did not end after WM_CLOSE"; kill $pid || true; }
+  expect_settings 50 50 320 240 1 0 "" 8
+  echo "no rendering context: $shown message, $panel pixels of the window's colour in the view"
+  ((failures == 0))
+  exit
+fi
+
 # First start: no settings file, so the defaults; closing writes them.
 run 50 50 320 240
 expect_settings 50 50 320 240 1 0 "" 8
@@ -80,5 +119,10 @@ printf '\xEF\xBB\xBF200\r\n150\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n' >vilk25d.da
 run 200 150 711 400
 [[ $(count coloured 0 0 190 140) == 0 ]] || fail "something coloured outside the restored window"
 expect_settings 200 150 711 400 0 1 "" 6
+
+# A place whose title bar lies on no screen comes back on the nearest one.
+printf '\xEF\xBB\xBF-5000\r\n-5000\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n' >vilk25d.dat
+run 0 0 711 400
+expect_settings 0 0 711 400 0 1 "" 6
 
 ((failures == 0))

@@ -8,7 +8,11 @@
 #       a name and read by --info
 #   wine_tests.sh viewer  WINDOWS_BUILD SOURCE_DIR
 #       vilk25d.exe beside the example shows the model, writes its settings
-#       file at close, and a second start restores the place
+#       file at close, a second start restores the place, a lost place
+#       comes back on the screen
+#   wine_tests.sh viewer_nogl WINDOWS_BUILD SOURCE_DIR
+#       vilk25d-nogl.exe (no rendering context) says "OPENGLが利用出来ません"
+#       once and runs on without a picture
 # Exit 0 on success, 1 on a failure, 77 (skipped) when Wine or the Windows
 # build is missing.
 set -euo pipefail
@@ -159,8 +163,23 @@ case "$mode" in
     exit $?
     ;;
 
+  viewer_nogl)
+    src=$1
+    exe=$win/vilk25d-nogl.exe
+    [[ -f $exe ]] || { echo "SKIP: $exe not built"; exit 77; }
+    for tool in xvfb-run import convert; do
+      command -v $tool >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
+    done
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    cp "$exe" "$work/vilk25d.exe"
+    cp "$src/examples/house/JWC_TEMP.TXT" "$work/JWC_TEMP.TXT"
+    xvfb-run -a -s "-screen 0 1024x768x24" "$(dirname "$0")/viewer_run.sh" "$work" nogl
+    exit $?
+    ;;
+
   *)
-    echo "usage: $0 prefix|convert|viewer WINDOWS_BUILD ..." >&2
+    echo "usage: $0 prefix|convert|viewer|viewer_nogl WINDOWS_BUILD ..." >&2
     exit 2
     ;;
 esac
