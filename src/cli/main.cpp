@@ -99,18 +99,28 @@ int Run(const cli::Options& o) {
   if (const auto hint = cli::MillimetreHint(model, scl, o.metres))
     Print(stderr, "vilk25d-convert: " + *hint + "\n");
 
+  size_t colours = 0;
   if (!o.output.empty()) {
+    const auto writing = [&progress](uint64_t done, uint64_t total) {
+      progress.Show(cli::PercentText("writing: ", static_cast<long long>(done),
+                                     static_cast<long long>(total)));
+    };
     const LayerNames names{jg.LGrpName, jg.LayName};
     const DaeSaveResult r =
         o.glb       ? SaveGlbFile(model, scl, names, o.output)
         : o.compact ? SaveCompactDaeFile(model, scl, o.decimals, names, o.output, SystemLocalTime)
-                    : SaveDaeFile(model, scl, o.decimals, o.output, SystemLocalTime);
+                    : SaveDaeFile(model, scl, o.decimals, o.output, SystemLocalTime, writing);
+    progress.Clear();
     if (r.status != DaeSaveResult::Status::kSaved)
       return Fail(kIoError, ToUtf8(r.message) + (r.detail.empty() ? "" : " (" + r.detail + ")"));
+    // Only the default document counts its colours on the way.
+    colours = r.colours > 0 ? r.colours : DaeColourCount(model);
+  } else {
+    colours = DaeColourCount(model);
   }
   Print(stdout, "lines " + std::to_string(model.lnN) + ", triangles " + std::to_string(model.f3N) +
                     ", quadrilaterals " + std::to_string(model.f4N) + ", colours " +
-                    std::to_string(DaeColourCount(model)) + ", scale 1/" + Shortest(scl) + "\n");
+                    std::to_string(colours) + ", scale 1/" + Shortest(scl) + "\n");
   return kOk;
 }
 

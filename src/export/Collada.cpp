@@ -10,7 +10,8 @@
 #include "export/DaeDocument.h"
 #include "export/GlbDocument.h"
 #include "export/NumberFormat.h"
-#include "platform/Platform.h"
+#include "export/ColourGroups.h"
+#include "platform/AtomicFile.h"
 #include "util/TextFile.h"
 
 namespace vilk {
@@ -48,12 +49,13 @@ std::string FormatDaeTime(const LocalDateTime& t) {
 
 namespace {
 
-// Builds a document into memory with `build` (false with a reason when it
-// cannot) and puts it at `path` atomically; the one save path of every
-// format.
-template <class Build>
+// Writes a document with `write` (false with a reason when it cannot) into
+// the temporary file beside `path` that replaces it only when complete; the
+// one save path of every format. `write` hands its bytes to the sink in
+// pieces (a streamed document) or at once (one built in memory).
+template <class Write>
 DaeSaveResult SaveDocument(const T3DEntData& model, const std::filesystem::path& path,
-                           Build&& build) {
+                           Write&& write) {
   if (model.lnN <= 0 && model.f3N <= 0 && model.f4N <= 0) return {};
   if (model.overBudget) {
     return {DaeSaveResult::Status::kFailed,
@@ -62,9 +64,14 @@ DaeSaveResult SaveDocument(const T3DEntData& model, const std::filesystem::path&
                 " items"};
   }
   try {
-    std::string doc, error;
-    if (!build(doc, error)) return Failed(path, error);
-    if (!platform::WriteFileAtomic(path, doc, &error)) return Failed(path, error);
+    platform::AtomicFile file(path);
+    if (!file.ok()) return Failed(path, file.error());
+    const DaeSink sink = [&file](std::string_view bytes) { return file.Write(bytes); };
+    std::string error;
+    // A refusing sink leaves its reason in the file; the writer's own
+    // reasons (a value that is not finite) come back in `error`.
+    if (!write(sink, error)) return Failed(path, error.empty() ? file.error() : error);
+    if (!file.Commit()) return Failed(path, file.error());
     return {DaeSaveResult::Status::kSaved, Message(path, u"】を保存しました"), {}};
   } catch (const std::bad_alloc&) {
     return Failed(path, "not enough memory for the document");
@@ -89,24 +96,32 @@ std::pair<std::string, std::string> DocumentTimes(const std::filesystem::path& p
 }  // namespace
 
 DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals,
-                          const std::filesystem::path& path, const LocalClock& clock) {
-  return SaveDocument(model, path, [&](std::string& doc, std::string& error) {
+                          const std::filesystem::path& path, const LocalClock& clock,
+                          const DaeProgress& progress) {
+  size_t colours = 0;
+  // Streamed: the document is never whole in memory.
+  DaeSaveResult r = SaveDocument(model, path, [&](const DaeSink& sink, std::string& error) {
     const auto [created, now] = DocumentTimes(path, clock);
-    if (BuildDaeDocument(model, scl * 0.001, DecimalsFromText(decimals), created, now, doc))
-      return true;
-    error = NotFinite(scl);
-    return false;
+    const ColourTable table = GroupByColour(model);
+    colours = table.groups.size();
+    const DaeWriteStatus status = WriteDaeDocument(
+        model, table, scl * 0.001, DecimalsFromText(decimals), created, now, sink, progress);
+    if (status == DaeWriteStatus::kNotFinite) error = NotFinite(scl);
+    return status == DaeWriteStatus::kDone;
   });
+  if (r.status == DaeSaveResult::Status::kSaved) r.colours = colours;
+  return r;
 }
 
 DaeSaveResult SaveCompactDaeFile(const T3DEntData& model, double scl, TextView decimals,
                                  const LayerNames& names, const std::filesystem::path& path,
                                  const LocalClock& clock) {
-  return SaveDocument(model, path, [&](std::string& doc, std::string& error) {
+  return SaveDocument(model, path, [&](const DaeSink& sink, std::string& error) {
     const auto [created, now] = DocumentTimes(path, clock);
+    std::string doc;
     if (BuildCompactDaeDocument(model, scl * 0.001, DecimalsFromText(decimals), names, created,
                                 now, doc))
-      return true;
+      return sink(doc);
     error = NotFinite(scl);
     return false;
   });
@@ -114,8 +129,9 @@ DaeSaveResult SaveCompactDaeFile(const T3DEntData& model, double scl, TextView d
 
 DaeSaveResult SaveGlbFile(const T3DEntData& model, double scl, const LayerNames& names,
                           const std::filesystem::path& path) {
-  return SaveDocument(model, path, [&](std::string& doc, std::string& error) {
-    return BuildGlbDocument(model, scl * 0.001, names, doc, &error);
+  return SaveDocument(model, path, [&](const DaeSink& sink, std::string& error) {
+    std::string doc;
+    return BuildGlbDocument(model, scl * 0.001, names, doc, &error) && sink(doc);
   });
 }
 

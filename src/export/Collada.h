@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "export/DaeDocument.h"
 #include "export/LayerGroups.h"
 #include "model/T3DEntData.h"
 #include "util/Text.h"
@@ -35,6 +36,8 @@ struct DaeSaveResult {
   Text message;
   // Why a save failed, in plain words (for the command line); else empty.
   std::string detail;
+  // Colours (effects) of the saved document; 0 unless saved.
+  size_t colours = 0;
 };
 
 // Writes `model` to `path` as one COLLADA document.
@@ -50,9 +53,12 @@ struct DaeSaveResult {
 // `path` that replaces `path` only when complete: on any failure (folder not
 // writable, disk full, `path` a folder, a value that is not finite) an older
 // file at `path` is left untouched, nothing else remains, and kFailed comes
-// back with the message. Never throws.
+// back with the message. The document is streamed into the temporary file
+// (platform::AtomicFile), never held whole in memory; `progress`, when
+// given, hears how far the writing is (DaeProgress). Never throws.
 DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals,
-                          const std::filesystem::path& path, const LocalClock& clock);
+                          const std::filesystem::path& path, const LocalClock& clock,
+                          const DaeProgress& progress = {});
 
 // The same model, scale, messages and atomic replacement as SaveDaeFile,
 // written as the compact COLLADA document of BuildCompactDaeDocument

@@ -15,18 +15,33 @@ namespace vilk {
 namespace {
 
 constexpr std::string_view kEol = "\r\n";
+// The text is handed to the sink in pieces of about this size, so memory
+// stays bounded whatever the model's size.
+constexpr size_t kPiece = size_t{1} << 20;
 
 class DocWriter {
  public:
-  DocWriter(const T3DEntData& m, double q, int32_t n, std::string& out)
-      : m_(m), q_(q), n_(n), out_(out) {}
+  DocWriter(const T3DEntData& m, double q, int32_t n, const DaeSink& sink,
+            const DaeProgress& progress, uint64_t total)
+      : m_(m), q_(q), n_(n), sink_(sink), progress_(progress), total_(total) {
+    out_.reserve(kPiece + 4096);
+  }
 
-  bool ok() const { return ok_; }
+  DaeWriteStatus status() const { return status_; }
+  bool ok() const { return status_ == DaeWriteStatus::kDone; }
 
   void Line(int indent, std::string_view text) {
     out_.append(static_cast<size_t>(indent), ' ');
     out_ += text;
     out_ += kEol;
+    Spill();
+  }
+
+  // Hands the rest to the sink; the last progress report says all is done.
+  void Finish() {
+    if (!ok()) return;
+    Send();
+    if (ok() && progress_) progress_(total_, total_);
   }
 
   void Head(std::string_view created, std::string_view modified) {
@@ -69,7 +84,7 @@ class DocWriter {
 
   void Geometries(const ColourTable& t) {
     Line(0, "<library_geometries>");
-    for (size_t i = 0; i < t.groups.size() && ok_; ++i) Geometry(t, i);
+    for (size_t i = 0; i < t.groups.size() && ok(); ++i) Geometry(t, i);
     Line(0, "</library_geometries>");
   }
 
@@ -97,8 +112,23 @@ class DocWriter {
   }
 
  private:
+  void Send() {
+    if (!ok()) return;
+    if (!out_.empty() && !sink_(out_)) status_ = DaeWriteStatus::kSinkFailed;
+    out_.clear();
+  }
+  void Spill() {
+    if (out_.size() < kPiece) return;
+    Send();
+    if (ok() && progress_) progress_(done_, total_);
+  }
+  // One item's text line is complete: counted, and the piece sent when full.
+  void ItemDone() {
+    ++done_;
+    Spill();
+  }
   void Number(double x) {
-    if (!AppendScaled(out_, x, q_, n_)) ok_ = false;
+    if (!AppendScaled(out_, x, q_, n_)) status_ = DaeWriteStatus::kNotFinite;
   }
   void Point(const T3DPoint& p, bool first) {
     if (!first) out_ += ' ';
@@ -146,6 +176,7 @@ class DocWriter {
                 "\">");
     // Faces first, then lines: one text line of corners per item.
     const auto corners = [&](size_t, const auto& item) {
+      if (!ok()) return;
       out_ += pad10;
       Point(item.p1, true);
       Point(item.p2, false);
@@ -153,6 +184,7 @@ class DocWriter {
       if constexpr (!std::is_same_v<Item, T3DLine>) Point(item.p3, false);
       if constexpr (std::is_same_v<Item, T3DFace4>) Point(item.p4, false);
       out_ += kEol;
+      ItemDone();
     };
     ForEachItemAt(m_, faces, corners);
     ForEachItemAt(m_, lines, corners);
@@ -174,15 +206,19 @@ class DocWriter {
       // One normal per triangle: a quadrilateral is the fan (1,2,3), (1,3,4).
       ForEachItemAt(m_, faces, Overload{
           [&](size_t, const T3DFace3& f) {
+            if (!ok()) return;
             out_ += pad10;
             Normal(f.p1, f.p2, f.p3, true);
             out_ += kEol;
+            ItemDone();
           },
           [&](size_t, const T3DFace4& f) {
+            if (!ok()) return;
             out_ += pad10;
             Normal(f.p1, f.p2, f.p3, true);
             Normal(f.p1, f.p3, f.p4, false);
             out_ += kEol;
+            ItemDone();
           },
           [](size_t, const T3DLine&) {}});
       Line(8, "</float_array>");
@@ -204,7 +240,7 @@ class DocWriter {
     Line(6, "</vertices>");
 
     uint64_t a = 0;
-    if (g.triangles > 0) {
+    if (g.triangles > 0 && ok()) {
       Line(6, "<triangles count=\"" + std::to_string(g.triangles) + "\" material=\"Color" + k +
                   "\">");
       Line(8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\" />");
@@ -213,19 +249,23 @@ class DocWriter {
       uint64_t tn = 0;
       ForEachItemAt(m_, faces, Overload{
           [&](size_t, const T3DFace3&) {
+            if (!ok()) return;
             out_.append(8, ' ');
             Triangle(a, a + 1, a + 2, tn, true);
             a += 3;
             tn += 1;
             out_ += kEol;
+            ItemDone();
           },
           [&](size_t, const T3DFace4&) {
+            if (!ok()) return;
             out_.append(8, ' ');
             Triangle(a, a + 1, a + 2, tn, true);
             Triangle(a, a + 2, a + 3, tn + 1, false);
             a += 4;
             tn += 2;
             out_ += kEol;
+            ItemDone();
           },
           [](size_t, const T3DLine&) {}});
       Line(8, "</p>");
@@ -234,7 +274,8 @@ class DocWriter {
     const std::string lines_head = "<lines count=\"1\" material=\"Color" + k + "\">";
     const std::string lines_input =
         "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\" />";
-    for (size_t j = 0; j < lines.size(); ++j) {
+    for (size_t j = 0; j < lines.size() && ok(); ++j) {
+      ++done_;
       Line(6, lines_head);
       Line(8, lines_input);
       out_.append(8, ' ');
@@ -252,22 +293,12 @@ class DocWriter {
   const T3DEntData& m_;
   double q_;
   int32_t n_;
-  std::string& out_;
-  bool ok_ = true;
+  const DaeSink& sink_;
+  const DaeProgress& progress_;
+  uint64_t done_ = 0, total_ = 0;
+  std::string out_;
+  DaeWriteStatus status_ = DaeWriteStatus::kDone;
 };
-
-// A generous guess of the document's size, so the buffer is allocated once:
-// a number is taken as 10 characters before its decimals (sign, digits,
-// point, space), a line item's own lines element as 200 characters.
-size_t EstimateSize(const ColourTable& t, int32_t decimals) {
-  const size_t per_number = 10 + static_cast<size_t>(decimals);
-  size_t size = 4096;
-  for (const ColourGroup& g : t.groups) {
-    size += 3000 + g.vertices * 3 * per_number + g.triangles * 3 * per_number +
-            g.faces * 12 + g.triangles * 60 + g.lines * 212;
-  }
-  return size;
-}
 
 }  // namespace
 
@@ -294,18 +325,31 @@ void AppendDaeHead(std::string& out, std::string_view created, std::string_view 
 
 size_t DaeColourCount(const T3DEntData& model) { return GroupByColour(model).groups.size(); }
 
-bool BuildDaeDocument(const T3DEntData& model, double q, int32_t decimals,
-                      std::string_view created, std::string_view modified, std::string& out) {
-  const ColourTable table = GroupByColour(model);
-  out.reserve(out.size() + EstimateSize(table, decimals));
-  DocWriter w(model, q, std::clamp(decimals, int32_t{0}, int32_t{12}), out);
+DaeWriteStatus WriteDaeDocument(const T3DEntData& model, const ColourTable& table, double q,
+                                int32_t decimals, std::string_view created,
+                                std::string_view modified, const DaeSink& sink,
+                                const DaeProgress& progress) {
+  uint64_t total = 0;
+  for (const ColourGroup& g : table.groups) total += 3 * g.faces + 2 * g.lines;
+  DocWriter w(model, q, std::clamp(decimals, int32_t{0}, int32_t{12}), sink, progress, total);
+  if (progress) progress(0, total);
   w.Head(created, modified);
   w.Effects(table);
   w.Materials(table);
   w.Geometries(table);
-  if (!w.ok()) return false;
   w.Scene(table);
-  return true;
+  w.Finish();
+  return w.status();
+}
+
+bool BuildDaeDocument(const T3DEntData& model, double q, int32_t decimals,
+                      std::string_view created, std::string_view modified, std::string& out) {
+  const auto append = [&out](std::string_view bytes) {
+    out += bytes;
+    return true;
+  };
+  return WriteDaeDocument(model, GroupByColour(model), q, decimals, created, modified, append) ==
+         DaeWriteStatus::kDone;
 }
 
 }  // namespace vilk

@@ -3,22 +3,44 @@
 // parts of SaveDaeFile that touch no file system.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "export/ColourGroups.h"
 #include "model/T3DEntData.h"
 
 namespace vilk {
 
-// Appends the whole document for `model` to `out`: coordinates and normal
+// Where the document's bytes go, in order, a piece of about a megabyte at a
+// time; false stops the writing.
+using DaeSink = std::function<bool(std::string_view bytes)>;
+// How far the writing is: called with (0, total) first, after every piece
+// and with (total, total) at a successful end. The work counts each face
+// three times (its positions, normals and indices) and each line twice.
+using DaeProgress = std::function<void(uint64_t done, uint64_t total)>;
+
+enum class DaeWriteStatus { kDone, kNotFinite, kSinkFailed };
+
+// Writes the whole document for `model` to `sink`: coordinates and normal
 // components times q (= scl * 0.001) with `decimals` decimals (0..12),
-// lines ended by CR LF, no byte-order mark. Items are grouped by colour in
-// one pass over the store (colours numbered by first appearance); items of
-// an unknown kind or with an index outside their list are left out.
+// lines ended by CR LF, no byte-order mark. `table` is the model's colour
+// grouping (GroupByColour; colours numbered by first appearance); items
+// of an unknown kind or with an index outside their list are left out.
 // `created` and `modified` are written as given (bytes, unchanged).
-// Returns false when a value is not finite: `out` then holds a partial
-// document that must not be written.
+// Memory beyond the table stays at about one piece, whatever the model's
+// size. kNotFinite when a value is not finite, kSinkFailed when the sink
+// refused a piece: the sink then has part of a document, which must not be
+// kept; writing stops at the first failure.
+DaeWriteStatus WriteDaeDocument(const T3DEntData& model, const ColourTable& table, double q,
+                                int32_t decimals, std::string_view created,
+                                std::string_view modified, const DaeSink& sink,
+                                const DaeProgress& progress = {});
+
+// The same document appended to `out` in memory (tests, benchmarks, the
+// fuzzers). Returns false when a value is not finite: `out` then holds a
+// partial document.
 bool BuildDaeDocument(const T3DEntData& model, double q, int32_t decimals,
                       std::string_view created, std::string_view modified, std::string& out);
 

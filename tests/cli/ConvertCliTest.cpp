@@ -391,6 +391,7 @@ TEST_F(ConvertCli, ProgressLineOnlyOnATerminal) {
   EXPECT_EQ(tty.out, plain.out);
   EXPECT_EQ(plain.err, "");
   EXPECT_NE(tty.err.find("\rconverting: layer "), std::string::npos) << tty.err;
+  EXPECT_NE(tty.err.find("\rwriting: "), std::string::npos) << tty.err;
   // Erased at the end: the last thing on the terminal is a blank line start.
   ASSERT_FALSE(tty.err.empty());
   EXPECT_EQ(tty.err.back(), '\r');
