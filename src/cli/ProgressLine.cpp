@@ -9,7 +9,11 @@ double ProgressLine::SteadySeconds() {
 }
 
 ProgressLine::ProgressLine(std::FILE* out, bool enabled, Clock clock, double delay)
-    : out_(out), enabled_(enabled && out != nullptr), clock_(std::move(clock)) {
+    : out_(out),
+      enabled_(enabled && out != nullptr),
+      clock_(std::move(clock)),
+      // A line due at once (a test) is drawn at every update.
+      interval_(delay < 0.1 ? delay : 0.1) {
   start_ = enabled_ ? clock_() : 0;
   next_ = start_ + delay;
 }
@@ -20,7 +24,7 @@ void ProgressLine::Show(std::string_view text) {
   if (!enabled_) return;
   const double now = clock_();
   if (now < next_) return;
-  next_ = now + 0.1;
+  next_ = now + interval_;
   // Carriage return and spaces over the rest of a longer old line: plain
   // enough for every terminal and console.
   std::string line = "\r";

@@ -1,7 +1,8 @@
 #pragma once
 // One updating progress line for a person watching a terminal: nothing in
 // the first half second (short work stays silent), then the latest text at
-// most ten times a second, each drawn over the last, and erased before
+// most ten times a second (every time when the delay is 0), each drawn over
+// the last, and erased before
 // anything else is printed. Disabled, it prints nothing at all.
 #include <cstdio>
 #include <functional>
@@ -31,7 +32,7 @@ class ProgressLine {
   std::FILE* out_;
   bool enabled_;
   Clock clock_;
-  double start_, next_ = 0;
+  double interval_, start_ = 0, next_ = 0;
   size_t shown_ = 0;  // length of the line on the terminal, 0 for none
 };
 
