@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "convert/Make3DData.h"
+#include "export/Collada.h"
+#include "export/ColourGroups.h"
 #include "export/DaeDocument.h"
 #include "util/TextFile.h"
 
@@ -468,10 +470,10 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
   // The scale the window takes.
   const double scl = jg.DrawingScale();
   const double q = scl * 0.001;
+  // The product's own item budget bounds each input's time and memory: a
+  // single curve may take 100 000 segments by design, so a few short lines
+  // can ask for millions of items.
   T3DEntData model;
-  // A single curve may take 100 000 segments by design, so a few short lines
-  // can ask for millions of items; bound each input's time and memory.
-  model.enLimit = 1000000;
   TConverter converter(jg, model);
   for (const bool metres : {true, false}) {
     const char* unit = metres ? "metres: " : "millimetres: ";
@@ -488,9 +490,24 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
     }
     // Different decimals per input, so rounding at every width gets exercised.
     const auto decimals = metres ? 12 : static_cast<int32_t>(bytes.size() % 13);
+    if (model.overBudget) {
+      // Cut off at the budget: the product saves nothing and says why.
+      const std::filesystem::path target = folder / "over-budget.dae";
+      const DaeSaveResult r = SaveDaeFile(model, scl, u"3", target, {});
+      if (r.status != DaeSaveResult::Status::kFailed || std::filesystem::exists(target))
+        return unit + std::string("a model over its item budget was saved");
+      continue;
+    }
+    // The text check holds the whole document; a larger model is streamed
+    // through and only has to come out complete.
+    constexpr int32_t kWholeTextCheck = 1000000;
     std::string doc;
-    if (!BuildDaeDocument(model, q, decimals, "2000-01-01T00:00:00Z", "2000-01-01T00:00:00Z",
-                          doc)) {
+    const auto keep = [&doc, &model](std::string_view piece) {
+      if (model.enN <= kWholeTextCheck) doc += piece;
+      return true;
+    };
+    if (WriteDaeDocument(model, GroupByColour(model), q, decimals, "2000-01-01T00:00:00Z",
+                         "2000-01-01T00:00:00Z", keep) != DaeWriteStatus::kDone) {
       // Only values near the end of the double range (products, normals)
       // may refuse a finite model.
       if (std::abs(q) <= 1e3 && Largest(model) <= 1e100) {
@@ -498,6 +515,7 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
       }
       continue;
     }
+    if (model.enN > kWholeTextCheck) continue;
     if (Verbose()) std::fprintf(stderr, "%sdocument of %zu bytes\n", unit, doc.size());
     err = CheckDaeText(doc);
     if (!err.empty()) return unit + err;

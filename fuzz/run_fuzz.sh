@@ -12,9 +12,11 @@ work=${3:-$build/fuzz-work}
 mkdir -p "$work/crashes"
 "$root/fuzz/make_corpus.sh" "$work/seeds"
 
-# Per input: at most 30 s (sanitized code on a busy machine), 2 GiB resident
-# and 1 GiB in one allocation; inputs up to 8 KiB (the examples are a few KiB).
-common=(-timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=1024 -max_len=8192
+# Per input: at most 30 s (sanitized code on a busy machine), 3 GiB resident
+# and 2 GiB in one allocation (a model at the product's item budget of ten
+# million items holds about 1.2 GiB); inputs up to 8 KiB (the examples are a
+# few KiB).
+common=(-timeout=30 -rss_limit_mb=3072 -malloc_limit_mb=2048 -max_len=8192
         -print_final_stats=1 -max_total_time="$seconds")
 
 status=0
