@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -213,8 +214,9 @@ class GroupWriter {
     Line(o, 8, "<input semantic=\"POSITION\" source=\"#" + id + "-Pos\"/>");
     Line(o, 6, "</vertices>");
     if (tri_count_ > 0) {
-      Line(o, 6, "<triangles count=\"" + std::to_string(tri_count_) + "\" material=\"" +
-                     material_ + "\">");
+      Line(o, 6,
+           "<triangles count=\"" + std::to_string(tri_count_) + "\" material=\"" + material_ +
+               "\">");
       Line(o, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\"/>");
       Line(o, 8, "<input offset=\"1\" semantic=\"NORMAL\" source=\"#" + id + "-Nrm\"/>");
       Line(o, 8, "<p>");
@@ -223,8 +225,8 @@ class GroupWriter {
       Line(o, 6, "</triangles>");
     }
     if (line_count_ > 0) {
-      Line(o, 6, "<lines count=\"" + std::to_string(line_count_) + "\" material=\"" + material_ +
-                     "\">");
+      Line(o, 6,
+           "<lines count=\"" + std::to_string(line_count_) + "\" material=\"" + material_ + "\">");
       Line(o, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\"/>");
       Line(o, 8, "<p>");
       o += line_text_;
@@ -239,8 +241,7 @@ class GroupWriter {
     std::string& o = *out_;
     const std::string c = std::to_string(count);
     Line(o, 6, "<source id=\"" + id + "\">");
-    Line(o, 8, "<float_array id=\"" + id + "-array\" count=\"" + std::to_string(3 * count) +
-                   "\">");
+    Line(o, 8, "<float_array id=\"" + id + "-array\" count=\"" + std::to_string(3 * count) + "\">");
     o += text;
     Line(o, 8, "</float_array>");
     Line(o, 8, "<technique_common>");
@@ -285,9 +286,10 @@ void Effects(std::string& out, const LayerGroups& t) {
     Line(out, 6, "<technique sid=\"COMMON\">");
     Line(out, 8, "<lambert>");
     Line(out, 10, "<diffuse>");
-    Line(out, 12, "<color>" + ColourComponentText((colour >> 16) & 255) + " " +
-                      ColourComponentText((colour >> 8) & 255) + " " +
-                      ColourComponentText(colour & 255) + " 1</color>");
+    Line(out, 12,
+         "<color>" + ColourComponentText((colour >> 16) & 255) + " " +
+             ColourComponentText((colour >> 8) & 255) + " " + ColourComponentText(colour & 255) +
+             " 1</color>");
     Line(out, 10, "</diffuse>");
     Line(out, 8, "</lambert>");
     Line(out, 6, "</technique>");
@@ -310,18 +312,27 @@ struct LayerNode {
   std::vector<std::pair<std::string, std::string>> geometries;  // id, material
 };
 
-void Scene(std::string& out, const std::vector<LayerNode>& nodes, const LayerNames& names) {
+void Scene(std::string& out, const std::vector<LayerNode>& nodes, const LayerNames& names,
+           std::set<std::string>& ids) {
   Line(out, 0, "<library_visual_scenes>");
   Line(out, 2, "<visual_scene id=\"DefaultScene\">");
   for (const LayerNode& node : nodes) {
     const std::string name = LayerNodeName(names, node.layer);
-    Line(out, 4, "<node id=\"L" + Hex2(node.layer) + "\" name=\"" + XmlNameOf(name) + "\">");
+    // assimp names a node by its id, so the id is the name too; an XML name
+    // taken already gets the layer key, then a number.
+    const std::string base = XmlNameOf(name);
+    std::string node_id = base;
+    if (ids.count(node_id) > 0) node_id += "-L" + Hex2(node.layer);
+    for (int k = 2; ids.count(node_id) > 0; ++k)
+      node_id = base + "-L" + Hex2(node.layer) + "-" + std::to_string(k);
+    ids.insert(node_id);
+    Line(out, 4, "<node id=\"" + node_id + "\" name=\"" + node_id + "\">");
     for (const auto& [id, material] : node.geometries) {
       Line(out, 6, "<instance_geometry url=\"#" + id + "\">");
       Line(out, 8, "<bind_material>");
       Line(out, 10, "<technique_common>");
-      Line(out, 12, "<instance_material symbol=\"" + material + "\" target=\"#" + material +
-                        "\"/>");
+      Line(out, 12,
+           "<instance_material symbol=\"" + material + "\" target=\"#" + material + "\"/>");
       Line(out, 10, "</technique_common>");
       Line(out, 8, "</bind_material>");
       Line(out, 6, "</instance_geometry>");
@@ -356,10 +367,20 @@ bool BuildCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals
     if (nodes.empty() || nodes.back().layer != g.layer) nodes.push_back({g.layer, {}});
     std::vector<std::string> ids;
     if (!writer.Write(t, g, out, ids)) return false;
-    for (std::string& id : ids) nodes.back().geometries.emplace_back(std::move(id), ColourName(g.colour));
+    for (std::string& id : ids)
+      nodes.back().geometries.emplace_back(std::move(id), ColourName(g.colour));
   }
   Line(out, 0, "</library_geometries>");
-  Scene(out, nodes, names);
+  // Every id of the document, so that a node's id taken from a layer name
+  // cannot repeat one.
+  std::set<std::string> ids{"DefaultScene"};
+  for (const uint32_t colour : t.colours)
+    ids.insert({ColourName(colour), ColourName(colour) + "-fx"});
+  for (const LayerNode& node : nodes)
+    for (const auto& g : node.geometries)
+      for (const char* suffix : {"", "-Pos", "-Pos-array", "-Nrm", "-Nrm-array", "-Vtx"})
+        ids.insert(g.first + suffix);
+  Scene(out, nodes, names, ids);
   return true;
 }
 

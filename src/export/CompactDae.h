@@ -20,10 +20,11 @@ inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
 // default document (BuildDaeDocument); lines end with CR LF. Then:
 // - one effect and one material per colour, both named ColourName (the
 //   effect's id adds "-fx"), with the default document's colour values;
-// - one node per layer key in use, id "L" + two hex digits, named
-//   XmlNameOf(LayerNodeName) because the schema allows only XML names
-//   there; the name as the drawing gives it follows in the node's <extra>
-//   (technique profile "vilk25d", element <layer_name>);
+// - one node per layer key in use, its id and name XmlNameOf(LayerNodeName)
+//   because the schema allows only XML names there (an id taken already
+//   gets "-L" and the layer key's two hex digits, then "-2", "-3" ...); the
+//   name as the drawing gives it follows in the node's <extra> (technique
+//   profile "vilk25d", element <layer_name>);
 // - per layer and colour one geometry "L<hh>-<RRGGBB>": positions welded
 //   (bitwise-equal coordinates share one), all triangles (quadrilaterals as
 //   p1 p2 p3 and p1 p3 p4) in one <triangles> with unit normals, welded the

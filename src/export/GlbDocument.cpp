@@ -89,13 +89,11 @@ class GlbBuilder {
       for (; i < t_.groups.size() && t_.groups[i].layer == layer; ++i) {
         const LayerColourGroup& g = t_.groups[i];
         const int material = static_cast<int>(g.material);
-        if (g.face_count > 0 &&
-            !AddPrimitive(mesh, {t_.faces.data() + g.face_begin, g.face_count},
-                          TINYGLTF_MODE_TRIANGLES, material, error))
+        if (g.face_count > 0 && !AddPrimitive(mesh, {t_.faces.data() + g.face_begin, g.face_count},
+                                              TINYGLTF_MODE_TRIANGLES, material, error))
           return false;
-        if (g.line_count > 0 &&
-            !AddPrimitive(mesh, {t_.lines.data() + g.line_begin, g.line_count},
-                          TINYGLTF_MODE_LINE, material, error))
+        if (g.line_count > 0 && !AddPrimitive(mesh, {t_.lines.data() + g.line_begin, g.line_count},
+                                              TINYGLTF_MODE_LINE, material, error))
           return false;
       }
       tinygltf::Node node;
@@ -214,16 +212,17 @@ class GlbBuilder {
     if (vertices <= 65535) {
       std::vector<uint16_t> idx(remap.size());
       for (size_t i = 0; i < remap.size(); ++i) idx[i] = static_cast<uint16_t>(remap[i]);
-      prim.indices =
-          Accessor(View(idx.data(), idx.size() * sizeof(uint16_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-                   TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, idx.size());
+      prim.indices = Accessor(
+          View(idx.data(), idx.size() * sizeof(uint16_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+          TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, idx.size());
     } else {
-      prim.indices =
-          Accessor(View(remap.data(), remap.size() * sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-                   TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, remap.size());
+      prim.indices = Accessor(
+          View(remap.data(), remap.size() * sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+          TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, remap.size());
     }
-    const int pos = Accessor(View(unique.data(), unique.size() * sizeof(Float3), TINYGLTF_TARGET_ARRAY_BUFFER),
-                             TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices);
+    const int pos =
+        Accessor(View(unique.data(), unique.size() * sizeof(Float3), TINYGLTF_TARGET_ARRAY_BUFFER),
+                 TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices);
     gm_.accessors[static_cast<size_t>(pos)].minValues = {lo[0], lo[1], lo[2]};
     gm_.accessors[static_cast<size_t>(pos)].maxValues = {hi[0], hi[1], hi[2]};
     prim.attributes["POSITION"] = pos;
@@ -241,8 +240,8 @@ class GlbBuilder {
 
 }  // namespace
 
-bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
-                      std::string& out, std::string* error) {
+bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
+                      std::string* error) {
   const LayerGroups groups = GroupByLayerAndColour(model);
   GlbBuilder b(model, q, groups);
   if (!b.FindCentre()) {

@@ -24,7 +24,7 @@ namespace vilk {
 // Returns false with a reason in *error, `out` then partial, when a
 // coordinate is not finite at this scale or the file would pass the
 // container's 4 GiB limit.
-bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
-                      std::string& out, std::string* error);
+bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
+                      std::string* error);
 
 }  // namespace vilk

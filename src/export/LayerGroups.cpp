@@ -21,7 +21,9 @@ uint32_t Key(const Item& item) {
          static_cast<uint32_t>(item.b);
 }
 
-std::string HexDigit(size_t v) { return std::string(1, "0123456789ABCDEF"[v & 15]); }
+std::string HexDigit(size_t v) {
+  return std::string(1, "0123456789ABCDEF"[v & 15]);
+}
 
 }  // namespace
 
@@ -104,9 +106,15 @@ size_t ItemCorners(const T3DEntData& m, int32_t pos, T3DPoint (&out)[6]) {
     for (const T3DPoint& p : corners) out[n++] = p;
   };
   ForEachItemAt(m, {&pos, 1},
-                Overload{[&](size_t, const T3DLine& l) { put({l.p1, l.p2}); },
-                         [&](size_t, const T3DFace3& f) { put({f.p1, f.p2, f.p3}); },
-                         [&](size_t, const T3DFace4& f) { put({f.p1, f.p2, f.p3, f.p1, f.p3, f.p4}); }});
+                Overload{[&](size_t, const T3DLine& l) {
+                           put({l.p1, l.p2});
+                         },
+                         [&](size_t, const T3DFace3& f) {
+                           put({f.p1, f.p2, f.p3});
+                         },
+                         [&](size_t, const T3DFace4& f) {
+                           put({f.p1, f.p2, f.p3, f.p1, f.p3, f.p4});
+                         }});
   return n;
 }
 

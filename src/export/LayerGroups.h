@@ -22,8 +22,8 @@ struct LayerNames {
 
 struct LayerColourGroup {
   uint8_t layer = 0;
-  uint32_t colour = 0;   // (r << 16) + (g << 8) + b, the key of export/ColourGroups
-  size_t material = 0;   // index into LayerGroups::colours
+  uint32_t colour = 0;  // (r << 16) + (g << 8) + b, the key of export/ColourGroups
+  size_t material = 0;  // index into LayerGroups::colours
   size_t face_begin = 0, face_count = 0;  // into LayerGroups::faces
   size_t line_begin = 0, line_count = 0;  // into LayerGroups::lines
 };

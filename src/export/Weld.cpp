@@ -19,8 +19,7 @@ uint64_t HashBytes(const unsigned char* p, size_t size) {
 
 }  // namespace
 
-size_t WeldVertices(const void* vertices, size_t count, size_t size,
-                    std::vector<uint32_t>& remap) {
+size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap) {
   const auto* bytes = static_cast<const unsigned char*>(vertices);
   remap.assign(count, 0);
   // Open addressing, at most half full; a slot holds the first vertex of

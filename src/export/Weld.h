@@ -11,7 +11,6 @@ namespace vilk {
 // of first appearance: remap[i] becomes the number of vertex i. Returns the
 // number of distinct vertices. Linear in count (one hash table). count
 // must be below 2^32 - 1.
-size_t WeldVertices(const void* vertices, size_t count, size_t size,
-                    std::vector<uint32_t>& remap);
+size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap);
 
 }  // namespace vilk

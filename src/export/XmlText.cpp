@@ -18,8 +18,8 @@ bool IsNameStart(char16_t c) {
 bool IsNameChar(char16_t c) {
   if (IsNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.') return true;
   // Extenders: the iteration marks and the long vowel mark.
-  return c == 0xB7 || c == 0x3005 || (c >= 0x3031 && c <= 0x3035) || c == 0x309D ||
-         c == 0x309E || (c >= 0x30FC && c <= 0x30FE);
+  return c == 0xB7 || c == 0x3005 || (c >= 0x3031 && c <= 0x3035) || c == 0x309D || c == 0x309E ||
+         (c >= 0x30FC && c <= 0x30FE);
 }
 
 }  // namespace
@@ -47,10 +47,17 @@ std::string XmlEscaped(std::string_view utf8) {
   std::string out;
   for (const char c : ToUtf8(clean)) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The layered outputs (.glb and the --compact COLLADA document) as real
+# consumers see them:
+# - Khronos glTF-Validator: no error and no warning for any example or fixture;
+# - three.js's GLTFLoader and ColladaLoader (node): the example's triangles,
+#   line segments and bounding box in metres, and its layer names as nodes;
+# - assimp: loads both, finds the counts and the layer names;
+# - xmllint: every compact document is valid against the COLLADA 1.4.1 schema;
+# - python3-collada: loads the compact document of a generated drawing whose
+#   positions pass 10 MB of text (libxml2 refuses the default document).
+#   check_layered_consumers.sh CONVERTER SOURCE_DIR
+# Exit 0 when all agree, 1 on a mismatch, 77 (skipped) when a tool is missing.
+set -euo pipefail
+
+exe=$1
+src=$2
+fixtures=$src/tests/fixtures/export
+consumers=$src/tests/consumers
+schema=$(dpkg -L opencollada-tools 2>/dev/null | grep 'collada_schema_1_4_1\.xsd$' | head -n1 || true)
+python=/usr/bin/python3
+[[ -x $python ]] || python=python3
+
+missing=()
+command -v node >/dev/null || missing+=(nodejs)
+[[ -d $consumers/node_modules/three && -d $consumers/node_modules/gltf-validator ]] ||
+  missing+=("npm packages (npm ci --prefix tests/consumers)")
+command -v assimp >/dev/null || missing+=(assimp-utils)
+command -v xmllint >/dev/null || missing+=(libxml2-utils)
+[[ -n $schema && -f $schema ]] || missing+=(opencollada-tools)
+"$python" -c 'import collada' 2>/dev/null || missing+=(python3-collada)
+if ((${#missing[@]})); then
+  echo "SKIP: not installed: ${missing[*]} (./build.sh test installs them)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Every example and fixture drawing, in both units, as .glb and compact .dae.
+inputs=("$src"/examples/*/JWC_TEMP.TXT "$fixtures"/*.txt "$src"/tests/fixtures/exchange/*.txt)
+glbs=()
+daes=()
+n=0
+for input in "${inputs[@]}"; do
+  [[ -f $input ]] || continue
+  for unit in m mm; do
+    n=$((n + 1))
+    base=$work/$n-$(basename "$input" .txt | tr -c 'A-Za-z0-9_\n' _)-$unit
+    status=0
+    "$exe" --quiet --unit "$unit" "$input" "$base.glb" >/dev/null 2>"$work/err.txt" || status=$?
+    # 3: nothing to convert in this drawing.
+    if ((status == 3)); then continue; fi
+    ((status == 0)) || { fail "$input ($unit) to .glb: $(cat "$work/err.txt")"; continue; }
+    "$exe" --quiet --unit "$unit" --compact "$input" "$base.dae" >/dev/null 2>"$work/err.txt" ||
+      { fail "$input ($unit) to compact .dae: $(cat "$work/err.txt")"; continue; }
+    glbs+=("$base.glb")
+    daes+=("$base.dae")
+  done
+done
+((${#glbs[@]} > 0)) || fail "no drawing converted"
+
+node "$consumers/validate.mjs" "${glbs[@]}" >"$work/validator.txt" ||
+  { fail "glTF-Validator:"; grep -v ': 0 errors, 0 warnings$' "$work/validator.txt" | head -n 20; }
+for dae in "${daes[@]}"; do
+  XML_CATALOG_FILES="$fixtures/catalog.xml" xmllint --noout --nonet --schema "$schema" "$dae" \
+    >"$work/xmllint.txt" 2>&1 || { fail "$(basename "$dae") does not validate:"; head -n 5 "$work/xmllint.txt"; }
+done
+echo "validated ${#glbs[@]} .glb and ${#daes[@]} compact .dae files"
+
+# The example in millimetres, through three.js and assimp.
+example=$src/examples/house/JWC_TEMP.TXT
+summary=$("$exe" --quiet --unit mm "$example" "$work/house.dae")
+"$exe" --quiet --unit mm "$example" "$work/house.glb" >/dev/null
+"$exe" --quiet --unit mm --compact "$example" "$work/house-compact.dae" >/dev/null
+[[ $summary =~ ^lines\ ([0-9]+),\ triangles\ ([0-9]+),\ quadrilaterals\ ([0-9]+), ]] ||
+  { fail "unexpected summary: $summary"; exit 1; }
+lines=${BASH_REMATCH[1]}
+triangles=$((BASH_REMATCH[2] + 2 * BASH_REMATCH[3]))
+
+# The layer names of the example as the drawing gives them, and as XML names.
+names='["1階-壁","1階-床","1階-柱","1階-梁","1階-階段","1階-南立面 窓","1階-屋根","1階-外構","1階-植栽","1階-塀","#lv2700,2階-#lh2400,壁","#lv2700,2階-2階床","#lv2700,2階-屋根"]'
+xml_names='["_1階-壁","_1階-床","_1階-柱","_1階-梁","_1階-階段","_1階-南立面_窓","_1階-屋根","_1階-外構","_1階-植栽","_1階-塀","_lv2700_2階-_lh2400_壁","_lv2700_2階-2階床","_lv2700_2階-屋根"]'
+
+# Bounding box of the default document's positions, turned Y up as three.js
+# and assimp turn a Z-up document: (x, z, -y).
+box=$("$python" - "$work/house.dae" <<'PYEOF'
+import re, sys
+text = open(sys.argv[1], encoding='utf-8').read()
+values = []
+for m in re.finditer(r'<float_array id="[^"]*-Pos-array"[^>]*>(.*?)</float_array>', text, re.S):
+    values += [float(v) for v in m.group(1).split()]
+xs, ys, zs = values[0::3], values[1::3], values[2::3]
+print(min(xs), min(zs), -max(ys), max(xs), max(zs), -min(ys))
+PYEOF
+)
+
+for file in house.glb house-compact.dae; do
+  want_names=$names
+  [[ $file == *.dae ]] && want_names=$xml_names
+  if ! node "$consumers/load.mjs" "$work/$file" >"$work/three.txt" 2>"$work/three-err.txt"; then
+    fail "three.js cannot load $file:"; tail -n 3 "$work/three-err.txt"; continue
+  fi
+  "$python" - "$(grep '^{' "$work/three.txt")" "$triangles" "$lines" "$box" "$want_names" "$file" <<'PYEOF' || failures=$((failures + 1))
+import json, sys
+got = json.loads(sys.argv[1])
+triangles, lines = int(sys.argv[2]), int(sys.argv[3])
+box = [float(v) for v in sys.argv[4].split()]
+# three.js makes a node name safe for animation paths: white space to "_".
+names = [n.replace(' ', '_') for n in json.loads(sys.argv[5])]
+name = sys.argv[6]
+bad = []
+if got['triangles'] != triangles: bad.append(f"triangles {got['triangles']}, not {triangles}")
+if got['segments'] != lines: bad.append(f"line segments {got['segments']}, not {lines}")
+# 32-bit floats of metres: a tenth of a millimetre is plenty.
+if any(abs(a - b) > 1e-4 for a, b in zip(got['min'] + got['max'], box)):
+    bad.append(f"bounding box {got['min']} {got['max']}, not {box}")
+if got['names'] != names: bad.append(f"node names {got['names']}, not {names}")
+for b in bad: print(f"FAIL: three.js, {name}: {b}")
+print(f"three.js loads {name}: {got['triangles']} triangles, {got['segments']} segments")
+sys.exit(1 if bad else 0)
+PYEOF
+
+  if ! assimp info "$work/$file" >"$work/assimp.txt" 2>&1; then
+    fail "assimp cannot load $file:"; tail -n 3 "$work/assimp.txt"; continue
+  fi
+  faces=$(awk '/^Faces:/ {print $2}' "$work/assimp.txt")
+  [[ $faces == $((lines + triangles)) ]] || fail "assimp, $file: $faces faces, not $((lines + triangles))"
+  while IFS= read -r layer; do
+    grep -qF -- "╴$layer (mesh" "$work/assimp.txt" || fail "assimp, $file: no node \"$layer\""
+  done < <("$python" -c 'import json, sys; print("\n".join(json.loads(sys.argv[1])))' "$want_names")
+  echo "assimp loads $file: $faces faces, the layers as nodes"
+done
+
+# A drawing whose compact document needs more than one geometry for a colour
+# of a layer: 50 000 walls of one colour, 12 decimals.
+awk -v n=50000 'BEGIN {
+  printf "hs"; for (i = 0; i < 16; i++) printf " 100"; printf "\r\n"
+  printf "lg0\r\nly0\r\nlc1\r\nlt1\r\n"
+  side = int(sqrt(n)) + 1
+  for (i = 0; i < n; i++) {
+    x = (i % side) * 3000 + 0.123; y = int(i / side) * 3000 + 0.456
+    printf "%.3f %.3f %.3f %.3f\r\n", x, y, x + 2000, y + 500
+    printf "cz %.3f %.3f 1 0 2400\r\ncz %.3f %.3f 1 0 2700\r\n", x, y, x + 2000, y + 500
+  }
+}' >"$work/big.txt"
+"$exe" --quiet --unit mm --decimals 12 "$work/big.txt" "$work/big.dae" >/dev/null
+"$exe" --quiet --unit mm --decimals 12 --compact "$work/big.txt" "$work/big-compact.dae" >/dev/null
+XML_CATALOG_FILES="$fixtures/catalog.xml" xmllint --noout --nonet --schema "$schema" \
+  "$work/big-compact.dae" >"$work/xmllint.txt" 2>&1 ||
+  { fail "big-compact.dae does not validate:"; head -n 5 "$work/xmllint.txt"; }
+if ! result=$("$python" - "$work/big.dae" "$work/big-compact.dae" 2>&1 <<'PYEOF'
+import re, sys
+import collada
+# The default document holds one float_array above 10 MB ...
+text = open(sys.argv[1], encoding='utf-8').read()
+largest = max(len(m.group(1)) for m in re.finditer(r'<float_array[^>]*>(.*?)</float_array>', text, re.S))
+assert largest > 10_000_000, f"the default document's largest float_array is only {largest} bytes"
+# ... which the compact one splits, so libxml2 takes it as it is.
+doc = collada.Collada(sys.argv[2])
+lines = sum(len(p) for g in doc.geometries for p in g.primitives)
+print(largest, len(doc.geometries), lines)
+PYEOF
+); then
+  fail "python3-collada on the generated drawing:"; echo "$result" | tail -n 3
+else
+  read -r largest geometries segments <<<"$result"
+  ((segments == 200000)) || fail "python3-collada finds $segments lines, not 200000"
+  ((geometries > 1)) || fail "the compact document of the generated drawing is not split"
+  echo "python3-collada loads the compact document of a drawing whose default float_array has $largest bytes: $geometries geometries, $segments lines"
+fi
+
+((failures == 0)) || exit 1
+echo "all consumers agree"
