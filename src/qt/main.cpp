@@ -4,11 +4,13 @@
 
 #include "app/Form1.h"
 #include "platform/Platform.h"
+#include "qt/DesignPixels.h"
 #include "qt/MainWindow.h"
 #include "qt/QtLanguage.h"
 #include "qt/QtText.h"
 
 int main(int argc, char* argv[]) {
+  vilk::UseDesignPixels();
   QApplication app(argc, argv);
   QApplication::setApplicationDisplayName(vilk::ToQString(vilk::kAppTitle));
   const auto qtTexts = vilk::InstallQtTranslations(QLocale::system());

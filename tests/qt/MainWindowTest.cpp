@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/PanelLayout.h"
+#include "qt/DesignPixels.h"
 #include "qt/MainWindow.h"
 #include "qt/QtLanguage.h"
 #include "qt/QtText.h"
@@ -29,6 +30,8 @@ QApplication& App() {
   static int argc = 1;
   static char name[] = "qt_tests";
   static char* argv[] = {name, nullptr};
+  // As the viewer's main() does before its application object.
+  [[maybe_unused]] static const bool designPixels = (UseDesignPixels(), true);
   static QApplication app(argc, argv);
   return app;
 }
@@ -162,6 +165,34 @@ TEST(MainWindow, QtDialogsSpeakTheSystemsLanguage) {
   }
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), english);
   EXPECT_EQ(InstallQtTranslations(QLocale(QLocale::C)), nullptr);
+}
+
+// Run once more by density_run.sh on a screen that announces 192 dots per
+// inch (VILK_TEST_SCREEN_DPI tells which): the panel stays in device pixels.
+TEST(MainWindow, PanelPlacesAreTheDesignsPixels) {
+  App();
+  const QByteArray dpi = qgetenv("VILK_TEST_SCREEN_DPI");
+  if (!dpi.isEmpty()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_EQ(screen->logicalDotsPerInch() * screen->devicePixelRatio(), dpi.toDouble())
+        << "the X server's Xft.dpi did not reach Qt";
+  }
+  test::TempDir dir;
+  TMainWindow w(dir.path() / "vilk25d");
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_EQ(w.devicePixelRatioF(), 1.0);
+  const auto rect = [](const TControlRect& r) { return QRect(r.left, r.top, r.width, r.height); };
+  EXPECT_EQ(w.Button3->geometry(), rect(kButton3Rect));
+  EXPECT_EQ(w.Edit1->geometry(), rect(kEdit1Rect));
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(w.TrackBars[i]->geometry(), rect(kTrackBarRects[i])) << i;
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(w.RadioButtons[i]->geometry(), rect(kRadioRects[i])) << i;
+  // Labels fit their text; they start where the design puts them.
+  EXPECT_EQ(w.Label1->pos(), QPoint(kLabel1Rect.left, kLabel1Rect.top));
+  EXPECT_EQ(w.Label5->pos(), QPoint(kLabel5Rect.left, kLabel5Rect.top));
+  EXPECT_EQ(w.Panel1->height(), kPanelHeight);
+  EXPECT_EQ(w.font().pixelSize(), kPanelFontPixels);
+  w.close();
 }
 
 TEST(MainWindow, RunsTheExampleFromStartToClose) {
