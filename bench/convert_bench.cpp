@@ -57,7 +57,7 @@ void BM_DriverOnly(benchmark::State& state) {
   Prepared& p = DrawingOf(state.range(0));
   vilk::TConverter conv(p.jg, p.model);
   const auto none = [](auto...) {};
-  conv.Conv = {none, none, none, none, none, none, none, none, none, none, none};
+  conv.converters = {none, none, none, none, none, none, none, none, none, none, none};
   Run(state, conv, p);
 }
 BENCHMARK(BM_DriverOnly)->Arg(kSmall)->Arg(10 * kSmall)->MinTime(2)->Unit(benchmark::kMillisecond);

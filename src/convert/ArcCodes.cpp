@@ -2,16 +2,17 @@
 
 #include <cmath>
 
+#include "convert/ElevationPlacement.h"
 #include "model/ArcPoints.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
 
-TArcStep ReadArcStep(const CodeList& codes, int32_t count) {
-  TArcStep s;
+ArcStep ReadArcStep(const CodeList& codes, int32_t count) {
+  ArcStep s;
   if (count < 3) return s;
   // Kept as a double: a huge or non-numeric item must not reach an integer.
-  const double t = std::trunc(CodeReal(codes, count, 2));
+  const double t = std::trunc(codes.Real(2));
   const double a = std::fabs(t);
   if (a >= 1 && a <= 90) s.step = a;
   if (t < 0) s.chords = false;
@@ -24,40 +25,40 @@ double Flatness(double semi, double r) {
   return std::isfinite(q) ? q : 1;
 }
 
-TArcCodes ReadArcCodes(const CodeList& codes, int32_t count, double f, double cr, double he) {
-  TArcCodes c;
-  c.count = count;
-  if (CodeLastIs(codes, count, u"h")) {
-    c.mode = 1;
-  } else if (CodeLastIs(codes, count, u"v")) {
-    c.mode = 2;
-  }
+double ArcCodes::Item(const CodeList& codes, int32_t k) const {
+  return k < count ? codes.Real(k) : 0.0;
+}
+
+ArcCodes ReadArcCodes(const CodeList& codes, double f, double cr, double he) {
+  ArcCodes c;
+  c.count = codes.count;
+  c.mode = ElevationModeOf(codes);
   if (c.mode != 0) --c.count;
   const int32_t n = c.count;
 
   c.step = ReadArcStep(codes, n);
-  c.dx = CodeReal(codes, n, 3) * f;
-  c.dy = CodeReal(codes, n, 4) * f;
+  c.dx = c.Item(codes, 3) * f;
+  c.dy = c.Item(codes, 4) * f;
   c.r2 = cr;
   c.he2 = he;
   if (n >= 6) {
-    const double r2 = CodeReal(codes, n, 5) * f;
+    const double r2 = c.Item(codes, 5) * f;
     if (r2 > 1e-10) {
       c.r2 = r2;
       c.he2 = 1;
     }
   }
   if (n >= 7) {
-    const double m2 = CodeReal(codes, n, 6) * f;
+    const double m2 = c.Item(codes, 6) * f;
     if (m2 > 1e-10) c.he2 = Flatness(m2, c.r2);
   }
   if (n >= 8) {
-    c.sweep = CodeReal(codes, n, 7);
+    c.sweep = c.Item(codes, 7);
     c.spiral = !SameRealTol(4, c.sweep, 0);
   }
-  c.dr = CodeReal(codes, n, 8) * f;
-  c.dh = CodeReal(codes, n, 9);
-  c.da = CodeReal(codes, n, 10);
+  c.dr = c.Item(codes, 8) * f;
+  c.dh = c.Item(codes, 9);
+  c.da = c.Item(codes, 10);
   return c;
 }
 

@@ -10,7 +10,7 @@ T2DPoint EllipseAt(double cx, double cy, double r, double he, double ka, double 
   return p;
 }
 
-void TSpiralWalk::Advance() {
+void SpiralWalk::Advance() {
   ang += inc_ang;
   lev += inc_lev;
   x += inc_x;
@@ -20,9 +20,9 @@ void TSpiralWalk::Advance() {
   flat = Flatness(semi, rad);
 }
 
-TSpiralWalk StartSpiral(const TArcCodes& c, double sa, double lev0, double dlev, double cx,
+SpiralWalk StartSpiral(const ArcCodes& c, double sa, double lev0, double dlev, double cx,
                         double cy, double cr, double semi0, double flat0) {
-  TSpiralWalk w;
+  SpiralWalk w;
   w.n = ArcStepCount(c.sweep, c.step.step);
   const double n = w.n;
   w.ang = sa;
@@ -41,8 +41,9 @@ TSpiralWalk StartSpiral(const TArcCodes& c, double sa, double lev0, double dlev,
   return w;
 }
 
-void EmitArcStep(T3DEntData& model, int32_t r, int32_t g, int32_t b, bool chords,
-                 const T3DPoint& a0, const T3DPoint& a1, const T3DPoint& b0, const T3DPoint& b1) {
+void EmitArcStep(T3DEntData& model, Colour colour, bool chords, const T3DPoint& a0,
+                 const T3DPoint& a1, const T3DPoint& b0, const T3DPoint& b1) {
+  const auto [r, g, b] = colour;
   if (chords) {
     model.AddLine(r, g, b, a0, a1);
     model.AddLine(r, g, b, b0, b1);
@@ -51,9 +52,9 @@ void EmitArcStep(T3DEntData& model, int32_t r, int32_t g, int32_t b, bool chords
   model.AddLine(r, g, b, a1, b1);
 }
 
-void EmitSpiralStep(T3DEntData& model, int32_t r, int32_t g, int32_t b, bool chords,
-                    const T3DPoint& a0, const T3DPoint& a1, const T3DPoint& b0,
-                    const T3DPoint& b1) {
+void EmitSpiralStep(T3DEntData& model, Colour colour, bool chords, const T3DPoint& a0,
+                    const T3DPoint& a1, const T3DPoint& b0, const T3DPoint& b1) {
+  const auto [r, g, b] = colour;
   if (chords) {
     model.AddLine(r, g, b, a0, a1);
     model.AddLine(r, g, b, b0, b1);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "convert/ArcCodes.h"
+#include "convert/Colour.h"
 #include "model/T3DEntData.h"
 
 namespace vilk {
@@ -14,7 +15,7 @@ T2DPoint EllipseAt(double cx, double cy, double r, double he, double ka, double 
 
 // A spiral's running state: it moves in `n` equal steps from the first
 // ellipse to the second of the code list while turning by the sweep.
-struct TSpiralWalk {
+struct SpiralWalk {
   int32_t n = 4;
   double ang = 0;   // angle, degrees
   double lev = 0;   // height or depth, unscaled code units
@@ -33,32 +34,30 @@ struct TSpiralWalk {
 // lev0 and the first ellipse: centre (cx, cy), radius cr, other semi-axis
 // semi0 with flatness flat0 at the start. Over its steps the level moves by
 // dlev, the ellipse to c's second ellipse and the angle by c.sweep (signed).
-TSpiralWalk StartSpiral(const TArcCodes& c, double sa, double lev0, double dlev, double cx,
+SpiralWalk StartSpiral(const ArcCodes& c, double sa, double lev0, double dlev, double cx,
                         double cy, double cr, double semi0, double flat0);
 
 // One step of an arc: the chords A0-A1 and B0-B1 when chords are on, then
 // the connecting lines A0-B0 and A1-B1.
-void EmitArcStep(T3DEntData& model, int32_t r, int32_t g, int32_t b, bool chords,
-                 const T3DPoint& a0, const T3DPoint& a1, const T3DPoint& b0, const T3DPoint& b1);
+void EmitArcStep(T3DEntData& model, Colour colour, bool chords, const T3DPoint& a0,
+                 const T3DPoint& a1, const T3DPoint& b0, const T3DPoint& b1);
 
 // One step of a spiral: the chords A0-A1 and B0-B1 when chords are on, then
 // the rung A1-B1.
-void EmitSpiralStep(T3DEntData& model, int32_t r, int32_t g, int32_t b, bool chords,
-                    const T3DPoint& a0, const T3DPoint& a1, const T3DPoint& b0,
-                    const T3DPoint& b1);
+void EmitSpiralStep(T3DEntData& model, Colour colour, bool chords, const T3DPoint& a0,
+                    const T3DPoint& a1, const T3DPoint& b0, const T3DPoint& b1);
 
 // Emits the whole spiral w, step by step (EmitSpiralStep). place(w, a, u)
 // gives the points on the first and the second ellipse for w's current
 // state: once at the start, then after every Advance.
 template <class Place>
-void EmitSpiral(T3DEntData& model, int32_t r, int32_t g, int32_t b, bool chords, TSpiralWalk w,
-                Place place) {
+void EmitSpiral(T3DEntData& model, Colour colour, bool chords, SpiralWalk w, Place place) {
   T3DPoint a0, b0, a1, b1;
   place(w, a0, b0);
   for (int32_t k = 1; k <= w.n; ++k) {
     w.Advance();
     place(w, a1, b1);
-    EmitSpiralStep(model, r, g, b, chords, a0, a1, b0, b1);
+    EmitSpiralStep(model, colour, chords, a0, a1, b0, b1);
     a0 = a1;
     b0 = b1;
   }

@@ -2,6 +2,7 @@
 // cones, oblique tubes, curved walls and, with a spiral sweep, helix bands.
 #include "convert/ArcWalk.h"
 #include "convert/Converters.h"
+#include "convert/ElevationPlacement.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -10,7 +11,7 @@ namespace {
 
 // What places the points of one circle or arc: plan or elevation mode, the
 // letter mode of its code list, the unit factor and the base level.
-struct TArcPlacing {
+struct ArcPlacing {
   int32_t mode;
   double f;
   double base;
@@ -19,20 +20,18 @@ struct TArcPlacing {
 
 // One point of a spiral; h is the unscaled code value (a height in plan
 // mode, a depth offset in elevation mode).
-T3DPoint MapArcPoint(const TArcPlacing& pl, double x, double y, double h) {
+T3DPoint MapArcPoint(const ArcPlacing& pl, double x, double y, double h) {
   if (!pl.ctx.elev) return {x, y, pl.base + pl.f * h};
-  T3DPoint p = MapElevationPoint(pl.mode, x, y, pl.f * h, pl.ctx);
-  p.z += pl.base;
-  return p;
+  return PlaceElevated(pl.mode, x, y, pl.f * h, pl.base, pl.ctx);
 }
 
 // The two ends of one chord at the level of ellipse `index` (0 first,
 // 1 second): item 0 or item 1 when the count reaches it, else the base
 // level (depth 0).
-void MapChordPoints(const TArcPlacing& pl, int32_t count, int32_t index, const CodeList& codes,
+void MapChordPoints(const ArcPlacing& pl, const ArcCodes& c, int32_t index, const CodeList& codes,
                     double x0, double y0, double x1, double y1, T3DPoint& a, T3DPoint& b) {
-  const bool has = count >= index + 1;
-  const double value = has ? CodeReal(codes, count, index) : 0;
+  const bool has = c.count >= index + 1;
+  const double value = has ? c.Item(codes, index) : 0;
   if (!pl.ctx.elev) {
     const double z = has ? pl.base + pl.f * value : pl.base;
     a = {x0, y0, z};
@@ -40,15 +39,13 @@ void MapChordPoints(const TArcPlacing& pl, int32_t count, int32_t index, const C
     return;
   }
   const double d = has ? pl.f * value : 0;
-  a = MapElevationPoint(pl.mode, x0, y0, d, pl.ctx);
-  b = MapElevationPoint(pl.mode, x1, y1, d, pl.ctx);
-  a.z += pl.base;
-  b.z += pl.base;
+  a = PlaceElevated(pl.mode, x0, y0, d, pl.base, pl.ctx);
+  b = PlaceElevated(pl.mode, x1, y1, d, pl.base, pl.ctx);
 }
 
-void BuildNormalEdges(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
-                      double cr, double he, double sa, double ea, double ka,
-                      const TArcCodes& c, const CodeList& codes, const TArcPlacing& pl) {
+void BuildNormalEdges(T3DEntData& model, Colour colour, double cx, double cy, double cr,
+                      double he, double sa, double ea, double ka, const ArcCodes& c,
+                      const CodeList& codes, const ArcPlacing& pl) {
   const double sweep = ArcSweep(sa, ea);
   const int32_t n = ArcStepCount(sweep, c.step.step);
   const double step = sweep / n;
@@ -63,71 +60,57 @@ void BuildNormalEdges(T3DEntData& model, int32_t r, int32_t g, int32_t b, double
     const T2DPoint l1 = EllipseAt(cx, cy, cr, he, ka, ang);
     const T2DPoint u1 = EllipseAt(cx2, cy2, c.r2, c.he2, ka, ang);
     T3DPoint a0, a1, b0, b1;
-    MapChordPoints(pl, c.count, 0, codes, l0.x, l0.y, l1.x, l1.y, a0, a1);
-    MapChordPoints(pl, c.count, 1, codes, u0.x, u0.y, u1.x, u1.y, b0, b1);
-    EmitArcStep(model, r, g, b, c.step.chords, a0, a1, b0, b1);
+    MapChordPoints(pl, c, 0, codes, l0.x, l0.y, l1.x, l1.y, a0, a1);
+    MapChordPoints(pl, c, 1, codes, u0.x, u0.y, u1.x, u1.y, b0, b1);
+    EmitArcStep(model, colour, c.step.chords, a0, a1, b0, b1);
     l0 = l1;
     u0 = u1;
   }
 }
 
-void BuildSpiralEdges(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
-                      double cr, double he, double sa, double ka, const TArcCodes& c,
-                      const CodeList& codes, const TArcPlacing& pl) {
+void BuildSpiralEdges(T3DEntData& model, Colour colour, double cx, double cy, double cr,
+                      double he, double sa, double ka, const ArcCodes& c, const CodeList& codes,
+                      const ArcPlacing& pl) {
   // Spiral mode needs at least 8 items, so items 0 and 1 are both present.
-  const double h0 = CodeReal(codes, c.count, 0);
-  const double dh = CodeReal(codes, c.count, 1) - h0;
-  const TSpiralWalk start = StartSpiral(c, sa, h0, dh, cx, cy, cr, cr * he, he);
-  const auto place = [&](const TSpiralWalk& w, T3DPoint& a, T3DPoint& u) {
+  const double h0 = c.Item(codes, 0);
+  const double dh = c.Item(codes, 1) - h0;
+  const SpiralWalk start = StartSpiral(c, sa, h0, dh, cx, cy, cr, cr * he, he);
+  const auto place = [&](const SpiralWalk& w, T3DPoint& a, T3DPoint& u) {
     const T2DPoint p = EllipseAt(w.x, w.y, w.rad, w.flat, ka, w.ang);
     const T2DPoint q = EllipseAt(w.x, w.y, w.rad + c.dr, w.flat, ka, w.ang + c.da);
     a = MapArcPoint(pl, p.x, p.y, w.lev);
     u = MapArcPoint(pl, q.x, q.y, w.lev + c.dh);
   };
-  EmitSpiral(model, r, g, b, c.step.chords, start, place);
+  EmitSpiral(model, colour, c.step.chords, start, place);
 }
 
 // Walks the ellipse from sa to ea (or along the spiral) and emits chords of
-// both ellipses and the lines connecting them.
-void BuildArcEdges(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
-                   double he, double sa, double ea, double ka, double f, double base, int32_t b,
-                   int32_t count, const CodeList& codes, const TElevation& ctx) {
-  const TArcCodes c = ReadArcCodes(codes, count, f, cr, he);
-  const TArcPlacing pl{c.mode, f, base, ctx};
+// both ellipses and the lines connecting them. A centre below the slope
+// line's start stands the drawing upright, as for the ends of a line.
+void BuildArcEdges(T3DEntData& model, Colour colour, double cx, double cy, double cr, double he,
+                   double sa, double ea, double ka, const LayerSetup& layer,
+                   const CodeList& codes) {
+  const ArcCodes c = ReadArcCodes(codes, layer.f, cr, he);
+  const TElevation ctx = SlopeForEntity(layer.ctx, {cy});
+  const ArcPlacing pl{c.mode, layer.f, layer.base, ctx};
   if (c.spiral) {
-    BuildSpiralEdges(model, r, g, b, cx, cy, cr, he, sa, ka, c, codes, pl);
+    BuildSpiralEdges(model, colour, cx, cy, cr, he, sa, ka, c, codes, pl);
   } else {
-    BuildNormalEdges(model, r, g, b, cx, cy, cr, he, sa, ea, ka, c, codes, pl);
+    BuildNormalEdges(model, colour, cx, cy, cr, he, sa, ea, ka, c, codes, pl);
   }
-}
-
-// A centre below the slope line's start stands the drawing upright, as for
-// the ends of a line.
-TElevation CheckSlopeLine(const TElevation& ctx, double cy) {
-  TElevation e = ctx;
-  if (!(SameRealTol(4, cy, ctx.sy1) || cy > ctx.sy1)) {
-    e.sx1 = ctx.ox;
-    e.sy1 = ctx.oy;
-    e.sx2 = ctx.ox;
-    e.sy2 = ctx.oy + 100;
-  }
-  return e;
 }
 
 }  // namespace
 
-void Make3DCircle(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
-                  double f, double base, int32_t b, int32_t count, const CodeList& codes,
-                  const TElevation& ctx) {
-  BuildArcEdges(model, r, g, cx, cy, cr, 1, 0, 0, 0, f, base, b, count, codes,
-                CheckSlopeLine(ctx, cy));
+void Make3DCircle(T3DEntData& model, Colour colour, double cx, double cy, double cr,
+                  const LayerSetup& layer, const CodeList& codes) {
+  BuildArcEdges(model, colour, cx, cy, cr, 1, 0, 0, 0, layer, codes);
 }
 
-void Make3DArc(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
-               double he, double sa, double ea, double ka, double f, double base, int32_t b,
-               int32_t count, const CodeList& codes, const TElevation& ctx) {
-  BuildArcEdges(model, r, g, cx, cy, cr, he, NormalizeDeg(sa), NormalizeDeg(ea), ka, f, base, b,
-                count, codes, CheckSlopeLine(ctx, cy));
+void Make3DArc(T3DEntData& model, Colour colour, double cx, double cy, double cr, double he,
+               double sa, double ea, double ka, const LayerSetup& layer, const CodeList& codes) {
+  BuildArcEdges(model, colour, cx, cy, cr, he, NormalizeDeg(sa), NormalizeDeg(ea), ka, layer,
+                codes);
 }
 
 }  // namespace vilk

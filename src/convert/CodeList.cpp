@@ -4,14 +4,29 @@
 
 namespace vilk {
 
-double CodeReal(const CodeList& codes, int32_t count, int32_t k) {
-  if (k < 0 || k >= count || k >= kCodeListSize) return 0.0;
-  return TextToReal(codes[k]);
+CodeList::CodeList(TextView text) { count = SplitCodeText(text, items); }
+
+CodeList::CodeList(std::initializer_list<TextView> items_in) {
+  for (const TextView item : items_in) {
+    if (count == kCodeListSize) break;
+    items[static_cast<size_t>(count++)] = Text(item);
+  }
 }
 
-bool CodeLastIs(const CodeList& codes, int32_t count, TextView letter) {
+double CodeList::Real(int32_t k) const {
+  if (k < 0 || k >= count || k >= kCodeListSize) return 0.0;
+  return TextToReal(items[static_cast<size_t>(k)]);
+}
+
+bool CodeList::LastIs(TextView letter) const {
   if (count <= 0 || count > kCodeListSize) return false;
-  return codes[count - 1] == letter;
+  return items[static_cast<size_t>(count - 1)] == letter;
+}
+
+CodeList CodeList::WithoutLast() const {
+  CodeList c = *this;
+  if (c.count > 0) --c.count;
+  return c;
 }
 
 }  // namespace vilk

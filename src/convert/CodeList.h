@@ -1,31 +1,41 @@
 #pragma once
-// Code lists and the per-layer elevation context that the conversion driver
-// hands to every converter.
+// The code list of one defining point: the items of its code text and how
+// many of them are valid. The conversion driver fills one per point and hands
+// it to the converters whole.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "util/Text.h"
 
 namespace vilk {
 
-// The items of one code text, item 0 first; only items below the count that
-// travels with the list are meaningful.
 inline constexpr int32_t kCodeListSize = 20;
-using CodeList = std::array<Text, kCodeListSize>;
+using CodeItems = std::array<Text, kCodeListSize>;
 
-// Elevation set-up of a layer: elevation mode (a colour-5 auxiliary line),
-// placement line px1..py2, elevation origin ox, oy, slope line sx1..sy2.
-// All coordinates are 0 on a layer that provides nothing for them.
-struct TElevation {
-  bool elev = false;
-  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-  double ox = 0, oy = 0;
-  double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+// Splits a code text into items; returns the count, at most 19. Letters stand
+// alone ("D" and "T" keep their case, other capitals are lowered), "," ends
+// an item ("0" for an empty one), spaces are dropped, everything else joins
+// the current item. A blank text returns 0 and leaves the items untouched.
+int32_t SplitCodeText(TextView text, CodeItems& items);
+
+struct CodeList {
+  CodeItems items{};  // item 0 first; only those below count mean anything
+  int32_t count = 0;
+
+  CodeList() = default;
+  // The items of `text` as SplitCodeText splits it.
+  explicit CodeList(TextView text);
+  // These items as they stand (not split again); those past kCodeListSize
+  // are dropped.
+  CodeList(std::initializer_list<TextView> items_in);
+
+  // Item k read as a number (TextToReal), or 0 when k is at or beyond count.
+  double Real(int32_t k) const;
+  // True when count > 0 and the last valid item is exactly `letter`.
+  bool LastIs(TextView letter) const;
+  // The same list with its last valid item no longer counted.
+  CodeList WithoutLast() const;
 };
-
-// Item k read as a number (TextToReal), or 0 when k is at or beyond count.
-double CodeReal(const CodeList& codes, int32_t count, int32_t k);
-// True when count > 0 and the last valid item is exactly `letter`.
-bool CodeLastIs(const CodeList& codes, int32_t count, TextView letter);
 
 }  // namespace vilk

@@ -28,7 +28,7 @@ Text TConverter::FindCodeText(int32_t k, double x, double y) {
   return t.st;
 }
 
-int32_t SplitCodeText(TextView text, CodeList& list) {
+int32_t SplitCodeText(TextView text, CodeItems& list) {
   if (Trim(text).empty()) return 0;
   for (Text& item : list) item.clear();
   // Leaves the last entry free so the count below can always look at it.

@@ -5,9 +5,9 @@
 
 namespace vilk {
 
-int32_t ElevationModeOf(const CodeList& codes, int32_t count) {
-  if (CodeLastIs(codes, count, u"h")) return 1;
-  if (CodeLastIs(codes, count, u"v")) return 2;
+int32_t ElevationModeOf(const CodeList& codes) {
+  if (codes.LastIs(u"h")) return 1;
+  if (codes.LastIs(u"v")) return 2;
   return 0;
 }
 

@@ -6,12 +6,13 @@
 #include <initializer_list>
 
 #include "convert/CodeList.h"
+#include "convert/LayerSetup.h"
 #include "model/T3DTypes.h"
 
 namespace vilk {
 
 // 1 when the last valid item is exactly "h", 2 when it is "v", else 0.
-int32_t ElevationModeOf(const CodeList& codes, int32_t count);
+int32_t ElevationModeOf(const CodeList& codes);
 
 // ctx as given while every y lies on or above the slope line's start (within
 // 1e-4 of sy1, or greater); otherwise ctx with the slope line replaced by

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "exchange/JwwGaibu.h"
+#include "util/Constants.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -20,24 +22,24 @@ bool LevelOf(const Text& name, double& level) {
   return true;
 }
 
-struct TPoint2 {
+struct PlanPoint {
   bool taken = false;
   double x = 0, y = 0;
 };
 
-struct TSegment {
+struct Segment {
   bool taken = false;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-void TakeLine(TSegment& s, const TJwwEntLine& l) {
+void TakeLine(Segment& s, const TJwwEntLine& l) {
   s = {true, l.x1, l.y1, l.x2, l.y2};
 }
 
 }  // namespace
 
-TLayerCodes LayerCodes(const TJGdata& jg, int32_t k, double f) {
-  TLayerCodes lc;
+LayerNameCodes LayerCodes(const TJGdata& jg, int32_t k, double f) {
+  LayerNameCodes lc;
   const size_t group = static_cast<size_t>(k / 16);
   if (group < jg.LGrpName.size()) {
     double level = 0;
@@ -58,9 +60,9 @@ TLayerCodes LayerCodes(const TJGdata& jg, int32_t k, double f) {
 }
 
 TElevation ScanElevation(const TJGdata& jg, std::span<const int32_t> layer) {
-  TSegment line5, line6;
-  TPoint2 point5, point6;
-  TPoint2 low;  // lowest corner: smallest x and smallest y, taken separately
+  Segment line5, line6;
+  PlanPoint point5, point6;
+  PlanPoint low;  // lowest corner: smallest x and smallest y, taken separately
   const auto enter_low = [&low](double x, double y) {
     if (low.taken) {
       low.x = std::fmin(low.x, x);
@@ -70,9 +72,9 @@ TElevation ScanElevation(const TJGdata& jg, std::span<const int32_t> layer) {
     }
   };
   const auto take_point = [&point5, &point6](const TJwwEntAttr& att, double x, double y) {
-    if (att.Col == 5 && !point5.taken) {
+    if (att.Col == kPlacementColour && !point5.taken) {
       point5 = {true, x, y};
-    } else if (att.Col == 6 && !point6.taken) {
+    } else if (att.Col == kOriginColour && !point6.taken) {
       point6 = {true, x, y};
     }
   };
@@ -82,10 +84,10 @@ TElevation ScanElevation(const TJGdata& jg, std::span<const int32_t> layer) {
     switch (e.yn) {
       case kEntLine: {
         const TJwwEntLine& l = jg.EntLine[e.no];
-        if (l.att.Ltp == 9) {
-          if (l.att.Col == 5 && !line5.taken) {
+        if (l.att.Ltp == kAuxLineType) {
+          if (l.att.Col == kPlacementColour && !line5.taken) {
             TakeLine(line5, l);
-          } else if (l.att.Col == 6 && !line6.taken) {
+          } else if (l.att.Col == kOriginColour && !line6.taken) {
             TakeLine(line6, l);
           }
         } else {
@@ -96,12 +98,12 @@ TElevation ScanElevation(const TJGdata& jg, std::span<const int32_t> layer) {
       }
       case kEntCirc: {
         const TJwwEntCircle& c = jg.EntCirc[e.no];
-        if (c.att.Ltp != 9) enter_low(c.cx, c.cy);
+        if (c.att.Ltp != kAuxLineType) enter_low(c.cx, c.cy);
         break;
       }
       case kEntArc: {
         const TJwwEntArc& a = jg.EntArc[e.no];
-        if (a.att.Ltp != 9) enter_low(a.cx, a.cy);
+        if (a.att.Ltp != kAuxLineType) enter_low(a.cx, a.cy);
         break;
       }
       case kEntPnt: {
@@ -124,7 +126,7 @@ TElevation ScanElevation(const TJGdata& jg, std::span<const int32_t> layer) {
       point5 = {true, std::fmin(line5.x1, line5.x2), std::fmin(line5.y1, line5.y2)};
     }
     if (!point6.taken) {
-      point6 = low.taken ? low : TPoint2{true, jg.ZumenXsize / 2, jg.ZumenYsize / 2};
+      point6 = low.taken ? low : PlanPoint{true, jg.ZumenXsize / 2, jg.ZumenYsize / 2};
     }
   }
 

@@ -5,12 +5,30 @@
 #include <cstdint>
 #include <span>
 
-#include "convert/CodeList.h"
-#include "exchange/JwwGaibu.h"
+#include "util/Text.h"
 
 namespace vilk {
 
-struct TLayerCodes {
+class TJGdata;
+
+// Elevation set-up of a layer: elevation mode (a colour-5 auxiliary line),
+// placement line px1..py2, elevation origin ox, oy, slope line sx1..sy2.
+// All coordinates are 0 on a layer that provides nothing for them.
+struct TElevation {
+  bool elev = false;
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+  double ox = 0, oy = 0;
+  double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+};
+
+// Everything a converter needs of the layer its entity lies on.
+struct LayerSetup {
+  double f = 1;     // unit factor: code numbers times f are plan units
+  double base = 0;  // base level, in plan units
+  TElevation ctx;   // elevation set-up
+};
+
+struct LayerNameCodes {
   double base = 0;  // in plan units (already multiplied by the unit factor)
   Text deftext;     // lower-cased; empty when the layer has none
 };
@@ -18,7 +36,7 @@ struct TLayerCodes {
 // Base level and default code text of layer key k (0..255). The "#lv"
 // numbers of the group name and of the layer name are summed; a layer name
 // "#lh..." gives the rest of the name, with ",0" appended when it has no ",".
-TLayerCodes LayerCodes(const TJGdata& jg, int32_t k, double f);
+LayerNameCodes LayerCodes(const TJGdata& jg, int32_t k, double f);
 
 // The elevation set-up of one layer. layer lists the layer's positions in
 // jg.EntNo in data-set order; the scan walks it backwards so that of several

@@ -4,20 +4,15 @@
 
 #include "convert/Converters.h"
 #include "convert/ElevationPlacement.h"
+#include "util/Constants.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
 
-namespace {
-
-constexpr double kDegToRad = kPi / 180.0;
-
-}  // namespace
-
 T3DPoint MapElevationPoint(int32_t mode, double px, double py, double d, const TElevation& ctx) {
   // Lean of the drawing plane from the vertical; an upright slope line gives 0.
   double a = AngleOf(ctx.sx2 - ctx.sx1, ctx.sy2 - ctx.sy1) - kPi / 2;
-  if (a < 0) a += 2 * kPi;
+  if (a < 0) a += kFullTurn;
 
   double x = 0, y = 0, z = 0;
   if (mode == 2) {
@@ -60,22 +55,26 @@ namespace {
 
 // Emits the outline of one straight entity: the line at the first items,
 // then, when any end has a second value, the line at the second items and
-// the end edges joining them.
-void BuildLineEdges(T3DEntData& model, int32_t r, int32_t g, double x1, double y1, double x2,
-                    double y2, double f, double base, int32_t b, int32_t count1, int32_t count2,
-                    const CodeList& codes1, const CodeList& codes2, const TElevation& ctx) {
+// the end edges joining them. ctx is the layer's set-up with this entity's
+// slope line.
+void BuildLineEdges(T3DEntData& model, Colour colour, double x1, double y1, double x2, double y2,
+                    const LayerSetup& layer, const CodeList& codes1, const CodeList& codes2,
+                    const TElevation& ctx) {
+  const auto [r, g, b] = colour;
+  const double f = layer.f, base = layer.base;
+  const int32_t count1 = codes1.count, count2 = codes2.count;
   // Plan mode compares heights (base level included), elevation mode depth
   // offsets; an absent item gives the base level or no offset.
   const double lift = ctx.elev ? 0.0 : base;
-  const double a1 = count1 >= 1 ? lift + f * CodeReal(codes1, count1, 0) : lift;
-  const double b1 = count1 >= 2 ? lift + f * CodeReal(codes1, count1, 1) : lift;
-  const double a2 = count2 >= 1 ? lift + f * CodeReal(codes2, count2, 0) : lift;
-  const double b2 = count2 >= 2 ? lift + f * CodeReal(codes2, count2, 1) : lift;
+  const double a1 = count1 >= 1 ? lift + f * codes1.Real(0) : lift;
+  const double b1 = count1 >= 2 ? lift + f * codes1.Real(1) : lift;
+  const double a2 = count2 >= 1 ? lift + f * codes2.Real(0) : lift;
+  const double b2 = count2 >= 2 ? lift + f * codes2.Real(1) : lift;
 
   T3DPoint pa1, pb1, pa2, pb2;
   if (ctx.elev) {
-    const int32_t mode1 = ElevationModeOf(codes1, count1);
-    const int32_t mode2 = ElevationModeOf(codes2, count2);
+    const int32_t mode1 = ElevationModeOf(codes1);
+    const int32_t mode2 = ElevationModeOf(codes2);
     pa1 = PlaceElevated(mode1, x1, y1, a1, base, ctx);
     pa2 = PlaceElevated(mode2, x2, y2, a2, base, ctx);
     model.AddLine(r, g, b, pa1, pa2);
@@ -97,12 +96,11 @@ void BuildLineEdges(T3DEntData& model, int32_t r, int32_t g, double x1, double y
 
 }  // namespace
 
-void Make3DLine(T3DEntData& model, int32_t r, int32_t g, double x1, double y1, double x2,
-                double y2, double f, double base, int32_t b, int32_t count1, int32_t count2,
-                const CodeList& codes1, const CodeList& codes2, const TElevation& ctx) {
+void Make3DLine(T3DEntData& model, Colour colour, double x1, double y1, double x2, double y2,
+                const LayerSetup& layer, const CodeList& codes1, const CodeList& codes2) {
   // A line reaching below the slope line's start is placed upright.
-  const TElevation use = SlopeForEntity(ctx, {y1, y2});
-  BuildLineEdges(model, r, g, x1, y1, x2, y2, f, base, b, count1, count2, codes1, codes2, use);
+  BuildLineEdges(model, colour, x1, y1, x2, y2, layer, codes1, codes2,
+                 SlopeForEntity(layer.ctx, {y1, y2}));
 }
 
 }  // namespace vilk

@@ -8,6 +8,7 @@
 #include "convert/Converters.h"
 #include "convert/LayerIndex.h"
 #include "convert/LayerSetup.h"
+#include "util/Constants.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -15,10 +16,120 @@ namespace vilk {
 namespace {
 
 // True when the last item of a line end's code list asks for a member.
-bool IsMemberEnd(const CodeList& codes, int32_t count) {
-  return CodeLastIs(codes, count, u"d") || CodeLastIs(codes, count, u"D") ||
-         CodeLastIs(codes, count, u"t") || CodeLastIs(codes, count, u"T");
+bool IsMemberEnd(const CodeList& codes) {
+  return codes.LastIs(u"d") || codes.LastIs(u"D") || codes.LastIs(u"t") || codes.LastIs(u"T");
 }
+
+// One layer's conversion: each entity gets its colour and the code lists of
+// its defining points, and goes to its converter.
+class LayerPass {
+ public:
+  LayerPass(TConverter& conv, T3DEntData& model, const TJGdata& jg, int32_t k,
+            const LayerSetup& layer, const Text& deftext, std::array<CodeList, 4>& codes)
+      : conv_(conv), to_(conv.converters), model_(model), jg_(jg), k_(k), layer_(layer),
+        deftext_(deftext), codes_(codes) {}
+
+  void Line(const TJwwEntLine& l) {
+    const CodeList& c1 = CodesAt(0, l.x1, l.y1);
+    const CodeList& c2 = CodesAt(1, l.x2, l.y2);
+    if (IsMemberEnd(c1) || IsMemberEnd(c2)) {
+      to_.Member(model_, TableColour(l), l.x1, l.y1, l.x2, l.y2, layer_, c1, c2);
+    } else {
+      to_.Line(model_, TableColour(l), l.x1, l.y1, l.x2, l.y2, layer_, c1, c2);
+    }
+  }
+
+  void Circle(const TJwwEntCircle& c) {
+    const CodeList& codes = CodesAt(0, c.cx, c.cy);
+    if (codes.LastIs(u"g")) {
+      to_.Sphere(model_, TableColour(c), c.cx, c.cy, c.cr, 1.0, 0.0, layer_, codes.WithoutLast());
+    } else {
+      to_.Circle(model_, TableColour(c), c.cx, c.cy, c.cr, layer_, codes);
+    }
+  }
+
+  void Arc(const TJwwEntArc& a) {
+    const CodeList& codes = CodesAt(0, a.cx, a.cy);
+    if (codes.LastIs(u"g")) {
+      to_.Sphere(model_, TableColour(a), a.cx, a.cy, a.cr, a.he, a.ka, layer_,
+                 codes.WithoutLast());
+    } else if (SameRealTol(4, 0.1, a.he) && codes.count >= 1 &&
+               TextToReal(codes.items[0]) >= 999.99995) {
+      // Flatness 0.1 with a first item of 1000 marks an arc stood upright.
+      to_.UprightArc(model_, TableColour(a), a.cx, a.cy, a.cr, a.he, a.sa, a.ea, a.ka, layer_,
+                     codes);
+    } else {
+      to_.Arc(model_, TableColour(a), a.cx, a.cy, a.cr, a.he, a.sa, a.ea, a.ka, layer_, codes);
+    }
+  }
+
+  // Two-point solids are converted like lines, never as members.
+  void Solid2(const TJwwEntSld2& s) {
+    const CodeList& c1 = CodesAt(0, s.x1, s.y1);
+    const CodeList& c2 = CodesAt(1, s.x2, s.y2);
+    to_.Line(model_, SolidColour(s), s.x1, s.y1, s.x2, s.y2, layer_, c1, c2);
+  }
+
+  void Solid3(const TJwwEntSld3& s) {
+    const CodeList& c1 = CodesAt(0, s.x1, s.y1);
+    const CodeList& c2 = CodesAt(1, s.x2, s.y2);
+    const CodeList& c3 = CodesAt(2, s.x3, s.y3);
+    to_.Solid3(model_, SolidColour(s), s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, layer_, c1, c2, c3);
+  }
+
+  void Solid4(const TJwwEntSld4& s) {
+    const CodeList& c1 = CodesAt(0, s.x1, s.y1);
+    const CodeList& c2 = CodesAt(1, s.x2, s.y2);
+    const CodeList& c3 = CodesAt(2, s.x3, s.y3);
+    const CodeList& c4 = CodesAt(3, s.x4, s.y4);
+    to_.Solid4(model_, SolidColour(s), s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4, layer_,
+               c1, c2, c3, c4);
+  }
+
+  // Kinds 12 and 13 differ only in their converter.
+  void SolidC(const TJwwEntSldC& s, decltype(&Make3DSolidC) convert) {
+    const CodeList& codes = CodesAt(0, s.cx, s.cy);
+    convert(model_, SolidColour(s), s.cx, s.cy, s.cr, s.he, s.sa, s.da, s.ka,
+            static_cast<double>(s.fl), layer_, codes);
+  }
+
+  // st 0 for kind 14, 1 for kind 15.
+  void SolidOG(const TJwwEntSldD& s, int32_t st) {
+    const CodeList& codes = CodesAt(0, s.cx, s.cy);
+    to_.SolidOG(model_, st, SolidColour(s), s.cx, s.cy, s.cr, s.he, s.sa, s.da, s.ka, s.ri,
+                layer_, codes);
+  }
+
+ private:
+  // Code list `slot` (0 for the first defining point) filled from the code
+  // text at (x, y), or from the layer's default text where there is none.
+  const CodeList& CodesAt(size_t slot, double x, double y) {
+    Text text = conv_.FindCodeText(k_, x, y);
+    if (text.empty()) text = deftext_;
+    CodeList& codes = codes_[slot];
+    codes.count = SplitCodeText(text, codes.items);
+    return codes;
+  }
+
+  // Colour numbers outside the table give black.
+  template <class Ent>
+  Colour TableColour(const Ent& e) const {
+    return ColourOf(jg_.RGBAt(e.att.Col));
+  }
+  template <class Solid>
+  Colour SolidColour(const Solid& s) const {
+    return s.att.Col == kOwnColour ? ColourOf(s.Color) : TableColour(s);
+  }
+
+  TConverter& conv_;
+  const ConverterSet& to_;
+  T3DEntData& model_;
+  const TJGdata& jg_;
+  const int32_t k_;
+  const LayerSetup& layer_;
+  const Text& deftext_;
+  std::array<CodeList, 4>& codes_;
+};
 
 }  // namespace
 
@@ -45,14 +156,14 @@ void TConverter::CalcBounds() {
     switch (e.yn) {
       case kEntLine: {
         const TJwwEntLine& l = JG.EntLine[e.no];
-        if (l.att.Ltp == 9) break;
+        if (l.att.Ltp == kAuxLineType) break;
         AddBoundsPoint(first, l.x1, l.y1);
         AddBoundsPoint(first, l.x2, l.y2);
         break;
       }
       case kEntCirc: {
         const TJwwEntCircle& c = JG.EntCirc[e.no];
-        if (c.att.Ltp == 9) break;
+        if (c.att.Ltp == kAuxLineType) break;
         AddBoundsPoint(first, c.cx + c.cr, c.cy);
         AddBoundsPoint(first, c.cx - c.cr, c.cy);
         AddBoundsPoint(first, c.cx, c.cy + c.cr);
@@ -61,7 +172,7 @@ void TConverter::CalcBounds() {
       }
       case kEntArc: {
         const TJwwEntArc& a = JG.EntArc[e.no];
-        if (a.att.Ltp == 9) break;
+        if (a.att.Ltp == kAuxLineType) break;
         double span = a.ea - a.sa;
         if (span < 0 || SameRealTol(4, span, 0)) span += 360;
         for (const double ang : {a.sa, a.ea, a.sa + span / 4, a.sa + span / 2,
@@ -133,7 +244,6 @@ void TConverter::Make3DData(double scl, bool metres) {
   if (metres) f *= 1000;
 
   std::array<CodeList, 4> codes;
-  std::array<int32_t, 4> counts{};
   LayerIndex layers;
   layers.Build(JG);
   index_.Build(JG);
@@ -160,126 +270,33 @@ void TConverter::Make3DData(double scl, bool metres) {
     const std::span<const int32_t> layer = layers.Layer(k);
     if (layer.empty()) continue;
     Model3D.curLay = static_cast<uint8_t>(k);
-    const TLayerCodes lc = LayerCodes(JG, k, f);
-    const double base = lc.base;
-    const TElevation ctx = ScanElevation(JG, layer);
-
-    // Code lists of the defining points, first point in list 0.
-    const auto find_codes = [&](int32_t slot, double x, double y) {
-      Text text = FindCodeText(k, x, y);
-      if (text.empty()) text = lc.deftext;
-      counts[slot] = SplitCodeText(text, codes[slot]);
-    };
+    const LayerNameCodes names = LayerCodes(JG, k, f);
+    const LayerSetup setup{f, names.base, ScanElevation(JG, layer)};
+    LayerPass pass(*this, Model3D, JG, k, setup, names.deftext, codes);
 
     for (const int32_t pos : layer) {
       // Over budget: what follows would only be computed to be dropped.
       if (Model3D.overBudget) return;
       if (OnProgress && ++progress.entitiesDone % 256 == 0) OnProgress(progress);
       const TJwwEntNo& e = JG.EntNo[pos];
-      const TJwwEntAttr& att = *JG.EntAttr(e.yn, e.no);
-      if (e.yn < kEntLine || e.yn > kEntSldG) continue;
-      if (e.yn >= kEntText && e.yn <= kEntBlk) continue;
-      if (e.yn <= kEntArc && att.Ltp == 9) continue;
-      int32_t r = 0, g = 0, b = 0;
-      // Colour numbers outside the table give black.
-      SplitRGB(JG.RGBAt(att.Col), r, g, b);
-
+      // Auxiliary lines, circles and arcs are construction aids; solids are
+      // converted whatever their line type.
+      if (e.yn >= kEntLine && e.yn <= kEntArc &&
+          JG.EntAttr(e.yn, e.no)->Ltp == kAuxLineType) {
+        continue;
+      }
       switch (e.yn) {
-        case kEntLine:
-        case kEntSld2: {
-          double x1, y1, x2, y2;
-          if (e.yn == kEntLine) {
-            const TJwwEntLine& l = JG.EntLine[e.no];
-            x1 = l.x1, y1 = l.y1, x2 = l.x2, y2 = l.y2;
-          } else {
-            const TJwwEntSld2& s = JG.EntSld2[e.no];
-            if (att.Col == 10) SplitRGB(s.Color, r, g, b);
-            x1 = s.x1, y1 = s.y1, x2 = s.x2, y2 = s.y2;
-          }
-          find_codes(0, x1, y1);
-          find_codes(1, x2, y2);
-          if (e.yn == kEntLine &&
-              (IsMemberEnd(codes[0], counts[0]) || IsMemberEnd(codes[1], counts[1]))) {
-            Conv.Member(Model3D, r, g, x1, y1, x2, y2, f, base, b, counts[0], counts[1],
-                         codes[0], codes[1]);
-          } else {
-            Conv.Line(Model3D, r, g, x1, y1, x2, y2, f, base, b, counts[0], counts[1], codes[0],
-                       codes[1], ctx);
-          }
-          break;
-        }
-        case kEntCirc: {
-          const TJwwEntCircle& c = JG.EntCirc[e.no];
-          find_codes(0, c.cx, c.cy);
-          if (CodeLastIs(codes[0], counts[0], u"g")) {
-            // The trailing "g" is not counted.
-            Conv.Sphere(Model3D, r, g, c.cx, c.cy, c.cr, 1.0, 0.0, f, base, b, counts[0] - 1,
-                         codes[0]);
-          } else {
-            Conv.Circle(Model3D, r, g, c.cx, c.cy, c.cr, f, base, b, counts[0], codes[0], ctx);
-          }
-          break;
-        }
-        case kEntArc: {
-          const TJwwEntArc& a = JG.EntArc[e.no];
-          find_codes(0, a.cx, a.cy);
-          if (CodeLastIs(codes[0], counts[0], u"g")) {
-            Conv.Sphere(Model3D, r, g, a.cx, a.cy, a.cr, a.he, a.ka, f, base, b, counts[0] - 1,
-                         codes[0]);
-          } else if (SameRealTol(4, 0.1, a.he) && counts[0] >= 1 &&
-                     TextToReal(codes[0][0]) >= 999.99995) {
-            // Flatness 0.1 with a first item of 1000 marks an arc stood upright.
-            Conv.UprightArc(Model3D, r, g, a.cx, a.cy, a.cr, a.he, a.sa, a.ea, a.ka, f, base, b,
-                             counts[0], codes[0]);
-          } else {
-            Conv.Arc(Model3D, r, g, a.cx, a.cy, a.cr, a.he, a.sa, a.ea, a.ka, f, base, b,
-                      counts[0], codes[0], ctx);
-          }
-          break;
-        }
-        case kEntSld3: {
-          const TJwwEntSld3& s = JG.EntSld3[e.no];
-          if (att.Col == 10) SplitRGB(s.Color, r, g, b);
-          find_codes(0, s.x1, s.y1);
-          find_codes(1, s.x2, s.y2);
-          find_codes(2, s.x3, s.y3);
-          Conv.Solid3(Model3D, r, g, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, f, base, b, counts[0],
-                       counts[1], counts[2], codes[0], codes[1], codes[2], ctx);
-          break;
-        }
-        case kEntSld4: {
-          const TJwwEntSld4& s = JG.EntSld4[e.no];
-          if (att.Col == 10) SplitRGB(s.Color, r, g, b);
-          find_codes(0, s.x1, s.y1);
-          find_codes(1, s.x2, s.y2);
-          find_codes(2, s.x3, s.y3);
-          find_codes(3, s.x4, s.y4);
-          Conv.Solid4(Model3D, r, g, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4, f, base, b,
-                       counts[0], counts[1], counts[2], counts[3], codes[0], codes[1], codes[2],
-                       codes[3], ctx);
-          break;
-        }
-        case kEntSldC:
-        case kEntSldE: {
-          const TJwwEntSldC& s = (e.yn == kEntSldC ? JG.EntSldC : JG.EntSldE)[e.no];
-          if (att.Col == 10) SplitRGB(s.Color, r, g, b);
-          find_codes(0, s.cx, s.cy);
-          const auto convert = e.yn == kEntSldC ? Conv.SolidC : Conv.SolidE;
-          convert(Model3D, r, g, s.cx, s.cy, s.cr, s.he, s.sa, s.da, s.ka,
-                  static_cast<double>(s.fl), f, base, b, counts[0], codes[0], ctx);
-          break;
-        }
-        case kEntSldO:
-        case kEntSldG: {
-          const TJwwEntSldD& s = (e.yn == kEntSldO ? JG.EntSldO : JG.EntSldG)[e.no];
-          if (att.Col == 10) SplitRGB(s.Color, r, g, b);
-          find_codes(0, s.cx, s.cy);
-          Conv.SolidOG(Model3D, e.yn == kEntSldO ? 0 : 1, r, s.cx, s.cy, s.cr, s.he, s.sa, s.da,
-                        s.ka, s.ri, f, base, g, b, counts[0], codes[0], ctx);
-          break;
-        }
-        default:
-          break;
+        case kEntLine: pass.Line(JG.EntLine[e.no]); break;
+        case kEntCirc: pass.Circle(JG.EntCirc[e.no]); break;
+        case kEntArc: pass.Arc(JG.EntArc[e.no]); break;
+        case kEntSld2: pass.Solid2(JG.EntSld2[e.no]); break;
+        case kEntSld3: pass.Solid3(JG.EntSld3[e.no]); break;
+        case kEntSld4: pass.Solid4(JG.EntSld4[e.no]); break;
+        case kEntSldC: pass.SolidC(JG.EntSldC[e.no], converters.SolidC); break;
+        case kEntSldE: pass.SolidC(JG.EntSldE[e.no], converters.SolidE); break;
+        case kEntSldO: pass.SolidOG(JG.EntSldO[e.no], 0); break;
+        case kEntSldG: pass.SolidOG(JG.EntSldG[e.no], 1); break;
+        default: break;  // texts, points, marks, dimensions, blocks: nothing
       }
     }
     if (Model3D.overBudget) return;

@@ -16,7 +16,7 @@ namespace vilk {
 // The converters the driver dispatches to, one per entity family. The
 // driver's own set holds the real ones; tests replace entries to watch
 // which converter gets which arguments.
-struct TConverterSet {
+struct ConverterSet {
   decltype(&Make3DLine) Line = &Make3DLine;
   decltype(&Make3DMember) Member = &Make3DMember;
   decltype(&Make3DCircle) Circle = &Make3DCircle;
@@ -60,7 +60,7 @@ class TConverter {
   // see and return the same text.
   Text FindCodeText(int32_t k, double x, double y);
 
-  TConverterSet Conv;
+  ConverterSet converters;
 
   // Optional observer of the code-text lookups, for diagnostics such as the
   // command line's report of code texts no point used: FindCodeText calls it
@@ -92,11 +92,5 @@ class TConverter {
 // The result always holds a "," (except for exactly 1e-10), so normalising
 // again changes nothing.
 Text NormalizeCodeText(TextView st);
-
-// Splits a code text into items; returns the count, at most 19. Letters stand
-// alone ("D" and "T" keep their case, other capitals are lowered), "," ends
-// an item ("0" for an empty one), spaces are dropped, everything else joins
-// the current item. A blank text returns 0 and leaves the list untouched.
-int32_t SplitCodeText(TextView text, CodeList& list);
 
 }  // namespace vilk

@@ -8,6 +8,7 @@
 
 #include "convert/Converters.h"
 #include "model/ArcPoints.h"
+#include "util/Constants.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -21,7 +22,7 @@ struct T2DVector {
 };
 
 // One end of a member as its code list describes it.
-struct TMemberEnd {
+struct MemberEnd {
   double x = 0, y = 0, z = 0;  // axis point
   double rot = 0;              // section rotation, degrees
   bool outline = false;        // "D" or "T": the end's outline is drawn
@@ -64,18 +65,17 @@ std::vector<T2DVector> EllipseSection(double w, double h, double step) {
   return sec;
 }
 
-TMemberEnd ReadEnd(double x, double y, double f, double base, int32_t count,
-                   const CodeList& codes) {
-  TMemberEnd end;
+MemberEnd ReadEnd(double x, double y, double f, double base, const CodeList& codes) {
+  MemberEnd end;
   end.x = x;
   end.y = y;
-  int32_t n = std::clamp(count, 0, kCodeListSize);
+  int32_t n = std::clamp(codes.count, 0, kCodeListSize);
   Text letter;
-  if (n > 0 && IsLetterItem(codes[static_cast<size_t>(n - 1)])) {
-    letter = codes[static_cast<size_t>(n - 1)];
+  if (n > 0 && IsLetterItem(codes.items[static_cast<size_t>(n - 1)])) {
+    letter = codes.items[static_cast<size_t>(n - 1)];
     --n;
   }
-  const auto item = [&](int32_t k) { return CodeReal(codes, n, k); };
+  const auto item = [&](int32_t k) { return k < n ? codes.Real(k) : 0.0; };
   end.z = n >= 1 ? base + f * item(0) : base;
   const double w = n >= 2 ? f * std::fabs(item(1)) : 0;
   const double h = n >= 3 ? f * std::fabs(item(2)) : w;
@@ -100,13 +100,13 @@ TMemberEnd ReadEnd(double x, double y, double f, double base, int32_t count,
 }
 
 // Frame of the member: plan direction theta and rise e of the axis.
-struct TMemberFrame {
+struct MemberFrame {
   double theta = 0, e = 0;
 };
 
 // Turns a section corner by the end's rotation, stands the section plane
 // perpendicular to the axis and moves it to the end's axis point.
-T3DPoint PlaceCorner(const T2DVector& c, const TMemberEnd& end, const TMemberFrame& fr) {
+T3DPoint PlaceCorner(const T2DVector& c, const MemberEnd& end, const MemberFrame& fr) {
   double u = 0, v = 0;
   RotatePointDeg(u, v, c.X, c.Y, 0, 0, end.rot);
   double ax = 0, ay = 0, az = 0;
@@ -116,7 +116,7 @@ T3DPoint PlaceCorner(const T2DVector& c, const TMemberEnd& end, const TMemberFra
   return {bx + end.x, by + end.y, bz + end.z};
 }
 
-std::vector<T3DPoint> PlaceSection(const TMemberEnd& end, const TMemberFrame& fr) {
+std::vector<T3DPoint> PlaceSection(const MemberEnd& end, const MemberFrame& fr) {
   std::vector<T3DPoint> pts;
   pts.reserve(end.sec.size());
   for (const T2DVector& c : end.sec) pts.push_back(PlaceCorner(c, end, fr));
@@ -127,33 +127,33 @@ std::vector<T3DPoint> PlaceSection(const TMemberEnd& end, const TMemberFrame& fr
 // first of equally near corners wins.
 size_t NearestCorner(const T2DVector& c, const std::vector<T2DVector>& sec) {
   size_t best = 0;
-  double bestDist = Distance2D(c.X, c.Y, sec[0].X, sec[0].Y);
+  double best_dist = Distance2D(c.X, c.Y, sec[0].X, sec[0].Y);
   for (size_t j = 1; j < sec.size(); ++j) {
     const double d = Distance2D(c.X, c.Y, sec[j].X, sec[j].Y);
-    if (d < bestDist) {
+    if (d < best_dist) {
       best = j;
-      bestDist = d;
+      best_dist = d;
     }
   }
   return best;
 }
 
-void EmitOutline(T3DEntData& model, int32_t r, int32_t g, int32_t b,
-                 const std::vector<T3DPoint>& pts) {
+void EmitOutline(T3DEntData& model, Colour colour, const std::vector<T3DPoint>& pts) {
+  const auto [r, g, b] = colour;
   for (size_t i = 0; i < pts.size(); ++i) model.AddLine(r, g, b, pts[i], pts[(i + 1) % pts.size()]);
 }
 
 }  // namespace
 
-void Make3DMember(T3DEntData& model, int32_t r, int32_t g, double x1, double y1, double x2,
-                  double y2, double f, double base, int32_t b, int32_t count1, int32_t count2,
-                  const CodeList& codes1, const CodeList& codes2) {
-  TMemberEnd e1 = ReadEnd(x1, y1, f, base, count1, codes1);
-  TMemberEnd e2 = ReadEnd(x2, y2, f, base, count2, codes2);
+void Make3DMember(T3DEntData& model, Colour colour, double x1, double y1, double x2, double y2,
+                  const LayerSetup& layer, const CodeList& codes1, const CodeList& codes2) {
+  const auto [r, g, b] = colour;
+  MemberEnd e1 = ReadEnd(x1, y1, layer.f, layer.base, codes1);
+  MemberEnd e2 = ReadEnd(x2, y2, layer.f, layer.base, codes2);
 
   model.AddLine(r, g, b, e1.x, e1.y, e1.z, e2.x, e2.y, e2.z);
 
-  TMemberFrame fr;
+  MemberFrame fr;
   fr.theta = AngleOf(x2 - x1, y2 - y1);
   fr.e = AngleOf(Distance2D(x1, y1, x2, y2), e2.z - e1.z);
   // Seen along a member running toward -x the section is mirrored, so its
@@ -167,20 +167,20 @@ void Make3DMember(T3DEntData& model, int32_t r, int32_t g, double x1, double y1,
 
   // Every corner of the richer end gets a line to the nearest corner of the
   // other; lines always run from end 1 to end 2.
-  const bool firstLeads = e1.sec.size() >= e2.sec.size();
-  const TMemberEnd& lead = firstLeads ? e1 : e2;
-  const TMemberEnd& other = firstLeads ? e2 : e1;
+  const bool first_leads = e1.sec.size() >= e2.sec.size();
+  const MemberEnd& lead = first_leads ? e1 : e2;
+  const MemberEnd& other = first_leads ? e2 : e1;
   for (size_t i = 0; i < lead.sec.size(); ++i) {
     const size_t j = NearestCorner(lead.sec[i], other.sec);
-    if (firstLeads) {
+    if (first_leads) {
       model.AddLine(r, g, b, p1[i], p2[j]);
     } else {
       model.AddLine(r, g, b, p1[j], p2[i]);
     }
   }
 
-  if (e1.outline) EmitOutline(model, r, g, b, p1);
-  if (e2.outline) EmitOutline(model, r, g, b, p2);
+  if (e1.outline) EmitOutline(model, colour, p1);
+  if (e2.outline) EmitOutline(model, colour, p2);
 }
 
 }  // namespace vilk

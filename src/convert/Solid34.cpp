@@ -12,34 +12,34 @@ namespace vilk {
 
 namespace {
 
-struct TCorner {
+struct Corner {
   double x = 0, y = 0;
-  int32_t count = 0;
   const CodeList* codes = nullptr;
 };
 
 template <size_t N>
-void EmitFace(T3DEntData& model, int32_t r, int32_t g, int32_t b,
-              const std::array<T3DPoint, N>& p) {
+void EmitFace(T3DEntData& model, Colour colour, const std::array<T3DPoint, N>& p) {
   if constexpr (N == 3) {
-    model.AddFace3(r, g, b, p[0], p[1], p[2]);
+    model.AddFace3(colour.r, colour.g, colour.b, p[0], p[1], p[2]);
   } else {
-    model.AddFace4(r, g, b, p[0], p[1], p[2], p[3]);
+    model.AddFace4(colour.r, colour.g, colour.b, p[0], p[1], p[2], p[3]);
   }
 }
 
-// Both solids alike, corners in drawing order.
+// Both solids alike, corners in drawing order; ctx is the layer's set-up
+// with this entity's slope line.
 template <size_t N>
-void BuildSolid(T3DEntData& model, int32_t r, int32_t g, int32_t b,
-                const std::array<TCorner, N>& c, double f, double base, const TElevation& ctx) {
+void BuildSolid(T3DEntData& model, Colour colour, const std::array<Corner, N>& c,
+                const LayerSetup& layer, const TElevation& ctx) {
+  const double f = layer.f, base = layer.base;
   std::array<T3DPoint, N> pa{};
   if (ctx.elev) {
     for (size_t k = 0; k < N; ++k) {
-      const double d = c[k].count >= 1 ? f * CodeReal(*c[k].codes, c[k].count, 0) : 0;
-      pa[k] = PlaceElevated(ElevationModeOf(*c[k].codes, c[k].count), c[k].x, c[k].y, d, base,
-                            ctx);
+      const CodeList& codes = *c[k].codes;
+      const double d = codes.count >= 1 ? f * codes.Real(0) : 0;
+      pa[k] = PlaceElevated(ElevationModeOf(codes), c[k].x, c[k].y, d, base, ctx);
     }
-    EmitFace(model, r, g, b, pa);
+    EmitFace(model, colour, pa);
     return;
   }
 
@@ -48,39 +48,34 @@ void BuildSolid(T3DEntData& model, int32_t r, int32_t g, int32_t b,
   // everywhere, so that a stray letter at one corner keeps it a single face.
   bool two = true;
   for (size_t k = 0; k < N; ++k) {
-    const int32_t n = c[k].count;
-    const double za = n >= 1 ? base + f * CodeReal(*c[k].codes, n, 0) : base;
-    const double zb = n >= 2 ? base + f * CodeReal(*c[k].codes, n, 1) : base;
+    const CodeList& codes = *c[k].codes;
+    const int32_t n = codes.count;
+    const double za = n >= 1 ? base + f * codes.Real(0) : base;
+    const double zb = n >= 2 ? base + f * codes.Real(1) : base;
     pa[k] = {c[k].x, c[k].y, za};
     pb[k] = {c[k].x, c[k].y, zb};
-    if (SameReal(za, zb) || n != c[0].count) two = false;
+    if (SameReal(za, zb) || n != c[0].codes->count) two = false;
   }
-  EmitFace(model, r, g, b, pa);
-  if (two) EmitFace(model, r, g, b, pb);
+  EmitFace(model, colour, pa);
+  if (two) EmitFace(model, colour, pb);
 }
 
 }  // namespace
 
-void Make3DSolid3(T3DEntData& model, int32_t r, int32_t g, double x1, double y1, double x2,
-                  double y2, double x3, double y3, double f, double base, int32_t b,
-                  int32_t count1, int32_t count2, int32_t count3, const CodeList& codes1,
-                  const CodeList& codes2, const CodeList& codes3, const TElevation& ctx) {
-  const std::array<TCorner, 3> c{{{x1, y1, count1, &codes1},
-                                  {x2, y2, count2, &codes2},
-                                  {x3, y3, count3, &codes3}}};
-  BuildSolid(model, r, g, b, c, f, base, SlopeForEntity(ctx, {y1, y2, y3}));
+void Make3DSolid3(T3DEntData& model, Colour colour, double x1, double y1, double x2, double y2,
+                  double x3, double y3, const LayerSetup& layer, const CodeList& codes1,
+                  const CodeList& codes2, const CodeList& codes3) {
+  const std::array<Corner, 3> c{{{x1, y1, &codes1}, {x2, y2, &codes2}, {x3, y3, &codes3}}};
+  BuildSolid(model, colour, c, layer, SlopeForEntity(layer.ctx, {y1, y2, y3}));
 }
 
-void Make3DSolid4(T3DEntData& model, int32_t r, int32_t g, double x1, double y1, double x2,
-                  double y2, double x3, double y3, double x4, double y4, double f, double base,
-                  int32_t b, int32_t count1, int32_t count2, int32_t count3, int32_t count4,
+void Make3DSolid4(T3DEntData& model, Colour colour, double x1, double y1, double x2, double y2,
+                  double x3, double y3, double x4, double y4, const LayerSetup& layer,
                   const CodeList& codes1, const CodeList& codes2, const CodeList& codes3,
-                  const CodeList& codes4, const TElevation& ctx) {
-  const std::array<TCorner, 4> c{{{x1, y1, count1, &codes1},
-                                  {x2, y2, count2, &codes2},
-                                  {x3, y3, count3, &codes3},
-                                  {x4, y4, count4, &codes4}}};
-  BuildSolid(model, r, g, b, c, f, base, SlopeForEntity(ctx, {y1, y2, y3, y4}));
+                  const CodeList& codes4) {
+  const std::array<Corner, 4> c{
+      {{x1, y1, &codes1}, {x2, y2, &codes2}, {x3, y3, &codes3}, {x4, y4, &codes4}}};
+  BuildSolid(model, colour, c, layer, SlopeForEntity(layer.ctx, {y1, y2, y3, y4}));
 }
 
 }  // namespace vilk

@@ -9,18 +9,17 @@
 #include "convert/Converters.h"
 #include "convert/ElevationPlacement.h"
 #include "model/ArcPoints.h"
+#include "util/Constants.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
 
 namespace {
 
-// The builders' full turn, so both modes walk the same points.
-constexpr double kFullTurn = 6.283185307179586;
 constexpr double kDefaultStep = 15;
 
 // The solid's ellipse and arc as received; angles in radians.
-struct TSolidArc {
+struct SolidArc {
   double cx = 0, cy = 0, cr = 0, he = 0, sa = 0, da = 0, ka = 0;
 };
 
@@ -28,21 +27,21 @@ struct TSolidArc {
 // lies within 1 to 90 degrees, else the default. No absolute value is taken,
 // so a negative step is refused. Compared as a real, so no huge or NaN value
 // is ever converted to an integer.
-double ReadStep(const CodeList& codes, int32_t count, int32_t k) {
-  if (count <= k) return kDefaultStep;
-  const double v = CodeReal(codes, count, k);
+double ReadStep(const CodeList& codes, int32_t k) {
+  if (codes.count <= k) return kDefaultStep;
+  const double v = codes.Real(k);
   if (v >= 1 && v < 91) return std::trunc(v);
   return kDefaultStep;
 }
 
 // Item k scaled and lifted to the base level, or the base level without it.
-double HeightAt(const CodeList& codes, int32_t count, int32_t k, double f, double base) {
-  return count > k ? base + f * CodeReal(codes, count, k) : base;
+double HeightAt(const CodeList& codes, int32_t k, const LayerSetup& layer) {
+  return codes.count > k ? layer.base + layer.f * codes.Real(k) : layer.base;
 }
 
 // Item k scaled as a depth offset, or no offset without it.
-double DepthAt(const CodeList& codes, int32_t count, int32_t k, double f) {
-  return count > k ? f * CodeReal(codes, count, k) : 0;
+double DepthAt(const CodeList& codes, int32_t k, double f) {
+  return codes.count > k ? f * codes.Real(k) : 0;
 }
 
 bool IsShape(double fl, double code) { return SameReal(fl, code); }
@@ -60,7 +59,7 @@ double InnerFlatness(int32_t st, double cr, double he, double ri) {
 
 // The arc walked counter-clockwise in the builders' segment count; `arc`
 // gets the non-negative sweep.
-std::vector<T2DPoint> WalkArc(TSolidArc& arc, double step, int32_t& n) {
+std::vector<T2DPoint> WalkArc(SolidArc& arc, double step, int32_t& n) {
   PositiveSweep(arc.sa, arc.da);
   n = ArcSegmentCount(arc.da, step);
   std::vector<T2DPoint> p;
@@ -77,8 +76,9 @@ std::vector<T3DPoint> PlaceAll(const std::vector<T2DPoint>& p, int32_t mode, dou
 }
 
 // Elevation form of the fan (the store's AddFaceC).
-void MapFaceC(T3DEntData& model, int32_t mode, int32_t r, int32_t g, int32_t b, TSolidArc arc,
-              double d, double base, double fl, double step, const TElevation& ctx) {
+void MapFaceC(T3DEntData& model, int32_t mode, Colour colour, SolidArc arc, double d, double base,
+              double fl, double step, const TElevation& ctx) {
+  const auto [r, g, b] = colour;
   if (IsShape(fl, 100)) arc.da = kFullTurn;
   int32_t n = 0;
   const std::vector<T2DPoint> p = WalkArc(arc, step, n);
@@ -101,8 +101,9 @@ void MapFaceC(T3DEntData& model, int32_t mode, int32_t r, int32_t g, int32_t b, 
 }
 
 // Elevation form of the wall along the arc (the store's AddFaceE).
-void MapFaceE(T3DEntData& model, int32_t mode, int32_t r, int32_t g, int32_t b, TSolidArc arc,
-              double d1, double d2, double base, double fl, double step, const TElevation& ctx) {
+void MapFaceE(T3DEntData& model, int32_t mode, Colour colour, SolidArc arc, double d1, double d2,
+              double base, double fl, double step, const TElevation& ctx) {
+  const auto [r, g, b] = colour;
   if (IsShape(fl, 100)) arc.da = kFullTurn;
   int32_t n = 0;
   const std::vector<T2DPoint> p = WalkArc(arc, step, n);
@@ -118,9 +119,9 @@ void MapFaceE(T3DEntData& model, int32_t mode, int32_t r, int32_t g, int32_t b, 
 
 // Elevation form of the ring band (the store's AddFaceD). Unlike the plan
 // builder, a ring without sweep is a full ring here.
-void MapFaceD(T3DEntData& model, int32_t mode, int32_t st, int32_t r, int32_t g, int32_t b,
-              TSolidArc arc, double d, double base, double ri, double step,
-              const TElevation& ctx) {
+void MapFaceD(T3DEntData& model, int32_t mode, int32_t st, Colour colour, SolidArc arc, double d,
+              double base, double ri, double step, const TElevation& ctx) {
+  const auto [r, g, b] = colour;
   if (SameReal(std::fabs(arc.da), 0) || SameReal(std::fabs(arc.da), kFullTurn)) {
     arc.da = kFullTurn;
   }
@@ -145,49 +146,48 @@ void AtHeights(double za, double zb, AddAt add) {
 
 }  // namespace
 
-void Make3DSolidC(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
-                  double he, double sa, double da, double ka, double fl, double f, double base,
-                  int32_t b, int32_t count, const CodeList& codes, const TElevation& ctx) {
-  const TElevation use = SlopeForEntity(ctx, {cy});
+void Make3DSolidC(T3DEntData& model, Colour colour, double cx, double cy, double cr, double he,
+                  double sa, double da, double ka, double fl, const LayerSetup& layer,
+                  const CodeList& codes) {
+  const TElevation use = SlopeForEntity(layer.ctx, {cy});
   if (use.elev) {
-    MapFaceC(model, ElevationModeOf(codes, count), r, g, b, {cx, cy, cr, he, sa, da, ka},
-             DepthAt(codes, count, 0, f), base, fl, ReadStep(codes, count, 1), use);
+    MapFaceC(model, ElevationModeOf(codes), colour, {cx, cy, cr, he, sa, da, ka},
+             DepthAt(codes, 0, layer.f), layer.base, fl, ReadStep(codes, 1), use);
     return;
   }
-  const double step = ReadStep(codes, count, 2);
-  AtHeights(HeightAt(codes, count, 0, f, base), HeightAt(codes, count, 1, f, base),
-            [&](double z) { model.AddFaceC(r, g, b, cx, cy, z, cr, he, sa, da, ka, fl, step); });
+  const double step = ReadStep(codes, 2);
+  AtHeights(HeightAt(codes, 0, layer), HeightAt(codes, 1, layer), [&](double z) {
+    model.AddFaceC(colour.r, colour.g, colour.b, cx, cy, z, cr, he, sa, da, ka, fl, step);
+  });
 }
 
-void Make3DSolidE(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
-                  double he, double sa, double da, double ka, double fl, double f, double base,
-                  int32_t b, int32_t count, const CodeList& codes, const TElevation& ctx) {
-  const TElevation use = SlopeForEntity(ctx, {cy});
-  const double step = ReadStep(codes, count, 2);
+void Make3DSolidE(T3DEntData& model, Colour colour, double cx, double cy, double cr, double he,
+                  double sa, double da, double ka, double fl, const LayerSetup& layer,
+                  const CodeList& codes) {
+  const TElevation use = SlopeForEntity(layer.ctx, {cy});
+  const double step = ReadStep(codes, 2);
   if (use.elev) {
-    MapFaceE(model, ElevationModeOf(codes, count), r, g, b, {cx, cy, cr, he, sa, da, ka},
-             DepthAt(codes, count, 0, f), DepthAt(codes, count, 1, f), base, fl, step, use);
+    MapFaceE(model, ElevationModeOf(codes), colour, {cx, cy, cr, he, sa, da, ka},
+             DepthAt(codes, 0, layer.f), DepthAt(codes, 1, layer.f), layer.base, fl, step, use);
     return;
   }
-  model.AddFaceE(r, g, b, cx, cy, HeightAt(codes, count, 0, f, base),
-                 HeightAt(codes, count, 1, f, base), cr, he, sa, da, ka, fl, step);
+  model.AddFaceE(colour.r, colour.g, colour.b, cx, cy, HeightAt(codes, 0, layer),
+                 HeightAt(codes, 1, layer), cr, he, sa, da, ka, fl, step);
 }
 
-void Make3DSolidOG(T3DEntData& model, int32_t st, int32_t r, double cx, double cy, double cr,
-                   double he, double sa, double da, double ka, double ri, double f, double base,
-                   int32_t g, int32_t b, int32_t count, const CodeList& codes,
-                   const TElevation& ctx) {
-  const TElevation use = SlopeForEntity(ctx, {cy});
+void Make3DSolidOG(T3DEntData& model, int32_t st, Colour colour, double cx, double cy, double cr,
+                   double he, double sa, double da, double ka, double ri, const LayerSetup& layer,
+                   const CodeList& codes) {
+  const TElevation use = SlopeForEntity(layer.ctx, {cy});
   if (use.elev) {
-    MapFaceD(model, ElevationModeOf(codes, count), st, r, g, b, {cx, cy, cr, he, sa, da, ka},
-             DepthAt(codes, count, 0, f), base, ri, ReadStep(codes, count, 1), use);
+    MapFaceD(model, ElevationModeOf(codes), st, colour, {cx, cy, cr, he, sa, da, ka},
+             DepthAt(codes, 0, layer.f), layer.base, ri, ReadStep(codes, 1), use);
     return;
   }
-  const double step = ReadStep(codes, count, 2);
-  AtHeights(HeightAt(codes, count, 0, f, base), HeightAt(codes, count, 1, f, base),
-            [&](double z) {
-              model.AddFaceD(st, r, g, b, cx, cy, z, cr, he, sa, da, ka, ri, step);
-            });
+  const double step = ReadStep(codes, 2);
+  AtHeights(HeightAt(codes, 0, layer), HeightAt(codes, 1, layer), [&](double z) {
+    model.AddFaceD(st, colour.r, colour.g, colour.b, cx, cy, z, cr, he, sa, da, ka, ri, step);
+  });
 }
 
 }  // namespace vilk

@@ -3,13 +3,12 @@
 #include "convert/ArcWalk.h"
 #include "convert/Converters.h"
 #include "model/ArcPoints.h"
+#include "util/Constants.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
 
 namespace {
-
-constexpr double kDegToRad = kPi / 180.0;
 
 // ---- globes ----
 
@@ -47,7 +46,7 @@ T3DPoint StandUp(double x, double y, double ccx, double ccy, double ka, double z
 // What every point of one upright arc shares: its plane's direction, the
 // unit factor, the base level and item 0 already rewritten as the centre's
 // height (e0) with item 1 (e1).
-struct TUprightPlacing {
+struct UprightPlacing {
   double ka;
   double f;
   double base;
@@ -58,7 +57,7 @@ struct TUprightPlacing {
 
 // The two ends of one chord of arc `index` (0 first, 1 second, which lies
 // f * item 1 away from the first's plane).
-void MapUprightChord(const TUprightPlacing& pl, int32_t index, double x0, double y0, double x1,
+void MapUprightChord(const UprightPlacing& pl, int32_t index, double x0, double y0, double x1,
                      double y1, double ccx, double ccy, T3DPoint& a, T3DPoint& b) {
   const double z0 = pl.count >= 1 ? pl.base + pl.f * pl.e0 : pl.base;
   const double depth = (index == 1 && pl.count >= 2) ? pl.f * pl.e1 : 0;
@@ -68,14 +67,13 @@ void MapUprightChord(const TUprightPlacing& pl, int32_t index, double x0, double
 
 // One point of an upright spiral; h and d unscaled. A depth that is not
 // positive moves nothing.
-T3DPoint MapUprightPoint(const TUprightPlacing& pl, double x, double y, double ccx, double ccy,
+T3DPoint MapUprightPoint(const UprightPlacing& pl, double x, double y, double ccx, double ccy,
                          double h, double d) {
   return StandUp(x, y, ccx, ccy, pl.ka, pl.base + pl.f * h, d > 0 ? pl.f * d : 0);
 }
 
-void BuildUprightNormal(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
-                        double cr, double sa, double ea, const TArcCodes& c,
-                        const TUprightPlacing& pl) {
+void BuildUprightNormal(T3DEntData& model, Colour colour, double cx, double cy, double cr,
+                        double sa, double ea, const ArcCodes& c, const UprightPlacing& pl) {
   const double sweep = ArcSweep(sa, ea);
   const int32_t n = ArcStepCount(sweep, c.step.step);
   const double step = sweep / n;
@@ -90,33 +88,33 @@ void BuildUprightNormal(T3DEntData& model, int32_t r, int32_t g, int32_t b, doub
     T3DPoint a0, a1, b0, b1;
     MapUprightChord(pl, 0, l0.x, l0.y, l1.x, l1.y, cx, cy, a0, a1);
     MapUprightChord(pl, 1, u0.x, u0.y, u1.x, u1.y, cx2, cy2, b0, b1);
-    EmitArcStep(model, r, g, b, c.step.chords, a0, a1, b0, b1);
+    EmitArcStep(model, colour, c.step.chords, a0, a1, b0, b1);
     l0 = l1;
     u0 = u1;
   }
 }
 
-void BuildUprightSpiral(T3DEntData& model, int32_t r, int32_t g, int32_t b, double cx, double cy,
-                        double cr, double sa, const TArcCodes& c, const TUprightPlacing& pl) {
+void BuildUprightSpiral(T3DEntData& model, Colour colour, double cx, double cy, double cr,
+                        double sa, const ArcCodes& c, const UprightPlacing& pl) {
   // The depth runs from 0 by item 1; the other semi-axis starts at cr.
-  const TSpiralWalk start = StartSpiral(c, sa, 0, pl.e1, cx, cy, cr, cr, 1);
-  const auto place = [&](const TSpiralWalk& w, T3DPoint& a, T3DPoint& u) {
+  const SpiralWalk start = StartSpiral(c, sa, 0, pl.e1, cx, cy, cr, cr, 1);
+  const auto place = [&](const SpiralWalk& w, T3DPoint& a, T3DPoint& u) {
     const T2DPoint p = EllipseAt(0, 0, w.rad, w.flat, 0, w.ang);
     const T2DPoint q = EllipseAt(0, 0, w.rad + c.dr, w.flat, 0, w.ang + c.da);
     a = MapUprightPoint(pl, p.x, p.y, w.x, w.y, pl.e0, w.lev);
     u = MapUprightPoint(pl, q.x, q.y, w.x, w.y, pl.e0, w.lev + c.dh);
   };
-  EmitSpiral(model, r, g, b, c.step.chords, start, place);
+  EmitSpiral(model, colour, c.step.chords, start, place);
 }
 
 }  // namespace
 
-void Make3DSphere(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
-                  double he, double ka, double f, double base, int32_t b, int32_t count,
-                  const CodeList& codes) {
-  const double zc = count >= 1 ? base + f * CodeReal(codes, count, 0) : base;
-  const double yaw = CodeReal(codes, count, 1);
-  const double step = ReadArcStep(codes, count).step;
+void Make3DSphere(T3DEntData& model, Colour colour, double cx, double cy, double cr, double he,
+                  double ka, const LayerSetup& layer, const CodeList& codes) {
+  const auto [r, g, b] = colour;
+  const double zc = codes.count >= 1 ? layer.base + layer.f * codes.Real(0) : layer.base;
+  const double yaw = codes.Real(1);
+  const double step = ReadArcStep(codes, codes.count).step;
 
   // An even count of ring segments, so that half of them reach pole to pole.
   int32_t m = SegmentCountOf(360 / step);
@@ -145,26 +143,26 @@ void Make3DSphere(T3DEntData& model, int32_t r, int32_t g, double cx, double cy,
   }
 }
 
-void Make3DUprightArc(T3DEntData& model, int32_t r, int32_t g, double cx, double cy, double cr,
-                      double /*he*/, double sa, double ea, double ka, double f, double base,
-                      int32_t b, int32_t count, const CodeList& codes) {
+void Make3DUprightArc(T3DEntData& model, Colour colour, double cx, double cy, double cr,
+                      double /*he*/, double sa, double ea, double ka, const LayerSetup& layer,
+                      const CodeList& codes) {
   // The marker flatness only says "upright"; both arcs are drawn from
   // flatness 1, and a trailing "h" or "v" means nothing here.
-  const TArcCodes c = ReadArcCodes(codes, count, f, cr, 1);
+  const ArcCodes c = ReadArcCodes(codes, layer.f, cr, 1);
 
   // Item 0 carries 1000 plus the centre's height.
-  double e0 = CodeReal(codes, c.count, 0);
+  double e0 = c.Item(codes, 0);
   e0 = SameRealTol(4, e0, 1000) ? 0 : RoundDecimal(8, 2, e0 - 1000);
 
   sa = NormalizeDeg(sa + ka);
   ea = NormalizeDeg(ea + ka);
   if (SameRealTol(4, ka, 180)) ka = 180;
-  const TUprightPlacing pl{ka, f, base, c.count, e0, CodeReal(codes, c.count, 1)};
+  const UprightPlacing pl{ka, layer.f, layer.base, c.count, e0, c.Item(codes, 1)};
 
   if (c.spiral) {
-    BuildUprightSpiral(model, r, g, b, cx, cy, cr, sa, c, pl);
+    BuildUprightSpiral(model, colour, cx, cy, cr, sa, c, pl);
   } else {
-    BuildUprightNormal(model, r, g, b, cx, cy, cr, sa, ea, c, pl);
+    BuildUprightNormal(model, colour, cx, cy, cr, sa, ea, c, pl);
   }
 }
 

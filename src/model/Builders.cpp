@@ -6,6 +6,7 @@
 
 #include "model/ArcPoints.h"
 #include "model/T3DEntData.h"
+#include "util/Constants.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -14,8 +15,6 @@ namespace {
 
 // Shape codes are whole numbers passed as reals.
 bool IsShape(double zf, double code) { return std::fabs(zf - code) <= 1e-14; }
-
-constexpr double kFullTurn = 6.283185307179586;
 
 }  // namespace
 

@@ -9,8 +9,6 @@ namespace vilk {
 
 namespace {
 
-constexpr double kDegToRad = kPi / 180.0;
-
 double Tolerance(int32_t level) {
   static constexpr double kTol[15] = {1,     1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6, 1e-7,
                                       1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14};

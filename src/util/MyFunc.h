@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/T3DTypes.h"
+#include "util/Constants.h"
 #include "util/Text.h"
 
 namespace vilk {
@@ -94,9 +95,5 @@ int32_t IntersectLines(double& px, double& py, double x1, double y1, double x2, 
                        double x3, double y3, double x4, double y4);
 void FaceNormal(T3DPoint& n, const T3DPoint& p0, const T3DPoint& p1, const T3DPoint& p2);
 void SplitRGB(int32_t colour, int32_t& r, int32_t& g, int32_t& b);
-
-// The decimal constant AngleOf adds for a full turn (not the exact 2π).
-inline constexpr double kTwoPiDecimal = 6.28318530717958;
-inline constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace vilk

@@ -7,8 +7,8 @@
 namespace vilk::test {
 namespace {
 
-std::vector<Text> Items(const Codes& c) {
-  return std::vector<Text>(c.list.begin(), c.list.begin() + c.count);
+std::vector<Text> Items(const CodeList& c) {
+  return std::vector<Text>(c.items.begin(), c.items.begin() + c.count);
 }
 
 struct CodeCase {
@@ -42,7 +42,7 @@ TEST(FindCodeText, NormalisesNumberEightTextsInPlace) {
     EXPECT_EQ(ToUtf8(d.jg.EntText[0].st), ToUtf8(c.normal));
     // A second search sees the stored form and keeps it.
     EXPECT_EQ(ToUtf8(d.conv.FindCodeText(0, 3, 4)), ToUtf8(c.normal));
-    EXPECT_EQ(Items(Codes(found)), c.items);
+    EXPECT_EQ(Items(CodeList(found)), c.items);
   }
 }
 
@@ -95,7 +95,7 @@ TEST(SplitCodeText, ItemsLettersAndCommas) {
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(ToUtf8(c.text));
-    EXPECT_EQ(Items(Codes(c.text)), c.items);
+    EXPECT_EQ(Items(CodeList(c.text)), c.items);
   }
 }
 
@@ -103,23 +103,23 @@ TEST(SplitCodeText, StopsAtNineteenItems) {
   Text t;
   for (int i = 0; i < 17; ++i) t += u"1,";
   t += u"1a,5,6";
-  const Codes c(t);
+  const CodeList c(t);
   ASSERT_EQ(c.count, 19);
-  EXPECT_EQ(c.list[17], u"1");
-  EXPECT_EQ(c.list[18], u"a");
+  EXPECT_EQ(c.items[17], u"1");
+  EXPECT_EQ(c.items[18], u"a");
 
-  const Codes letters(u"abcdefghijklmnopqrstuvwxy");
+  const CodeList letters(u"abcdefghijklmnopqrstuvwxy");
   ASSERT_EQ(letters.count, 18);
-  EXPECT_EQ(letters.list[17], u"r");
+  EXPECT_EQ(letters.items[17], u"r");
 
   // A long run of digits stays one item and costs linear time.
-  const Codes digits(Text(200000, u'7') + u",5");
+  const CodeList digits(Text(200000, u'7') + u",5");
   ASSERT_EQ(digits.count, 2);
-  EXPECT_EQ(digits.list[0].size(), 200000u);
+  EXPECT_EQ(digits.items[0].size(), 200000u);
 }
 
 TEST(SplitCodeText, BlankTextLeavesTheListAlone) {
-  CodeList list;
+  CodeItems list;
   ASSERT_EQ(SplitCodeText(u"1,2", list), 2);
   EXPECT_EQ(SplitCodeText(u"", list), 0);
   EXPECT_EQ(SplitCodeText(u"  \t", list), 0);
@@ -131,14 +131,30 @@ TEST(SplitCodeText, BlankTextLeavesTheListAlone) {
 }
 
 TEST(CodeList, ReadsItemsByPosition) {
-  const Codes c(u"1.5,x,2");
-  EXPECT_DOUBLE_EQ(CodeReal(c.list, c.count, 0), 1.5);
-  EXPECT_DOUBLE_EQ(CodeReal(c.list, c.count, 2), 0);  // the letter
-  EXPECT_DOUBLE_EQ(CodeReal(c.list, c.count, 3), 2);
-  EXPECT_DOUBLE_EQ(CodeReal(c.list, 2, 3), 0);        // beyond the count
-  EXPECT_TRUE(CodeLastIs(Codes(u"0,g").list, 2, u"g"));
-  EXPECT_FALSE(CodeLastIs(Codes(u"0,g").list, 1, u"g"));
-  EXPECT_FALSE(CodeLastIs(Codes(u"0,g").list, 0, u"g"));
+  const CodeList c(u"1.5,x,2");
+  EXPECT_DOUBLE_EQ(c.Real(0), 1.5);
+  EXPECT_DOUBLE_EQ(c.Real(2), 0);  // the letter
+  EXPECT_DOUBLE_EQ(c.Real(3), 2);
+  EXPECT_DOUBLE_EQ(c.Real(4), 0);  // beyond the count
+  EXPECT_DOUBLE_EQ(c.Real(-1), 0);
+  const CodeList globe(u"0,g");
+  EXPECT_TRUE(globe.LastIs(u"g"));
+  EXPECT_FALSE(globe.WithoutLast().LastIs(u"g"));
+  EXPECT_EQ(globe.WithoutLast().count, 1);
+  EXPECT_FALSE(CodeList().LastIs(u"g"));
+  EXPECT_FALSE(CodeList().WithoutLast().LastIs(u"g"));
+}
+
+TEST(CodeList, TakesItemsAsTheyStand) {
+  const CodeList c{u"1,5", u"", u"H"};  // not split, not lowered
+  ASSERT_EQ(c.count, 3);
+  EXPECT_EQ(c.items[0], u"1,5");
+  EXPECT_TRUE(c.items[1].empty());
+  EXPECT_TRUE(c.LastIs(u"H"));
+  // Items past the list's room are dropped, not written beyond it.
+  const TextView x = u"1";
+  const CodeList full{x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x, x};
+  EXPECT_EQ(full.count, kCodeListSize);
 }
 
 }  // namespace

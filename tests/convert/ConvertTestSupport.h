@@ -12,14 +12,6 @@
 
 namespace vilk::test {
 
-// A code list as the driver would split it from text.
-struct Codes {
-  CodeList list;
-  int32_t count = 0;
-  Codes() = default;
-  explicit Codes(TextView text) { count = SplitCodeText(text, list); }
-};
-
 // One line of the model as points, for comparing whole outputs.
 struct Seg {
   double x1, y1, z1, x2, y2, z2;

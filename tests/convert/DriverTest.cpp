@@ -17,87 +17,81 @@ struct Call {
 };
 std::vector<Call> g_calls;
 
-std::vector<Text> Valid(const CodeList& c, int32_t n) {
-  return std::vector<Text>(c.begin(), c.begin() + std::max(0, n));
+std::vector<Text> Valid(const CodeList& c) {
+  return std::vector<Text>(c.items.begin(), c.items.begin() + std::max(0, c.count));
 }
 
-void FakeLine(T3DEntData&, int32_t r, int32_t g, double x1, double y1, double x2, double y2,
-              double f, double base, int32_t b, int32_t n1, int32_t n2, const CodeList& c1,
-              const CodeList& c2, const TElevation& ctx) {
+void FakeLine(T3DEntData&, Colour c, double x1, double y1, double x2, double y2,
+              const LayerSetup& l, const CodeList& c1, const CodeList& c2) {
   g_calls.push_back({"line",
-                     {double(r), double(g), x1, y1, x2, y2, f, base, double(b), double(n1),
-                      double(n2), double(ctx.elev)},
-                     {Valid(c1, n1), Valid(c2, n2)}});
+                     {double(c.r), double(c.g), double(c.b), x1, y1, x2, y2, l.f, l.base,
+                      double(c1.count), double(c2.count), double(l.ctx.elev)},
+                     {Valid(c1), Valid(c2)}});
 }
-void FakeMember(T3DEntData&, int32_t r, int32_t g, double x1, double y1, double x2, double y2,
-                double f, double base, int32_t b, int32_t n1, int32_t n2, const CodeList& c1,
-                const CodeList& c2) {
+void FakeMember(T3DEntData&, Colour c, double x1, double y1, double x2, double y2,
+                const LayerSetup& l, const CodeList& c1, const CodeList& c2) {
   g_calls.push_back({"member",
-                     {double(r), double(g), x1, y1, x2, y2, f, base, double(b), double(n1),
-                      double(n2)},
-                     {Valid(c1, n1), Valid(c2, n2)}});
+                     {double(c.r), double(c.g), double(c.b), x1, y1, x2, y2, l.f, l.base,
+                      double(c1.count), double(c2.count)},
+                     {Valid(c1), Valid(c2)}});
 }
-void FakeCircle(T3DEntData&, int32_t, int32_t, double cx, double cy, double cr, double, double,
-                int32_t, int32_t n, const CodeList& c, const TElevation&) {
-  g_calls.push_back({"circle", {cx, cy, cr, double(n)}, {Valid(c, n)}});
+void FakeCircle(T3DEntData&, Colour, double cx, double cy, double cr, const LayerSetup&,
+                const CodeList& c) {
+  g_calls.push_back({"circle", {cx, cy, cr, double(c.count)}, {Valid(c)}});
 }
-void FakeArc(T3DEntData&, int32_t, int32_t, double cx, double cy, double cr, double he, double sa,
-             double ea, double ka, double, double, int32_t, int32_t n, const CodeList& c,
-             const TElevation&) {
-  g_calls.push_back({"arc", {cx, cy, cr, he, sa, ea, ka, double(n)}, {Valid(c, n)}});
+void FakeArc(T3DEntData&, Colour, double cx, double cy, double cr, double he, double sa,
+             double ea, double ka, const LayerSetup&, const CodeList& c) {
+  g_calls.push_back({"arc", {cx, cy, cr, he, sa, ea, ka, double(c.count)}, {Valid(c)}});
 }
-void FakeSphere(T3DEntData&, int32_t, int32_t, double cx, double cy, double cr, double he,
-                double ka, double, double, int32_t, int32_t n, const CodeList& c) {
-  g_calls.push_back({"sphere", {cx, cy, cr, he, ka, double(n)}, {Valid(c, n)}});
+void FakeSphere(T3DEntData&, Colour, double cx, double cy, double cr, double he, double ka,
+                const LayerSetup&, const CodeList& c) {
+  g_calls.push_back({"sphere", {cx, cy, cr, he, ka, double(c.count)}, {Valid(c)}});
 }
-void FakeUpright(T3DEntData&, int32_t, int32_t, double cx, double cy, double cr, double he,
-                 double sa, double ea, double ka, double, double, int32_t, int32_t n,
-                 const CodeList& c) {
-  g_calls.push_back({"upright", {cx, cy, cr, he, sa, ea, ka, double(n)}, {Valid(c, n)}});
+void FakeUpright(T3DEntData&, Colour, double cx, double cy, double cr, double he, double sa,
+                 double ea, double ka, const LayerSetup&, const CodeList& c) {
+  g_calls.push_back({"upright", {cx, cy, cr, he, sa, ea, ka, double(c.count)}, {Valid(c)}});
 }
-void FakeSolid3(T3DEntData&, int32_t r, int32_t g, double, double, double, double, double,
-                double, double, double, int32_t b, int32_t n1, int32_t n2, int32_t n3,
-                const CodeList& c1, const CodeList& c2, const CodeList& c3, const TElevation&) {
+void FakeSolid3(T3DEntData&, Colour c, double, double, double, double, double, double,
+                const LayerSetup&, const CodeList& c1, const CodeList& c2, const CodeList& c3) {
   g_calls.push_back({"solid3",
-                     {double(r), double(g), double(b), double(n1), double(n2), double(n3)},
-                     {Valid(c1, n1), Valid(c2, n2), Valid(c3, n3)}});
+                     {double(c.r), double(c.g), double(c.b), double(c1.count), double(c2.count),
+                      double(c3.count)},
+                     {Valid(c1), Valid(c2), Valid(c3)}});
 }
-void FakeSolid4(T3DEntData&, int32_t r, int32_t g, double, double, double, double, double,
-                double, double, double, double, double, int32_t b, int32_t n1, int32_t n2,
-                int32_t n3, int32_t n4, const CodeList& c1, const CodeList& c2,
-                const CodeList& c3, const CodeList& c4, const TElevation&) {
+void FakeSolid4(T3DEntData&, Colour c, double, double, double, double, double, double, double,
+                double, const LayerSetup&, const CodeList& c1, const CodeList& c2,
+                const CodeList& c3, const CodeList& c4) {
   g_calls.push_back({"solid4",
-                     {double(r), double(g), double(b), double(n1), double(n2), double(n3),
-                      double(n4)},
-                     {Valid(c1, n1), Valid(c2, n2), Valid(c3, n3), Valid(c4, n4)}});
+                     {double(c.r), double(c.g), double(c.b), double(c1.count), double(c2.count),
+                      double(c3.count), double(c4.count)},
+                     {Valid(c1), Valid(c2), Valid(c3), Valid(c4)}});
 }
-void FakeSolidC(T3DEntData&, int32_t r, int32_t g, double cx, double cy, double cr, double he,
-                double sa, double da, double ka, double fl, double, double, int32_t b, int32_t n,
-                const CodeList& c, const TElevation&) {
+void FakeSolidC(T3DEntData&, Colour c, double cx, double cy, double cr, double he, double sa,
+                double da, double ka, double fl, const LayerSetup&, const CodeList& codes) {
   g_calls.push_back({"solidC",
-                     {double(r), double(g), cx, cy, cr, he, sa, da, ka, fl, double(b), double(n)},
-                     {Valid(c, n)}});
+                     {double(c.r), double(c.g), double(c.b), cx, cy, cr, he, sa, da, ka, fl,
+                      double(codes.count)},
+                     {Valid(codes)}});
 }
-void FakeSolidE(T3DEntData& m, int32_t r, int32_t g, double cx, double cy, double cr, double he,
-                double sa, double da, double ka, double fl, double f, double base, int32_t b,
-                int32_t n, const CodeList& c, const TElevation& ctx) {
-  FakeSolidC(m, r, g, cx, cy, cr, he, sa, da, ka, fl, f, base, b, n, c, ctx);
+void FakeSolidE(T3DEntData& m, Colour c, double cx, double cy, double cr, double he, double sa,
+                double da, double ka, double fl, const LayerSetup& l, const CodeList& codes) {
+  FakeSolidC(m, c, cx, cy, cr, he, sa, da, ka, fl, l, codes);
   g_calls.back().conv = "solidE";
 }
-void FakeSolidOG(T3DEntData&, int32_t st, int32_t r, double cx, double cy, double cr, double he,
-                 double sa, double da, double ka, double ri, double, double, int32_t g, int32_t b,
-                 int32_t n, const CodeList& c, const TElevation&) {
+void FakeSolidOG(T3DEntData&, int32_t st, Colour c, double cx, double cy, double cr, double he,
+                 double sa, double da, double ka, double ri, const LayerSetup&,
+                 const CodeList& codes) {
   g_calls.push_back({"solidOG",
-                     {double(st), double(r), cx, cy, cr, he, sa, da, ka, ri, double(g), double(b),
-                      double(n)},
-                     {Valid(c, n)}});
+                     {double(st), double(c.r), double(c.g), double(c.b), cx, cy, cr, he, sa, da,
+                      ka, ri, double(codes.count)},
+                     {Valid(codes)}});
 }
 
 // A drawing whose converters only record their calls.
 struct Watched : Drawing {
   Watched() {
     g_calls.clear();
-    conv.Conv = {&FakeLine,   &FakeMember, &FakeCircle, &FakeArc,    &FakeSphere, &FakeUpright,
+    conv.converters = {&FakeLine,   &FakeMember, &FakeCircle, &FakeArc,    &FakeSphere, &FakeUpright,
                  &FakeSolid3, &FakeSolid4, &FakeSolidC, &FakeSolidE, &FakeSolidOG};
   }
 };
@@ -181,10 +175,10 @@ TEST(Make3DData, DispatchesSolidsWithTheirColours) {
   EXPECT_EQ(g_calls[0].args, (std::vector<double>{1, 2, 3, 0, 2, 0}));
   EXPECT_EQ(g_calls[0].codes[1], (Items{u"5", u"0"}));
   EXPECT_EQ(g_calls[1].args, (std::vector<double>{10, 20, 30, 0, 2, 0, 0}));
-  EXPECT_EQ(g_calls[2].args, (std::vector<double>{4, 5, 2, 2, 1, 1, 0.5, 1.5, 0, 3, 6, 0}));
-  EXPECT_EQ(g_calls[3].args[9], 7);
-  // The ring solids take the kind flag first, then r, and g after the base level.
-  EXPECT_EQ(g_calls[4].args, (std::vector<double>{0, 7, 3, 3, 2, 1, 0.25, 6, 0, 1, 8, 9, 2}));
+  EXPECT_EQ(g_calls[2].args, (std::vector<double>{4, 5, 6, 2, 2, 1, 1, 0.5, 1.5, 0, 3, 0}));
+  EXPECT_EQ(g_calls[3].args[10], 7);
+  // The ring solids take the kind flag first.
+  EXPECT_EQ(g_calls[4].args, (std::vector<double>{0, 7, 8, 9, 3, 3, 2, 1, 0.25, 6, 0, 1, 2}));
   EXPECT_EQ(g_calls[5].args[0], 1);
   EXPECT_EQ(g_calls[5].args[1], 10);
   EXPECT_EQ(g_calls[6].args[0], 99);
@@ -349,17 +343,17 @@ TEST(Make3DData, IndexedLookupsMatchTheScanningLookup) {
   for (int32_t k = 0; k < 256; ++k) {
     for (const int32_t pos : layers.Layer(k)) {
       const TJwwEntNo& e = ref.jg.EntNo[pos];
-      if (e.yn != kEntLine || ref.jg.EntLine[e.no].att.Ltp == 9) continue;
+      if (e.yn != kEntLine || ref.jg.EntLine[e.no].att.Ltp == kAuxLineType) continue;
       ASSERT_LT(next, line_calls.size());
       const Call& c = *line_calls[next++];
       const TJwwEntLine& l = ref.jg.EntLine[e.no];
-      ASSERT_EQ(c.args[2], l.x1);
-      ASSERT_EQ(c.args[5], l.y2);
+      ASSERT_EQ(c.args[3], l.x1);
+      ASSERT_EQ(c.args[6], l.y2);
       const double ends[2][2] = {{l.x1, l.y1}, {l.x2, l.y2}};
       for (int end = 0; end < 2; ++end) {
-        const Codes want(ref.conv.FindCodeText(k, ends[end][0], ends[end][1]));
+        const CodeList want(ref.conv.FindCodeText(k, ends[end][0], ends[end][1]));
         if (want.count == 0) continue;  // the layer default stands in
-        EXPECT_EQ(c.codes[end], Items(want.list.begin(), want.list.begin() + want.count));
+        EXPECT_EQ(c.codes[end], Valid(want));
         ++checked;
       }
     }

@@ -12,16 +12,14 @@
 namespace vilk {
 namespace {
 
-using test::Codes;
-using test::MakeCodes;
 using test::Near;
 using test::P;
 
 constexpr double kRad = kPi / 180;
 
-void Circle(T3DEntData& m, double cx, double cy, double cr, const Codes& c, double f = 1,
+void Circle(T3DEntData& m, double cx, double cy, double cr, const CodeList& c, double f = 1,
             double base = 0, const TElevation& ctx = {}) {
-  Make3DCircle(m, 1, 2, cx, cy, cr, f, base, 3, c.count, c.list, ctx);
+  Make3DCircle(m, {1, 2, 3}, cx, cy, cr, {f, base, ctx}, c);
 }
 
 T3DPoint OnCircle(double cx, double cy, double r, double deg, double z) {
@@ -37,7 +35,7 @@ const T3DPoint& B(const T3DEntData& m, int k) {
 
 TEST(CircleTest, CylinderFromOneHeightHasChordsThenConnectingLinesPerStep) {
   T3DEntData m;
-  Circle(m, 100, 50, 10, MakeCodes({"2400"}));
+  Circle(m, 100, 50, 10, CodeList{u"2400"});
   ASSERT_EQ(m.lnN, 96);  // 24 steps: 24 + 24 chords and 48 connecting lines
   EXPECT_EQ(m.enN, 96);
   const T3DPoint a0 = P(110, 50, 2400), a1 = OnCircle(100, 50, 10, 15, 2400);
@@ -58,17 +56,16 @@ TEST(CircleTest, CylinderFromOneHeightHasChordsThenConnectingLinesPerStep) {
 
 TEST(CircleTest, HeightsOfBothEllipses) {
   struct Case {
-    std::vector<const char*> codes;
+    CodeList codes;
     double za, zb;
   };
   // f 0.5, base level 100.
   const Case cases[] = {
-      {{"2400"}, 1300, 100},      {{"0", "2400"}, 100, 1300}, {{"2400", "0"}, 1300, 100},
-      {{}, 100, 100},             {{"-300", "-300"}, -50, -50},
+      {{u"2400"}, 1300, 100},      {{u"0", u"2400"}, 100, 1300}, {{u"2400", u"0"}, 1300, 100},
+      {{}, 100, 100},             {{u"-300", u"-300"}, -50, -50},
   };
   for (const Case& c : cases) {
-    Codes codes;
-    for (const char* s : c.codes) codes.list[static_cast<size_t>(codes.count++)] = FromUtf8(s);
+    const CodeList& codes = c.codes;
     T3DEntData m;
     Circle(m, 0, 0, 10, codes, 0.5, 100);
     SCOPED_TRACE(codes.count);
@@ -82,7 +79,7 @@ TEST(CircleTest, HeightsOfBothEllipses) {
 
 TEST(CircleTest, WithoutCodeEverythingIsKeptAtTheBaseLevel) {
   T3DEntData m;
-  Circle(m, 0, 0, 10, Codes{}, 1, 7);
+  Circle(m, 0, 0, 10, CodeList{}, 1, 7);
   ASSERT_EQ(m.lnN, 96);
   for (int i = 0; i < 96; ++i) {
     EXPECT_DOUBLE_EQ(m.ln[i].p1.z, 7);
@@ -94,22 +91,22 @@ TEST(CircleTest, WithoutCodeEverythingIsKeptAtTheBaseLevel) {
 
 TEST(CircleTest, StepItem) {
   struct Case {
-    const char* step;
+    const char16_t* step;
     int lines;
   };
   const Case cases[] = {
-      {"30", 48},     {"0.5", 96},  {"95", 96},     {"-30", 24},    {"-0.5", 96},
-      {"90", 16},     {"-90", 8},   {"91", 96},     {"7", 204},     {"7.9", 204},
-      {"0", 96},      {"x", 96},    {"1e300", 96},  {"-1e300", 48},
+      {u"30", 48},     {u"0.5", 96},  {u"95", 96},     {u"-30", 24},    {u"-0.5", 96},
+      {u"90", 16},     {u"-90", 8},   {u"91", 96},     {u"7", 204},     {u"7.9", 204},
+      {u"0", 96},      {u"x", 96},    {u"1e300", 96},  {u"-1e300", 48},
   };
   for (const Case& c : cases) {
     T3DEntData m;
-    Circle(m, 0, 0, 10, MakeCodes({"0", "1000", c.step}));
-    EXPECT_EQ(m.lnN, c.lines) << c.step;
+    Circle(m, 0, 0, 10, CodeList{u"0", u"1000", c.step});
+    EXPECT_EQ(m.lnN, c.lines) << ToUtf8(c.step);
   }
   // Without chords only the connecting lines remain, each from 0 to 1000.
   T3DEntData m;
-  Circle(m, 0, 0, 10, MakeCodes({"0", "1000", "-30"}));
+  Circle(m, 0, 0, 10, CodeList{u"0", u"1000", u"-30"});
   ASSERT_EQ(m.lnN, 24);
   EXPECT_TRUE(Near(m.ln[0].p1, P(10, 0, 0)));
   EXPECT_TRUE(Near(m.ln[0].p2, P(10, 0, 1000)));
@@ -119,24 +116,23 @@ TEST(CircleTest, StepItem) {
 TEST(CircleTest, SecondEllipse) {
   struct Case {
     double f;
-    std::vector<const char*> codes;
+    CodeList codes;
     T3DPoint b0, b6;  // second ellipse at 0 and 90 degrees (step 15)
   };
   // Circle at (100, 50), radius 10; the second ellipse's level is f * 2000.
   const Case cases[] = {
       // Radius items not above 1e-10 are ignored: a cylinder.
-      {1, {"0", "2000", "15", "0", "0", "1e-11"}, P(110, 50, 2000), P(100, 60, 2000)},
-      {1, {"0", "2000", "15", "0", "0", "1"}, P(101, 50, 2000), P(100, 51, 2000)},
+      {1, {u"0", u"2000", u"15", u"0", u"0", u"1e-11"}, P(110, 50, 2000), P(100, 60, 2000)},
+      {1, {u"0", u"2000", u"15", u"0", u"0", u"1"}, P(101, 50, 2000), P(100, 51, 2000)},
       // The limit applies to the scaled value: 1e-9 * 0.01 is not taken.
-      {0.01, {"0", "2000", "15", "0", "0", "1e-9"}, P(110, 50, 20), P(100, 60, 20)},
-      {1, {"0", "2000", "15", "100", "-50"}, P(210, 0, 2000), P(200, 10, 2000)},
-      {2, {"0", "2000", "15", "0", "0", "5", "2"}, P(110, 50, 4000), P(100, 54, 4000)},
+      {0.01, {u"0", u"2000", u"15", u"0", u"0", u"1e-9"}, P(110, 50, 20), P(100, 60, 20)},
+      {1, {u"0", u"2000", u"15", u"100", u"-50"}, P(210, 0, 2000), P(200, 10, 2000)},
+      {2, {u"0", u"2000", u"15", u"0", u"0", u"5", u"2"}, P(110, 50, 4000), P(100, 54, 4000)},
       // The other semi-axis alone flattens the entity's own radius.
-      {1, {"0", "2000", "15", "0", "0", "0", "5"}, P(110, 50, 2000), P(100, 55, 2000)},
+      {1, {u"0", u"2000", u"15", u"0", u"0", u"0", u"5"}, P(110, 50, 2000), P(100, 55, 2000)},
   };
   for (const Case& c : cases) {
-    Codes codes;
-    for (const char* s : c.codes) codes.list[static_cast<size_t>(codes.count++)] = FromUtf8(s);
+    const CodeList& codes = c.codes;
     T3DEntData m;
     Circle(m, 100, 50, 10, codes, c.f);
     SCOPED_TRACE(testing::Message() << "f " << c.f << " count " << codes.count);
@@ -165,7 +161,7 @@ TEST(ArcTest, SweepFromStartToEnd) {
   };
   for (const Case& c : cases) {
     T3DEntData m;
-    Make3DArc(m, 1, 2, 0, 0, 10, c.he, c.sa, c.ea, c.ka, 1, 0, 3, 0, CodeList{}, TElevation{});
+    Make3DArc(m, {1, 2, 3}, 0, 0, 10, c.he, c.sa, c.ea, c.ka, {1, 0, {}}, CodeList{});
     SCOPED_TRACE(testing::Message() << c.sa << " to " << c.ea);
     ASSERT_EQ(m.lnN, c.lines);
     EXPECT_TRUE(Near(A(m, 0), c.first));
@@ -176,7 +172,7 @@ TEST(ArcTest, SweepFromStartToEnd) {
 // Spiral steps: chord of the first spiral, chord of the second, the rung.
 TEST(SpiralTest, TwoTurnsUpwardWithASecondSpiralFurtherOut) {
   T3DEntData m;
-  Circle(m, 0, 0, 1000, MakeCodes({"0", "3000", "15", "0", "0", "0", "0", "720", "900"}));
+  Circle(m, 0, 0, 1000, CodeList{u"0", u"3000", u"15", u"0", u"0", u"0", u"0", u"720", u"900"});
   ASSERT_EQ(m.lnN, 144);  // 48 steps: 48 + 48 chords, 48 rungs
   EXPECT_TRUE(Near(m.ln[0].p1, P(1000, 0, 0)));
   EXPECT_TRUE(Near(m.ln[0].p2, OnCircle(0, 0, 1000, 15, 62.5)));
@@ -189,38 +185,36 @@ TEST(SpiralTest, TwoTurnsUpwardWithASecondSpiralFurtherOut) {
 
 TEST(SpiralTest, NegativeSweepTurnsClockwise) {
   T3DEntData m;
-  Circle(m, 0, 0, 1000, MakeCodes({"0", "3000", "15", "0", "0", "0", "0", "-360"}));
+  Circle(m, 0, 0, 1000, CodeList{u"0", u"3000", u"15", u"0", u"0", u"0", u"0", u"-360"});
   ASSERT_EQ(m.lnN, 72);
   EXPECT_TRUE(Near(m.ln[0].p2, OnCircle(0, 0, 1000, -15, 125)));
 }
 
 TEST(SpiralTest, OptionsOfTheSecondSpiralAndOfTheSweep) {
   struct Case {
-    std::vector<const char*> codes;
+    CodeList codes;
     int lines;
     int line;  // a line to check, and its end points
     T3DPoint p1, p2;
   };
   const Case cases[] = {
       // No chords: rungs only; the first rung is at the first step.
-      {{"0", "3000", "-15", "0", "0", "0", "0", "720"}, 48, 0, OnCircle(0, 0, 1000, 15, 62.5),
+      {{u"0", u"3000", u"-15", u"0", u"0", u"0", u"0", u"720"}, 48, 0, OnCircle(0, 0, 1000, 15, 62.5),
        OnCircle(0, 0, 1000, 15, 62.5)},
       // Radius and centre move to the second ellipse's.
-      {{"0", "3000", "15", "100", "0", "500", "0", "360"}, 72, 71, P(600, 0, 3000),
+      {{u"0", u"3000", u"15", u"100", u"0", u"500", u"0", u"360"}, 72, 71, P(600, 0, 3000),
        P(600, 0, 3000)},
       // Height and angular offsets of the second spiral.
-      {{"0", "0", "15", "0", "0", "0", "0", "360", "0", "300", "90"}, 72, 1, P(0, 1000, 300),
+      {{u"0", u"0", u"15", u"0", u"0", u"0", u"0", u"360", u"0", u"300", u"90"}, 72, 1, P(0, 1000, 300),
        OnCircle(0, 0, 1000, 105, 300)},
       // A sweep below the 4-step minimum still takes 4 steps.
-      {{"0", "400", "15", "0", "0", "0", "0", "0.001"}, 12, 11, OnCircle(0, 0, 1000, 0.001, 400),
+      {{u"0", u"400", u"15", u"0", u"0", u"0", u"0", u"0.001"}, 12, 11, OnCircle(0, 0, 1000, 0.001, 400),
        OnCircle(0, 0, 1000, 0.001, 400)},
   };
   for (const Case& c : cases) {
-    Codes codes;
-    for (const char* s : c.codes) codes.list[static_cast<size_t>(codes.count++)] = FromUtf8(s);
     T3DEntData m;
-    Circle(m, 0, 0, 1000, codes);
-    SCOPED_TRACE(c.codes[7]);
+    Circle(m, 0, 0, 1000, c.codes);
+    SCOPED_TRACE(ToUtf8(c.codes.items[7]));
     ASSERT_EQ(m.lnN, c.lines);
     EXPECT_TRUE(Near(m.ln[c.line].p1, c.p1, 1e-6));
     EXPECT_TRUE(Near(m.ln[c.line].p2, c.p2, 1e-6));
@@ -229,7 +223,7 @@ TEST(SpiralTest, OptionsOfTheSecondSpiralAndOfTheSweep) {
 
 TEST(SpiralTest, SweepWithinTheToleranceOfZeroIsNormalMode) {
   T3DEntData m;
-  Circle(m, 0, 0, 10, MakeCodes({"0", "3000", "15", "0", "0", "0", "0", "0.0001"}));
+  Circle(m, 0, 0, 10, CodeList{u"0", u"3000", u"15", u"0", u"0", u"0", u"0", u"0.0001"});
   EXPECT_EQ(m.lnN, 96);
 }
 
@@ -253,7 +247,7 @@ TElevation Leaning() {
 
 TEST(CircleElevationTest, CodeValuesBecomeDepthOffsets) {
   T3DEntData m;
-  Circle(m, 50, 20, 10, MakeCodes({"0", "300"}), 1, 7, Upright());
+  Circle(m, 50, 20, 10, CodeList{u"0", u"300"}, 1, 7, Upright());
   ASSERT_EQ(m.lnN, 96);
   EXPECT_TRUE(Near(A(m, 0), P(60, 0, 27)));
   EXPECT_TRUE(Near(B(m, 0), P(60, -300, 27)));
@@ -262,13 +256,13 @@ TEST(CircleElevationTest, CodeValuesBecomeDepthOffsets) {
 
 TEST(CircleElevationTest, TrailingLetterChoosesTheDepthMeasureAndIsNotCounted) {
   struct Case {
-    const char* letter;
+    const char16_t* letter;
     int32_t mode;
   };
-  const Case cases[] = {{"h", 1}, {"v", 2}, {nullptr, 0}};
+  const Case cases[] = {{u"h", 1}, {u"v", 2}, {nullptr, 0}};
   const TElevation ctx = Leaning();
   for (const Case& c : cases) {
-    Codes codes = c.letter ? MakeCodes({"0", "300", c.letter}) : MakeCodes({"0", "300"});
+    CodeList codes = c.letter ? CodeList{u"0", u"300", c.letter} : CodeList{u"0", u"300"};
     T3DEntData m;
     Circle(m, 50, 20, 10, codes, 2, 7, ctx);
     SCOPED_TRACE(c.mode);
@@ -278,7 +272,7 @@ TEST(CircleElevationTest, TrailingLetterChoosesTheDepthMeasureAndIsNotCounted) {
     EXPECT_TRUE(Near(B(m, 0), want));
   }
   // Spiral points are placed the same way.
-  Codes spiral = MakeCodes({"0", "300", "15", "0", "0", "0", "0", "360", "h"});
+  CodeList spiral = CodeList{u"0", u"300", u"15", u"0", u"0", u"0", u"0", u"360", u"h"};
   T3DEntData m;
   Circle(m, 50, 20, 10, spiral, 1, 0, ctx);
   ASSERT_EQ(m.lnN, 72);
@@ -292,8 +286,8 @@ TEST(CircleElevationTest, CentreBelowTheSlopeLineStartStandsUpright) {
   TElevation upright = Upright();
   for (const double cy : {5.0, 9.9999}) {
     T3DEntData a, b;
-    Circle(a, 50, cy, 10, MakeCodes({"0", "300"}), 1, 0, leaning);
-    Circle(b, 50, cy, 10, MakeCodes({"0", "300"}), 1, 0, upright);
+    Circle(a, 50, cy, 10, CodeList{u"0", u"300"}, 1, 0, leaning);
+    Circle(b, 50, cy, 10, CodeList{u"0", u"300"}, 1, 0, upright);
     ASSERT_EQ(a.lnN, b.lnN);
     const bool same = a.ln[1].p1.x == b.ln[1].p1.x && a.ln[1].p1.y == b.ln[1].p1.y &&
                       a.ln[1].p1.z == b.ln[1].p1.z;

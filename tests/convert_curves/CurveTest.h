@@ -13,18 +13,6 @@
 
 namespace vilk::test {
 
-// A code list and its count, as the driver hands them over.
-struct Codes {
-  CodeList list{};
-  int32_t count = 0;
-};
-
-inline Codes MakeCodes(std::initializer_list<std::string_view> items) {
-  Codes c;
-  for (const std::string_view item : items) c.list[static_cast<size_t>(c.count++)] = FromUtf8(item);
-  return c;
-}
-
 inline T3DPoint P(double x, double y, double z) { return {x, y, z}; }
 
 inline ::testing::AssertionResult Near(const T3DPoint& a, const T3DPoint& b, double tol = 1e-9) {

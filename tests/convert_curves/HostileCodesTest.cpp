@@ -12,8 +12,6 @@
 namespace vilk {
 namespace {
 
-using test::Codes;
-using test::MakeCodes;
 
 bool Finite(const T3DPoint& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -37,22 +35,22 @@ TElevation Leaning() {
 TEST(HostileCodesTest, EveryStoredCoordinateIsFiniteAndTheCountBounded) {
   // Spirals of an endless sweep take the most steps allowed; they run with
   // one radius and in plan mode only, to keep the test quick.
-  const std::vector<Codes> endless = {
-      MakeCodes({"0", "1", "15", "0", "0", "0", "0", "1e300"}),
-      MakeCodes({"0", "1", "-1", "0", "0", "0", "0", "-1e300", "1e300", "-1e300", "1e300"}),
+  const std::vector<CodeList> endless = {
+      CodeList{u"0", u"1", u"15", u"0", u"0", u"0", u"0", u"1e300"},
+      CodeList{u"0", u"1", u"-1", u"0", u"0", u"0", u"0", u"-1e300", u"1e300", u"-1e300", u"1e300"},
   };
-  std::vector<Codes> lists = {
-      Codes{},
-      MakeCodes({"h"}),
-      MakeCodes({"v"}),
-      MakeCodes({"a", "b", "c", "d", "e", "f", "g", "i", "j", "k", "l", "m"}),
-      MakeCodes({"0", "0", "0"}),                                    // step 0
-      MakeCodes({"-5", "-7", "-3", "-9", "-9", "-9", "-9", "-90", "-9", "-9", "-9"}),
-      MakeCodes({"1e300", "-1e300", "1e300", "-1e300", "1e300", "1e300", "1e300"}),
-      MakeCodes({"0", "1", "15", "0", "0", "1e-300", "1e300", "720"}),
-      MakeCodes({"0", "1", "15", "1e308", "1e308", "1e308", "1e308", "360", "1e308"}),
-      MakeCodes({"1000", "3000", "15", "0", "0", "0", "5", "360", "-1e300"}),
-      MakeCodes({"1000", "h", "15", "0", "0", "0", "5", "360", "0", "0", "0", "v"}),
+  std::vector<CodeList> lists = {
+      CodeList{},
+      CodeList{u"h"},
+      CodeList{u"v"},
+      CodeList{u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"i", u"j", u"k", u"l", u"m"},
+      CodeList{u"0", u"0", u"0"},                                    // step 0
+      CodeList{u"-5", u"-7", u"-3", u"-9", u"-9", u"-9", u"-9", u"-90", u"-9", u"-9", u"-9"},
+      CodeList{u"1e300", u"-1e300", u"1e300", u"-1e300", u"1e300", u"1e300", u"1e300"},
+      CodeList{u"0", u"1", u"15", u"0", u"0", u"1e-300", u"1e300", u"720"},
+      CodeList{u"0", u"1", u"15", u"1e308", u"1e308", u"1e308", u"1e308", u"360", u"1e308"},
+      CodeList{u"1000", u"3000", u"15", u"0", u"0", u"0", u"5", u"360", u"-1e300"},
+      CodeList{u"1000", u"h", u"15", u"0", u"0", u"0", u"5", u"360", u"0", u"0", u"0", u"v"},
   };
   lists.insert(lists.end(), endless.begin(), endless.end());
   const size_t first_endless = lists.size() - endless.size();
@@ -61,7 +59,7 @@ TEST(HostileCodesTest, EveryStoredCoordinateIsFiniteAndTheCountBounded) {
   const TElevation contexts[] = {TElevation{}, Leaning()};
 
   using Convert =
-      std::function<void(T3DEntData&, double, double, const Codes&, const TElevation&)>;
+      std::function<void(T3DEntData&, double, double, const CodeList&, const TElevation&)>;
   struct Converter {
     const char* name;
     bool elevation;  // whether it reads the layer's elevation set-up
@@ -69,20 +67,20 @@ TEST(HostileCodesTest, EveryStoredCoordinateIsFiniteAndTheCountBounded) {
   };
   const Converter converters[] = {
       {"circle", true,
-       [](T3DEntData& m, double cr, double f, const Codes& c, const TElevation& ctx) {
-         Make3DCircle(m, 1, 1, 0, 0, cr, f, 3, 1, c.count, c.list, ctx);
+       [](T3DEntData& m, double cr, double f, const CodeList& c, const TElevation& ctx) {
+         Make3DCircle(m, {1, 1, 1}, 0, 0, cr, {f, 3, ctx}, c);
        }},
       {"arc", true,
-       [](T3DEntData& m, double cr, double f, const Codes& c, const TElevation& ctx) {
-         Make3DArc(m, 1, 1, 0, 0, cr, 0.5, 1e300, -1e300, 30, f, 3, 1, c.count, c.list, ctx);
+       [](T3DEntData& m, double cr, double f, const CodeList& c, const TElevation& ctx) {
+         Make3DArc(m, {1, 1, 1}, 0, 0, cr, 0.5, 1e300, -1e300, 30, {f, 3, ctx}, c);
        }},
       {"upright", false,
-       [](T3DEntData& m, double cr, double f, const Codes& c, const TElevation&) {
-         Make3DUprightArc(m, 1, 1, 0, 0, cr, 0.1, 10, 100, 180, f, 3, 1, c.count, c.list);
+       [](T3DEntData& m, double cr, double f, const CodeList& c, const TElevation&) {
+         Make3DUprightArc(m, {1, 1, 1}, 0, 0, cr, 0.1, 10, 100, 180, {f, 3, {}}, c);
        }},
       {"globe", false,
-       [](T3DEntData& m, double cr, double f, const Codes& c, const TElevation&) {
-         Make3DSphere(m, 1, 1, 0, 0, cr, 0, 45, f, 3, 1, c.count, c.list);
+       [](T3DEntData& m, double cr, double f, const CodeList& c, const TElevation&) {
+         Make3DSphere(m, {1, 1, 1}, 0, 0, cr, 0, 45, {f, 3, {}}, c);
        }},
   };
 
@@ -113,12 +111,12 @@ TEST(HostileCodesTest, EveryStoredCoordinateIsFiniteAndTheCountBounded) {
 }
 
 TEST(HostileCodesTest, SpiralStepsAreCapped) {
-  const Codes c = MakeCodes({"0", "1", "15", "0", "0", "0", "0", "-1e300"});
+  const CodeList c = CodeList{u"0", u"1", u"15", u"0", u"0", u"0", u"0", u"-1e300"};
   T3DEntData m;
-  Make3DCircle(m, 1, 1, 0, 0, 10, 1, 0, 1, c.count, c.list, TElevation{});
+  Make3DCircle(m, {1, 1, 1}, 0, 0, 10, {1, 0, {}}, c);
   EXPECT_EQ(m.lnN, 3 * kMaxCurveSegments);
   T3DEntData u;
-  Make3DUprightArc(u, 1, 1, 0, 0, 10, 0.1, 0, 0, 0, 1, 0, 1, c.count, c.list);
+  Make3DUprightArc(u, {1, 1, 1}, 0, 0, 10, 0.1, 0, 0, 0, {1, 0, {}}, c);
   EXPECT_EQ(u.lnN, 3 * kMaxCurveSegments);
 }
 
@@ -128,24 +126,24 @@ TEST(HostileCodesTest, ZeroRadiusKeepsEveryLine) {
   {
     // Circle of radius 0 with a second semi-axis: 24 steps, all kept.
     T3DEntData m;
-    const Codes c = MakeCodes({"0", "100", "15", "0", "0", "0", "5"});
-    Make3DCircle(m, 1, 1, 4, 6, 0, 1, 0, 1, c.count, c.list, TElevation{});
+    const CodeList c = CodeList{u"0", u"100", u"15", u"0", u"0", u"0", u"5"};
+    Make3DCircle(m, {1, 1, 1}, 4, 6, 0, {1, 0, {}}, c);
     ASSERT_EQ(m.lnN, 96);
     EXPECT_TRUE(test::Near(m.ln[1].p1, test::P(4, 6, 100)));
   }
   {
     // A spiral from radius -100 to 100 passes radius 0 at its second step.
     T3DEntData m;
-    const Codes c = MakeCodes({"0", "100", "15", "0", "0", "100", "0", "60"});
-    Make3DArc(m, 1, 1, 4, 6, -100, 0.5, 0, 0, 0, 1, 0, 1, c.count, c.list, TElevation{});
+    const CodeList c = CodeList{u"0", u"100", u"15", u"0", u"0", u"100", u"0", u"60"};
+    Make3DArc(m, {1, 1, 1}, 4, 6, -100, 0.5, 0, 0, 0, {1, 0, {}}, c);
     ASSERT_EQ(m.lnN, 12);
     EXPECT_TRUE(test::Near(m.ln[3].p2, test::P(4, 6, 50)));  // A(2) at the centre
   }
   {
     // Upright spiral of radius 0 throughout, with an other semi-axis item.
     T3DEntData m;
-    const Codes c = MakeCodes({"1000", "100", "15", "0", "0", "0", "5", "360"});
-    Make3DUprightArc(m, 1, 1, 4, 6, 0, 0.1, 0, 0, 0, 1, 0, 1, c.count, c.list);
+    const CodeList c = CodeList{u"1000", u"100", u"15", u"0", u"0", u"0", u"5", u"360"};
+    Make3DUprightArc(m, {1, 1, 1}, 4, 6, 0, 0.1, 0, 0, 0, {1, 0, {}}, c);
     ASSERT_EQ(m.lnN, 72);
     EXPECT_TRUE(test::Near(m.ln[71].p1, test::P(4, -94, 0), 1e-9));
   }

@@ -11,8 +11,6 @@
 namespace vilk {
 namespace {
 
-using test::Codes;
-using test::MakeCodes;
 using test::Near;
 using test::P;
 
@@ -26,7 +24,7 @@ double DistanceTo(const T3DPoint& p, double x, double y, double z) {
 
 TEST(SphereTest, DefaultGlobeHasTwoRingFamiliesThroughAndAroundThePoles) {
   T3DEntData m;
-  Make3DSphere(m, 1, 2, 100, 50, 10, 1, 0, 1, 5, 3, 0, CodeList{});
+  Make3DSphere(m, {1, 2, 3}, 100, 50, 10, 1, 0, {1, 5, {}}, CodeList{});
   ASSERT_EQ(m.lnN, 552);  // 12 x 24 lines, then 11 x 24
   for (int i = 0; i < 552; ++i) {
     ASSERT_NEAR(DistanceTo(m.ln[i].p1, 100, 50, 5), 10, 1e-9) << i;
@@ -48,28 +46,28 @@ TEST(SphereTest, DefaultGlobeHasTwoRingFamiliesThroughAndAroundThePoles) {
 
 TEST(SphereTest, StepGivesAnEvenRingSegmentCount) {
   struct Case {
-    const char* step;
+    const char16_t* step;
     int lines;  // (M - 1) * M for M segments per ring
   };
-  const Case cases[] = {{"7", 2450}, {"15", 552},  {"90", 12},  {"45", 56},  {"-30", 132},
-                        {"0.5", 552}, {"100", 552}, {"91", 552}, {"x", 552}, {"1e300", 552}};
+  const Case cases[] = {{u"7", 2450}, {u"15", 552},  {u"90", 12},  {u"45", 56},  {u"-30", 132},
+                        {u"0.5", 552}, {u"100", 552}, {u"91", 552}, {u"x", 552}, {u"1e300", 552}};
   for (const Case& c : cases) {
     T3DEntData m;
-    const Codes codes = MakeCodes({"0", "0", c.step});
-    Make3DSphere(m, 0, 0, 0, 0, 10, 1, 0, 1, 0, 0, codes.count, codes.list);
-    EXPECT_EQ(m.lnN, c.lines) << c.step;
+    const CodeList codes{u"0", u"0", c.step};
+    Make3DSphere(m, {0, 0, 0}, 0, 0, 10, 1, 0, {1, 0, {}}, codes);
+    EXPECT_EQ(m.lnN, c.lines) << ToUtf8(c.step);
   }
   // Step 7: 360 / 7 rounds to 51, made even: 50 segments of 7.2 degrees.
   T3DEntData m;
-  const Codes codes = MakeCodes({"0", "0", "7"});
-  Make3DSphere(m, 0, 0, 0, 0, 10, 1, 0, 1, 0, 0, codes.count, codes.list);
+  const CodeList codes{u"0", u"0", u"7"};
+  Make3DSphere(m, {0, 0, 0}, 0, 0, 10, 1, 0, {1, 0, {}}, codes);
   EXPECT_TRUE(Near(m.ln[0].p2, P(10 * std::cos(7.2 * kRad), 10 * std::sin(7.2 * kRad), 0)));
 }
 
 TEST(SphereTest, YawNinetyMakesThePolarAxisVertical) {
   T3DEntData m;
-  const Codes codes = MakeCodes({"2000", "90"});
-  Make3DSphere(m, 0, 0, 100, 50, 10, 1, 0, 0.5, 5, 0, codes.count, codes.list);
+  const CodeList codes{u"2000", u"90"};
+  Make3DSphere(m, {0, 0, 0}, 100, 50, 10, 1, 0, {0.5, 5, {}}, codes);
   ASSERT_EQ(m.lnN, 552);
   EXPECT_TRUE(Near(m.ln[0].p1, P(100, 50, 1015)));  // centre at 5 + 0.5 * 2000
   for (int i = 288; i < 552; ++i) EXPECT_NEAR(m.ln[i].p1.z, m.ln[i].p2.z, 1e-9) << i;
@@ -77,7 +75,7 @@ TEST(SphereTest, YawNinetyMakesThePolarAxisVertical) {
 
 TEST(SphereTest, EllipseOfAnArcKeepsItsFlatnessAndTilt) {
   T3DEntData m;
-  Make3DSphere(m, 0, 0, 100, 50, 10, 0.5, 90, 1, 0, 0, 0, CodeList{});
+  Make3DSphere(m, {0, 0, 0}, 100, 50, 10, 0.5, 90, {1, 0, {}}, CodeList{});
   ASSERT_EQ(m.lnN, 552);
   EXPECT_TRUE(Near(m.ln[0].p1, P(100, 60, 0)));       // pole along the tilt
   EXPECT_TRUE(Near(m.ln[5].p2, P(95, 50, 0)));        // first ring at 90 degrees
@@ -85,9 +83,9 @@ TEST(SphereTest, EllipseOfAnArcKeepsItsFlatnessAndTilt) {
 
 // ---- upright arcs ----
 
-void Upright(T3DEntData& m, double ka, const Codes& c, double sa = 0, double ea = 180,
+void Upright(T3DEntData& m, double ka, const CodeList& c, double sa = 0, double ea = 180,
              double cr = 100, double f = 1, double base = 5) {
-  Make3DUprightArc(m, 1, 2, 10, 20, cr, 0.1, sa, ea, ka, f, base, 3, c.count, c.list);
+  Make3DUprightArc(m, {1, 2, 3}, 10, 20, cr, 0.1, sa, ea, ka, {f, base, {}}, c);
 }
 
 const T3DPoint& A(const T3DEntData& m, int k) { return k == 0 ? m.ln[0].p1 : m.ln[4 * (k - 1)].p2; }
@@ -97,7 +95,7 @@ const T3DPoint& B(const T3DEntData& m, int k) {
 
 TEST(UprightArcTest, CentreAtTheBaseLevelStandsInTheVerticalPlane) {
   T3DEntData m;
-  Upright(m, 0, MakeCodes({"1000"}));
+  Upright(m, 0, CodeList{u"1000"});
   ASSERT_EQ(m.lnN, 48);  // half turn in 12 steps
   EXPECT_TRUE(Near(A(m, 0), P(110, 20, 5)));
   EXPECT_TRUE(Near(A(m, 6), P(10, 20, 105)));
@@ -110,7 +108,7 @@ TEST(UprightArcTest, CentreAtTheBaseLevelStandsInTheVerticalPlane) {
 
 TEST(UprightArcTest, ArchOfThicknessThreeHundred) {
   T3DEntData m;
-  Upright(m, 0, MakeCodes({"3400", "300"}));
+  Upright(m, 0, CodeList{u"3400", u"300"});
   ASSERT_EQ(m.lnN, 48);
   EXPECT_TRUE(Near(A(m, 0), P(110, 20, 2405)));
   EXPECT_TRUE(Near(B(m, 0), P(110, -280, 2405)));
@@ -120,7 +118,7 @@ TEST(UprightArcTest, ArchOfThicknessThreeHundred) {
 
   // A trailing letter is dropped and changes nothing.
   T3DEntData h;
-  Upright(h, 0, MakeCodes({"3400", "300", "h"}));
+  Upright(h, 0, CodeList{u"3400", u"300", u"h"});
   ASSERT_EQ(h.lnN, m.lnN);
   for (int i = 0; i < m.lnN; ++i) EXPECT_TRUE(Near(h.ln[i].p2, m.ln[i].p2, 0)) << i;
 }
@@ -128,7 +126,7 @@ TEST(UprightArcTest, ArchOfThicknessThreeHundred) {
 TEST(UprightArcTest, TiltTurnsThePlaneAndTheThickness) {
   // ka 90: the plane runs along Y; the angles are taken from sa + ka.
   T3DEntData m;
-  Upright(m, 90, MakeCodes({"3400", "300"}));
+  Upright(m, 90, CodeList{u"3400", u"300"});
   ASSERT_EQ(m.lnN, 48);
   EXPECT_TRUE(Near(A(m, 0), P(10, 20, 2505)));
   EXPECT_TRUE(Near(A(m, 6), P(10, -80, 2405)));
@@ -136,7 +134,7 @@ TEST(UprightArcTest, TiltTurnsThePlaneAndTheThickness) {
 
   // Within 1e-4 of 180 the plane is turned by exactly 180 degrees.
   T3DEntData s;
-  Upright(s, 179.99995, MakeCodes({"1000"}), 0.00005, 180.00005);
+  Upright(s, 179.99995, CodeList{u"1000"}, 0.00005, 180.00005);
   ASSERT_EQ(s.lnN, 48);
   EXPECT_NEAR(A(s, 0).x, 110, 1e-9);
   EXPECT_NEAR(A(s, 0).y, 20, 1e-12);
@@ -145,55 +143,53 @@ TEST(UprightArcTest, TiltTurnsThePlaneAndTheThickness) {
 
 TEST(UprightArcTest, ItemZeroLessOneThousandKeptToEightDecimals) {
   struct Case {
-    const char* e0;
+    const char16_t* e0;
     double z;  // centre height with f 1, base 0
   };
-  const Case cases[] = {{"1000", 0},         {"1000.00005", 0},        {"999.99995", 0},
-                        {"1000.5", 0.5},    {"1000.123456789", 0.12345679}, {"3400", 2400}};
+  const Case cases[] = {{u"1000", 0},         {u"1000.00005", 0},        {u"999.99995", 0},
+                        {u"1000.5", 0.5},    {u"1000.123456789", 0.12345679}, {u"3400", 2400}};
   for (const Case& c : cases) {
     T3DEntData m;
-    Upright(m, 0, MakeCodes({c.e0}), 0, 180, 100, 1, 0);
-    ASSERT_EQ(m.lnN, 48) << c.e0;
-    EXPECT_DOUBLE_EQ(A(m, 0).z, c.z) << c.e0;
+    Upright(m, 0, CodeList{c.e0}, 0, 180, 100, 1, 0);
+    ASSERT_EQ(m.lnN, 48) << ToUtf8(c.e0);
+    EXPECT_DOUBLE_EQ(A(m, 0).z, c.z) << ToUtf8(c.e0);
   }
 }
 
 TEST(UprightArcTest, SecondArcAndSteps) {
   struct Case {
-    std::vector<const char*> codes;
+    CodeList codes;
     int lines;
     T3DPoint b0;
   };
   const Case cases[] = {
-      {{"1000", "0", "-30"}, 12, P(110, 20, 5)},                 // no chords
-      {{"1000", "0", "15", "5", "-5", "50"}, 48, P(65, 15, 5)},  // offset, radius 50
-      {{"1000", "0", "15", "0", "0", "0", "50"}, 48, P(110, 20, 5)},
+      {{u"1000", u"0", u"-30"}, 12, P(110, 20, 5)},                 // no chords
+      {{u"1000", u"0", u"15", u"5", u"-5", u"50"}, 48, P(65, 15, 5)},  // offset, radius 50
+      {{u"1000", u"0", u"15", u"0", u"0", u"0", u"50"}, 48, P(110, 20, 5)},
   };
   for (const Case& c : cases) {
-    Codes codes;
-    for (const char* s : c.codes) codes.list[static_cast<size_t>(codes.count++)] = FromUtf8(s);
     T3DEntData m;
-    Upright(m, 0, codes);
+    Upright(m, 0, c.codes);
     ASSERT_EQ(m.lnN, c.lines);
     const T3DPoint& b0 = c.lines == 12 ? m.ln[0].p2 : B(m, 0);
     EXPECT_TRUE(Near(b0, c.b0));
   }
   // Item 6 alone flattens the second arc from flatness 1, not from 0.1.
   T3DEntData m;
-  Upright(m, 0, MakeCodes({"1000", "0", "15", "0", "0", "0", "50"}));
+  Upright(m, 0, CodeList{u"1000", u"0", u"15", u"0", u"0", u"0", u"50"});
   EXPECT_TRUE(Near(B(m, 6), P(10, 20, 55)));
 }
 
 TEST(UprightSpiralTest, DepthAdvancesOnlyWhenPositive) {
   // Spiral steps: chord of the first spiral, chord of the second, the rung.
   T3DEntData up;
-  Upright(up, 0, MakeCodes({"1000", "500", "15", "0", "0", "0", "0", "360"}));
+  Upright(up, 0, CodeList{u"1000", u"500", u"15", u"0", u"0", u"0", u"0", u"360"});
   ASSERT_EQ(up.lnN, 72);
   EXPECT_TRUE(Near(up.ln[0].p1, P(110, 20, 5)));
   EXPECT_TRUE(Near(up.ln[71].p1, P(110, -480, 5), 1e-9));
 
   T3DEntData down;
-  Upright(down, 0, MakeCodes({"1000", "-500", "15", "0", "0", "0", "0", "360"}));
+  Upright(down, 0, CodeList{u"1000", u"-500", u"15", u"0", u"0", u"0", u"0", u"360"});
   ASSERT_EQ(down.lnN, 72);
   for (int i = 0; i < 72; ++i) {
     EXPECT_EQ(down.ln[i].p1.y, 20) << i;
@@ -202,7 +198,7 @@ TEST(UprightSpiralTest, DepthAdvancesOnlyWhenPositive) {
 
   // The second spiral's own depth, radius and angle offsets.
   T3DEntData two;
-  Upright(two, 0, MakeCodes({"1000", "0", "15", "0", "0", "0", "0", "-360", "50", "200", "90"}));
+  Upright(two, 0, CodeList{u"1000", u"0", u"15", u"0", u"0", u"0", u"0", u"-360", u"50", u"200", u"90"});
   ASSERT_EQ(two.lnN, 72);
   EXPECT_TRUE(Near(two.ln[1].p1, P(10, -180, 155)));  // radius 150 at 90 degrees
   EXPECT_TRUE(Near(two.ln[0].p2, P(10 + 100 * std::cos(15 * kRad), 20,

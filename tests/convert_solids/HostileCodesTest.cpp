@@ -34,23 +34,23 @@ void ExpectSound(const T3DEntData& m, int32_t maxItems) {
   }
 }
 
-std::vector<TCodes> HostileLists() {
-  static const std::string longNumber(400, '9');
+std::vector<CodeList> HostileLists() {
+  static const Text long_number(400, u'9');
   return {
       {},
-      Codes({"1e308", "1e308", "1e308", "1e308", "1e308", "T"}),
-      Codes({"-1e308", "1e308", "-1e308", "1e308", "-1e308", "D"}),
-      Codes({"1e308", "-1e308"}),
-      Codes({"1e308", "-1e308", "1e308", "h"}),
-      Codes({"0", "0", "0", "0", "0", "t"}),
-      Codes({"-5", "-5", "-5", "-5", "-5", "d"}),
-      Codes({"a", "b", "c"}),
-      Codes({longNumber.c_str(), longNumber.c_str(), "t"}),
-      Codes({"0", "1e-320", "1e308", "T"}),
-      Codes({"nan", "inf", "-inf", "t"}),
-      Codes({"1", "2", "1e308", "1e308", "v"}),
-      Codes({"0", "0", "1.5"}),
-      Codes({"h"}),
+      CodeList{u"1e308", u"1e308", u"1e308", u"1e308", u"1e308", u"T"},
+      CodeList{u"-1e308", u"1e308", u"-1e308", u"1e308", u"-1e308", u"D"},
+      CodeList{u"1e308", u"-1e308"},
+      CodeList{u"1e308", u"-1e308", u"1e308", u"h"},
+      CodeList{u"0", u"0", u"0", u"0", u"0", u"t"},
+      CodeList{u"-5", u"-5", u"-5", u"-5", u"-5", u"d"},
+      CodeList{u"a", u"b", u"c"},
+      CodeList{long_number, long_number, u"t"},
+      CodeList{u"0", u"1e-320", u"1e308", u"T"},
+      CodeList{u"nan", u"inf", u"-inf", u"t"},
+      CodeList{u"1", u"2", u"1e308", u"1e308", u"v"},
+      CodeList{u"0", u"0", u"1.5"},
+      CodeList{u"h"},
   };
 }
 
@@ -75,7 +75,7 @@ constexpr int32_t kMemberBound = 1 + 360 + 2 * 360;
 constexpr int32_t kRoundBound = 2 * kMaxCurveSegments;
 
 TEST(HostileCodes, EveryConverterStaysFiniteAndBounded) {
-  const std::vector<TCodes> lists = HostileLists();
+  const std::vector<CodeList> lists = HostileLists();
   const std::vector<TElevation> contexts = Contexts();
   const double records[][3] = {{0, 0, 10}, {1e308, -1e308, 1e308}, {kNaN, 0, 0}};
   // Sweeps: none, negative, beyond a turn, non-finite; shapes and rings alike.
@@ -83,40 +83,37 @@ TEST(HostileCodes, EveryConverterStaysFiniteAndBounded) {
   T3DEntData m;
   for (const double f : {1.0, 1e13}) {
     for (size_t li = 0; li < lists.size(); ++li) {
-      const TCodes& a = lists[li];
-      const TCodes& b = lists[(li + 1) % lists.size()];
+      const CodeList& a = lists[li];
+      const CodeList& b = lists[(li + 1) % lists.size()];
       for (const TElevation& ctx : contexts) {
         for (const auto& rec : records) {
           SCOPED_TRACE(testing::Message() << "f " << f << " list " << li << " x " << rec[0]);
           const double x = rec[0], y = rec[1], cr = rec[2];
           m.DataInit();
-          Make3DMember(m, 1, 2, x, y, 100, 0, f, 0, 3, a.count, b.count, a.list, b.list);
+          Make3DMember(m, {1, 2, 3}, x, y, 100, 0, {f, 0, {}}, a, b);
           ExpectSound(m, kMemberBound);
           m.DataInit();
-          Make3DMember(m, 1, 2, x, y, x, y, f, 1e308, 3, a.count, a.count, a.list, a.list);
+          Make3DMember(m, {1, 2, 3}, x, y, x, y, {f, 1e308, {}}, a, a);
           ExpectSound(m, kMemberBound);
           m.DataInit();
-          Make3DSolid3(m, 1, 2, x, y, 10, 0, 0, 10, f, 0, 3, a.count, b.count, a.count, a.list,
-                       b.list, a.list, ctx);
+          Make3DSolid3(m, {1, 2, 3}, x, y, 10, 0, 0, 10, {f, 0, ctx}, a, b, a);
           ExpectSound(m, 2);
           m.DataInit();
-          Make3DSolid4(m, 1, 2, x, y, 10, 0, 10, 10, 0, 10, f, 0, 3, a.count, a.count, a.count,
-                       b.count, a.list, a.list, a.list, b.list, ctx);
+          Make3DSolid4(m, {1, 2, 3}, x, y, 10, 0, 10, 10, 0, 10, {f, 0, ctx}, a, a, a, b);
           ExpectSound(m, 2);
           for (const double da : sweeps) {
             for (const double fl : {0.0, 5.0, 10.0, 100.0}) {
               m.DataInit();
-              Make3DSolidC(m, 1, 2, x, y, cr, 0.5, 1, da, 0.3, fl, f, 0, 3, a.count, a.list, ctx);
+              Make3DSolidC(m, {1, 2, 3}, x, y, cr, 0.5, 1, da, 0.3, fl, {f, 0, ctx}, a);
               ExpectSound(m, kRoundBound);
               m.DataInit();
-              Make3DSolidE(m, 1, 2, x, y, cr, 0.5, 1, da, 0.3, fl, f, 0, 3, a.count, a.list, ctx);
+              Make3DSolidE(m, {1, 2, 3}, x, y, cr, 0.5, 1, da, 0.3, fl, {f, 0, ctx}, a);
               ExpectSound(m, kRoundBound);
             }
             for (const int32_t st : {0, 1}) {
               for (const double ri : {0.0, 8.0, 1e-320}) {
                 m.DataInit();
-                Make3DSolidOG(m, st, 1, x, y, cr, 0.5, 1, da, 0.3, ri, f, 0, 2, 3, a.count,
-                              a.list, ctx);
+                Make3DSolidOG(m, st, {1, 2, 3}, x, y, cr, 0.5, 1, da, 0.3, ri, {f, 0, ctx}, a);
                 ExpectSound(m, kRoundBound);
               }
             }
@@ -128,16 +125,16 @@ TEST(HostileCodes, EveryConverterStaysFiniteAndBounded) {
 }
 
 TEST(HostileCodes, HugeSweepIsCappedPerCurve) {
-  const TCodes step1 = Codes({"0", "100", "1"});
-  const TCodes elevStep1 = Codes({"0", "1"});
+  const CodeList step1 = CodeList{u"0", u"100", u"1"};
+  const CodeList elevStep1 = CodeList{u"0", u"1"};
   for (const TElevation& ctx : {TElevation{}, UprightAlongX()}) {
     SCOPED_TRACE(ctx.elev);
-    const TCodes& c = ctx.elev ? elevStep1 : step1;
+    const CodeList& c = ctx.elev ? elevStep1 : step1;
     T3DEntData m;
-    Make3DSolidC(m, 1, 2, 0, 0, 10, 1, 0, 1e300, 0, 0, 1, 0, 3, c.count, c.list, ctx);
+    Make3DSolidC(m, {1, 2, 3}, 0, 0, 10, 1, 0, 1e300, 0, 0, {1, 0, ctx}, c);
     EXPECT_EQ(m.f3N, (ctx.elev ? 1 : 2) * kMaxCurveSegments);
     m.DataInit();
-    Make3DSolidOG(m, 1, 1, 0, 0, 10, 1, 0, -1e300, 0, 5, 1, 0, 2, 3, c.count, c.list, ctx);
+    Make3DSolidOG(m, 1, {1, 2, 3}, 0, 0, 10, 1, 0, -1e300, 0, 5, {1, 0, ctx}, c);
     EXPECT_EQ(m.f4N, (ctx.elev ? 1 : 2) * kMaxCurveSegments);
     ExpectSound(m, kRoundBound);
   }

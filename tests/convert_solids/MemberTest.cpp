@@ -9,15 +9,15 @@ namespace {
 
 constexpr double kDeg = kPi / 180;
 
-void Member(T3DEntData& m, double x1, double y1, double x2, double y2, const TCodes& c1,
-            const TCodes& c2, double f = 1, double base = 0) {
-  Make3DMember(m, 1, 2, x1, y1, x2, y2, f, base, 3, c1.count, c2.count, c1.list, c2.list);
+void Member(T3DEntData& m, double x1, double y1, double x2, double y2, const CodeList& c1,
+            const CodeList& c2, double f = 1, double base = 0) {
+  Make3DMember(m, {1, 2, 3}, x1, y1, x2, y2, {f, base, {}}, c1, c2);
 }
 
 TEST(Member, RectangleWithoutAndWithOutlines) {
   // Along +x the section's X runs along plan y and its Y up.
   T3DEntData m;
-  Member(m, 0, 0, 1000, 0, Codes({"100", "200", "300", "d"}), Codes({"100", "200", "300", "d"}));
+  Member(m, 0, 0, 1000, 0, CodeList{u"100", u"200", u"300", u"d"}, CodeList{u"100", u"200", u"300", u"d"});
   ASSERT_EQ(m.lnN, 5);
   ExpectPoint(m.ln[0].p1, 0, 0, 100);
   ExpectPoint(m.ln[0].p2, 1000, 0, 100);
@@ -31,7 +31,7 @@ TEST(Member, RectangleWithoutAndWithOutlines) {
   EXPECT_EQ(m.ln[0].b, 3);
 
   T3DEntData o;
-  Member(o, 0, 0, 1000, 0, Codes({"100", "200", "300", "D"}), Codes({"100", "200", "300", "D"}));
+  Member(o, 0, 0, 1000, 0, CodeList{u"100", u"200", u"300", u"D"}, CodeList{u"100", u"200", u"300", u"D"});
   ASSERT_EQ(o.lnN, 13);
   // End 1's outline first, each line from a corner to the next.
   for (int i = 0; i < 4; ++i) {
@@ -43,7 +43,7 @@ TEST(Member, RectangleWithoutAndWithOutlines) {
 
 TEST(Member, ConeToTheOtherEndsAxisPoint) {
   T3DEntData m;
-  Member(m, 0, 0, 500, 0, Codes({"0", "100", "100", "T"}), Codes({"0", "0"}));
+  Member(m, 0, 0, 500, 0, CodeList{u"0", u"100", u"100", u"T"}, CodeList{u"0", u"0"});
   ASSERT_EQ(m.lnN, 1 + 24 + 24);
   for (int i = 1; i <= 24; ++i) ExpectPoint(m.ln[i].p2, 500, 0, 0);
   // Vertex 1 of the outline lies 15 degrees round the section.
@@ -53,27 +53,27 @@ TEST(Member, ConeToTheOtherEndsAxisPoint) {
 TEST(Member, SectionSizesAndUnitFactor) {
   // Height and one more value: a round section 200 across, scaled by f.
   T3DEntData m;
-  Member(m, 0, 0, 100, 0, Codes({"10", "200", "t"}), Codes({"10", "200", "t"}), 0.5, 7);
+  Member(m, 0, 0, 100, 0, CodeList{u"10", u"200", u"t"}, CodeList{u"10", u"200", u"t"}, 0.5, 7);
   ASSERT_EQ(m.lnN, 25);
   ExpectPoint(m.ln[0].p1, 0, 0, 12);
   ExpectPoint(m.ln[1].p1, 0, 50, 12);
   // Negative sizes count by their absolute value.
   T3DEntData n;
-  Member(n, 0, 0, 100, 0, Codes({"0", "-200", "-100", "d"}), Codes({"0"}));
+  Member(n, 0, 0, 100, 0, CodeList{u"0", u"-200", u"-100", u"d"}, CodeList{u"0"});
   ExpectPoint(n.ln[1].p1, 0, 100, 50);
 }
 
 TEST(Member, PolygonStepIsClampedAndRounded) {
   struct Case {
-    const char* step;
+    const char16_t* step;
     int n;
   };
-  const Case cases[] = {{"0.5", 360}, {"1.00005", 360}, {"120", 4}, {"89.99995", 4},
-                        {"7", 51},    {"15", 24},       {"-30", 12}};
+  const Case cases[] = {{u"0.5", 360}, {u"1.00005", 360}, {u"120", 4}, {u"89.99995", 4},
+                        {u"7", 51},    {u"15", 24},       {u"-30", 12}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.step);
+    SCOPED_TRACE(ToUtf8(c.step));
     T3DEntData m;
-    Member(m, 0, 0, 100, 0, Codes({"0", "200", "200", c.step, "0", "T"}), Codes({}));
+    Member(m, 0, 0, 100, 0, CodeList{u"0", u"200", u"200", c.step, u"0", u"T"}, CodeList{});
     ASSERT_EQ(m.lnN, 1 + 2 * c.n);
     // The step is recomputed as 360 / n: vertex 1 of the outline.
     const double a = 360.0 / c.n * kDeg;
@@ -82,10 +82,10 @@ TEST(Member, PolygonStepIsClampedAndRounded) {
 }
 
 TEST(Member, RoundSectionWithoutWidthIsTheAxisPoint) {
-  for (const char* h : {"0", "200"}) {
-    SCOPED_TRACE(h);
+  for (const char16_t* h : {u"0", u"200"}) {
+    SCOPED_TRACE(ToUtf8(h));
     T3DEntData m;
-    Member(m, 0, 0, 100, 0, Codes({"0", "0", h, "T"}), Codes({"0", "0", h, "T"}));
+    Member(m, 0, 0, 100, 0, CodeList{u"0", u"0", h, u"T"}, CodeList{u"0", u"0", h, u"T"});
     ASSERT_EQ(m.lnN, 2);  // axis and one member line, no outlines
     ExpectPoint(m.ln[1].p1, 0, 0, 0);
     ExpectPoint(m.ln[1].p2, 100, 0, 0);
@@ -94,7 +94,7 @@ TEST(Member, RoundSectionWithoutWidthIsTheAxisPoint) {
 
 TEST(Member, RotationTurnsTheOtherWayTowardMinusX) {
   // Count 4: item 3 is the rotation. Corner 0 (100, 50) turned by 30 degrees.
-  const TCodes c = Codes({"0", "200", "100", "30", "d"});
+  const CodeList c = CodeList{u"0", u"200", u"100", u"30", u"d"};
   auto turned = [](double deg) {
     const double a = deg * kDeg;
     return std::pair{100 * std::cos(a) - 50 * std::sin(a), 100 * std::sin(a) + 50 * std::cos(a)};
@@ -121,8 +121,8 @@ TEST(Member, RotationTurnsTheOtherWayTowardMinusX) {
 TEST(Member, VerticalMemberHasHorizontalSections) {
   for (const bool rising : {true, false}) {
     SCOPED_TRACE(rising);
-    const TCodes lo = Codes({"0", "200", "100", "d"});
-    const TCodes hi = Codes({"1000", "200", "100", "d"});
+    const CodeList lo = CodeList{u"0", u"200", u"100", u"d"};
+    const CodeList hi = CodeList{u"1000", u"200", u"100", u"d"};
     T3DEntData m;
     Member(m, 5, 5, 5, 5, rising ? lo : hi, rising ? hi : lo);
     ASSERT_EQ(m.lnN, 5);
@@ -139,7 +139,7 @@ TEST(Member, VerticalMemberHasHorizontalSections) {
 
 TEST(Member, RectangleToPolygonPairsNearestCorners) {
   T3DEntData m;
-  Member(m, 0, 0, 1000, 0, Codes({"0", "200", "200", "d"}), Codes({"0", "200", "200", "t"}));
+  Member(m, 0, 0, 1000, 0, CodeList{u"0", u"200", u"200", u"d"}, CodeList{u"0", u"200", u"200", u"t"});
   ASSERT_EQ(m.lnN, 25);  // the polygon end leads: 24 lines
   // Vertex 0 (100, 0) is as near to corner 0 as to corner 3: the first wins.
   // Vertex 6 (0, 100) ties corners 0 and 1; vertex 7 goes to corner 1.
@@ -156,7 +156,7 @@ TEST(Member, RectangleToPolygonPairsNearestCorners) {
 
 TEST(Member, OtherLetterIsDroppedAndGivesTheAxisPoint) {
   T3DEntData m;
-  Member(m, 0, 0, 100, 0, Codes({"500", "200", "h"}), Codes({"500", "200", "200", "D"}));
+  Member(m, 0, 0, 100, 0, CodeList{u"500", u"200", u"h"}, CodeList{u"500", u"200", u"200", u"D"});
   ASSERT_EQ(m.lnN, 1 + 4 + 4);
   ExpectPoint(m.ln[0].p1, 0, 0, 500);
   for (int i = 1; i <= 4; ++i) ExpectPoint(m.ln[i].p1, 0, 0, 500);

@@ -6,35 +6,33 @@
 namespace vilk::test {
 namespace {
 
-void Triangle(T3DEntData& m, const TCodes& c1, const TCodes& c2, const TCodes& c3,
+void Triangle(T3DEntData& m, const CodeList& c1, const CodeList& c2, const CodeList& c3,
               const TElevation& ctx = {}, double base = 0) {
-  Make3DSolid3(m, 1, 2, 0, 0, 10, 0, 0, 10, 1, base, 3, c1.count, c2.count, c3.count, c1.list,
-               c2.list, c3.list, ctx);
+  Make3DSolid3(m, {1, 2, 3}, 0, 0, 10, 0, 0, 10, {1, base, ctx}, c1, c2, c3);
 }
 
-void Quad(T3DEntData& m, const TCodes& c1, const TCodes& c2, const TCodes& c3, const TCodes& c4,
+void Quad(T3DEntData& m, const CodeList& c1, const CodeList& c2, const CodeList& c3, const CodeList& c4,
           const TElevation& ctx = {}, double base = 0) {
-  Make3DSolid4(m, 1, 2, 10, 20, 30, 20, 30, 40, 10, 40, 1, base, 3, c1.count, c2.count,
-               c3.count, c4.count, c1.list, c2.list, c3.list, c4.list, ctx);
+  Make3DSolid4(m, {1, 2, 3}, 10, 20, 30, 20, 30, 40, 10, 40, {1, base, ctx}, c1, c2, c3, c4);
 }
 
 TEST(Solid3, FacesFromCornerHeights) {
   struct Case {
     const char* name;
-    TCodes c1, c2, c3;
+    CodeList c1, c2, c3;
     std::vector<double> z;  // height of each face, all corners alike
   };
   const Case cases[] = {
       {"no codes", {}, {}, {}, {5}},
-      {"bottom and top", Codes({"0", "200"}), Codes({"0", "200"}), Codes({"0", "200"}), {0, 200}},
-      {"plain height text", Codes({"2400", "0"}), Codes({"2400", "0"}), Codes({"2400", "0"}),
+      {"bottom and top", CodeList{u"0", u"200"}, CodeList{u"0", u"200"}, CodeList{u"0", u"200"}, {0, 200}},
+      {"plain height text", CodeList{u"2400", u"0"}, CodeList{u"2400", u"0"}, CodeList{u"2400", u"0"},
        {2400, 0}},
       {"counts differ",
-       Codes({"0", "200"}),
-       Codes({"0", "200"}),
-       Codes({"0", "200", "h"}),
+       CodeList{u"0", u"200"},
+       CodeList{u"0", u"200"},
+       CodeList{u"0", u"200", u"h"},
        {0}},
-      {"equal heights", Codes({"100", "100"}), Codes({"100", "100"}), Codes({"100", "100"}),
+      {"equal heights", CodeList{u"100", u"100"}, CodeList{u"100", u"100"}, CodeList{u"100", u"100"},
        {100}},
   };
   for (const Case& c : cases) {
@@ -54,7 +52,7 @@ TEST(Solid3, FacesFromCornerHeights) {
 
 TEST(Solid4, OneSlopingFaceFromSingleHeights) {
   T3DEntData m;
-  Quad(m, Codes({"0"}), Codes({"0"}), Codes({"1000"}), Codes({"1000"}), {}, 7);
+  Quad(m, CodeList{u"0"}, CodeList{u"0"}, CodeList{u"1000"}, CodeList{u"1000"}, {}, 7);
   ASSERT_EQ(m.f4N, 1);
   EXPECT_EQ(m.enN, 1);
   ExpectPoint(m.f4[0].p1, 10, 20, 7);
@@ -66,7 +64,7 @@ TEST(Solid4, OneSlopingFaceFromSingleHeights) {
 }
 
 TEST(Solid4, ElevationModePlacesOneFaceBesideThePlacementLine) {
-  const TCodes c = Codes({"50", "50"});
+  const CodeList c = CodeList{u"50", u"50"};
   T3DEntData m;
   Quad(m, c, c, c, c, UprightAlongX(), 3);
   ASSERT_EQ(m.f4N, 1);  // the second item is not used
@@ -85,9 +83,9 @@ TEST(Solid4, ElevationLetterPerCorner) {
   lean.sx2 = 50;
   lean.sy2 = 86.60254037844386;
   T3DEntData plain, h;
-  const TCodes c = Codes({"50"});
+  const CodeList c = CodeList{u"50"};
   Quad(plain, c, c, c, c, lean);
-  Quad(h, c, c, c, Codes({"50", "h"}), lean);
+  Quad(h, c, c, c, CodeList{u"50", u"h"}, lean);
   ASSERT_EQ(h.f4N, 1);
   EXPECT_TRUE(SamePoint(plain.f4[0].p1, h.f4[0].p1));
   EXPECT_FALSE(SamePoint(plain.f4[0].p4, h.f4[0].p4));
@@ -104,7 +102,7 @@ TEST(Solid3, CornerBelowTheSlopeLineStandsTheFaceUpright) {
   upright.sy1 = upright.oy;
   upright.sx2 = upright.ox;
   upright.sy2 = upright.oy + 100;
-  const TCodes c = Codes({"20"});
+  const CodeList c = CodeList{u"20"};
   // The triangle's corners lie at y 0 and 10: one is below sy1 = 5.
   T3DEntData a, b;
   Triangle(a, c, c, c, lean);

@@ -15,41 +15,38 @@ struct TArc {
   double cx = 0, cy = 0, cr = 1, he = 1, sa = 0, da = kQuarter, ka = 0;
 };
 
-void SolidC(T3DEntData& m, const TArc& a, double fl, const TCodes& c, const TElevation& ctx = {},
+void SolidC(T3DEntData& m, const TArc& a, double fl, const CodeList& c, const TElevation& ctx = {},
             double base = 0) {
-  Make3DSolidC(m, 1, 2, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, fl, 1, base, 3, c.count, c.list,
-               ctx);
+  Make3DSolidC(m, {1, 2, 3}, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, fl, {1, base, ctx}, c);
 }
 
-void SolidE(T3DEntData& m, const TArc& a, double fl, const TCodes& c, const TElevation& ctx = {},
+void SolidE(T3DEntData& m, const TArc& a, double fl, const CodeList& c, const TElevation& ctx = {},
             double base = 0) {
-  Make3DSolidE(m, 1, 2, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, fl, 1, base, 3, c.count, c.list,
-               ctx);
+  Make3DSolidE(m, {1, 2, 3}, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, fl, {1, base, ctx}, c);
 }
 
-void SolidOG(T3DEntData& m, int32_t st, const TArc& a, double ri, const TCodes& c,
+void SolidOG(T3DEntData& m, int32_t st, const TArc& a, double ri, const CodeList& c,
              const TElevation& ctx = {}, double base = 0) {
-  Make3DSolidOG(m, st, 1, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, ri, 1, base, 2, 3, c.count,
-                c.list, ctx);
+  Make3DSolidOG(m, st, {1, 2, 3}, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, ri, {1, base, ctx}, c);
 }
 
 TEST(SolidC, PlanHeightsAndStep) {
   struct Case {
     const char* name;
-    TCodes codes;
+    CodeList codes;
     int32_t perFan;
     std::vector<double> z;
   };
   const Case cases[] = {
-      {"bottom and top", Codes({"0", "300"}), 24, {7, 307}},
-      {"one height, base level below", Codes({"500"}), 24, {507, 7}},
+      {"bottom and top", CodeList{u"0", u"300"}, 24, {7, 307}},
+      {"one height, base level below", CodeList{u"500"}, 24, {507, 7}},
       {"no code", {}, 24, {7}},
-      {"negative step refused", Codes({"0", "0", "-30"}), 24, {7}},
-      {"step 10", Codes({"0", "0", "10"}), 36, {7}},
-      {"step cut to 90", Codes({"0", "0", "90.9"}), 4, {7}},
-      {"step 91 refused", Codes({"0", "0", "91"}), 24, {7}},
-      {"step 0.9 refused", Codes({"0", "0", "0.9"}), 24, {7}},
-      {"step of letters", Codes({"0", "0", "a"}), 24, {7}},
+      {"negative step refused", CodeList{u"0", u"0", u"-30"}, 24, {7}},
+      {"step 10", CodeList{u"0", u"0", u"10"}, 36, {7}},
+      {"step cut to 90", CodeList{u"0", u"0", u"90.9"}, 4, {7}},
+      {"step 91 refused", CodeList{u"0", u"0", u"91"}, 24, {7}},
+      {"step 0.9 refused", CodeList{u"0", u"0", u"0.9"}, 24, {7}},
+      {"step of letters", CodeList{u"0", u"0", u"a"}, 24, {7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,14 +66,14 @@ TEST(SolidC, PlanHeightsAndStep) {
 TEST(SolidE, PlanWallOrLines) {
   struct Case {
     const char* name;
-    TCodes codes;
+    CodeList codes;
     int32_t quads, lines;
   };
   const Case cases[] = {
-      {"wall", Codes({"0", "2400"}), 6, 0},
-      {"equal heights", Codes({"0", "0"}), 0, 6},
+      {"wall", CodeList{u"0", u"2400"}, 6, 0},
+      {"equal heights", CodeList{u"0", u"0"}, 0, 6},
       {"no code", {}, 0, 6},
-      {"wall at step 5", Codes({"0", "2400", "5"}), 18, 0},
+      {"wall at step 5", CodeList{u"0", u"2400", u"5"}, 18, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,7 +83,7 @@ TEST(SolidE, PlanWallOrLines) {
     EXPECT_EQ(m.lnN, c.lines);
   }
   T3DEntData m;
-  SolidE(m, TArc{}, 0, Codes({"0", "2400"}));
+  SolidE(m, TArc{}, 0, CodeList{u"0", u"2400"});
   ExpectPoint(m.f4[0].p1, 1, 0, 0);
   ExpectPoint(m.f4[0].p3, std::cos(15 * kDeg), std::sin(15 * kDeg), 2400);
 }
@@ -134,7 +131,7 @@ TEST(SolidOG, ZeroSweepIsAFullRingOnlyInElevation) {
 
 TEST(SolidC, ElevationDepthAndStep) {
   T3DEntData m;
-  SolidC(m, TArc{0, 0, 10, 1, 0, 0, 0}, 100, Codes({"100", "10"}), UprightAlongX(), 4);
+  SolidC(m, TArc{0, 0, 10, 1, 0, 0, 0}, 100, CodeList{u"100", u"10"}, UprightAlongX(), 4);
   ASSERT_EQ(m.f3N, 36);
   ExpectPoint(m.f3[0].p1, 10, -100, 4);
   ExpectPoint(m.f3[0].p2, 10 * std::cos(10 * kDeg), -100, 4 + 10 * std::sin(10 * kDeg));
@@ -187,20 +184,20 @@ TEST(SolidC, NegativeSweepIsTheSameArcInElevation) {
 TEST(SolidE, ElevationSegmentCountsRoundHalfToEven) {
   // Lines along the arc (equal depths), the step in item 2.
   struct Case {
-    const char* step;
+    const char16_t* step;
     double da;
     double fl;
     int32_t n;
   };
   const double s10 = 10 * kPi / 180;
   const Case cases[] = {
-      {"37", 0, 100, 10},        {"90", kQuarter, 0, 4},   {"10", 4.5 * s10, 0, 4},
-      {"10", 5.5 * s10, 0, 6},   {"10", 6.5 * s10, 0, 6},  {"15", -kQuarter, 0, 6},
+      {u"37", 0, 100, 10},        {u"90", kQuarter, 0, 4},   {u"10", 4.5 * s10, 0, 4},
+      {u"10", 5.5 * s10, 0, 6},   {u"10", 6.5 * s10, 0, 6},  {u"15", -kQuarter, 0, 6},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.step << " " << c.da);
+    SCOPED_TRACE(testing::Message() << ToUtf8(c.step) << " " << c.da);
     T3DEntData m;
-    SolidE(m, TArc{0, 0, 1, 1, 0, c.da, 0}, c.fl, Codes({"20", "20", c.step}), UprightAlongX());
+    SolidE(m, TArc{0, 0, 1, 1, 0, c.da, 0}, c.fl, CodeList{u"20", u"20", c.step}, UprightAlongX());
     EXPECT_EQ(m.lnN, c.n);
     EXPECT_EQ(m.f4N, 0);
     EXPECT_NEAR(m.ln[0].p1.y, -20, 1e-9);
@@ -209,7 +206,7 @@ TEST(SolidE, ElevationSegmentCountsRoundHalfToEven) {
 
 TEST(SolidE, ElevationWallBetweenTwoDepths) {
   T3DEntData m;
-  SolidE(m, TArc{}, 0, Codes({"0", "30"}), UprightAlongX());
+  SolidE(m, TArc{}, 0, CodeList{u"0", u"30"}, UprightAlongX());
   ASSERT_EQ(m.f4N, 6);
   ExpectPoint(m.f4[0].p1, 1, 0, 0);
   ExpectPoint(m.f4[0].p3, std::cos(15 * kDeg), -30, std::sin(15 * kDeg));
@@ -222,8 +219,8 @@ TEST(SolidC, CentreBelowTheSlopeLineStandsItUpright) {
   lean.sy2 = 5 + 86.60254037844386;
   lean.sx2 = 50;
   T3DEntData a, b;
-  SolidC(a, TArc{0, 4, 1, 1, 0, kQuarter, 0}, 0, Codes({"20"}), lean);
-  SolidC(b, TArc{0, 4, 1, 1, 0, kQuarter, 0}, 0, Codes({"20"}), UprightAlongX());
+  SolidC(a, TArc{0, 4, 1, 1, 0, kQuarter, 0}, 0, CodeList{u"20"}, lean);
+  SolidC(b, TArc{0, 4, 1, 1, 0, kQuarter, 0}, 0, CodeList{u"20"}, UprightAlongX());
   ASSERT_EQ(a.f3N, 6);
   for (int32_t i = 0; i < 6; ++i) EXPECT_TRUE(SamePoint(a.f3[i].p2, b.f3[i].p2));
 }

@@ -8,22 +8,11 @@
 #include <string>
 
 #include "convert/CodeList.h"
+#include "convert/LayerSetup.h"
 #include "model/T3DEntData.h"
 #include "util/Text.h"
 
 namespace vilk::test {
-
-// A code list with its count, as SplitCodeText would leave it.
-struct TCodes {
-  CodeList list{};
-  int32_t count = 0;
-};
-
-inline TCodes Codes(std::initializer_list<const char*> items) {
-  TCodes c;
-  for (const char* s : items) c.list[static_cast<size_t>(c.count++)] = FromUtf8(s);
-  return c;
-}
 
 inline void ExpectPoint(const T3DPoint& p, double x, double y, double z, double tol = 1e-9) {
   EXPECT_NEAR(p.x, x, tol);
