@@ -17,7 +17,9 @@ T3DPoint MapElevationPoint(int32_t mode, double px, double py, double d, const T
   double x = 0, y = 0, z = 0;
   if (mode == 2) {
     RotateAxis3D(x, y, z, px - ctx.sx1, -d, py - ctx.sy1, 0, 0, 0, a, 1);
-    z += ctx.sy1 - ctx.oy;
+    // Left to right, (z + sy1) - oy: the other modes bracket the difference,
+    // this one does not, and the two round differently.
+    z = z + ctx.sy1 - ctx.oy;
   } else {
     // A slope line within a degree of horizontal gives no usable plane, and
     // one pointing down is upright too: both are taken as upright.

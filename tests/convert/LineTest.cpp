@@ -57,6 +57,18 @@ TEST(MapElevationPoint, LeaningPlaneByMode) {
   ExpectPoint(MapElevationPoint(2, 4, 10, 0, c), 4, 9 * sn, 9 * cs + 1);
 }
 
+TEST(MapElevationPoint, HeightAboveTheSlopeStartRoundsAsEachModeAddsIt) {
+  // With z = 0.9 after the turn, "v" adds sy1 and then takes oy away,
+  // (0.9 + 0.1) - 0.3 = 0.7; the plain mode adds the difference,
+  // 0.9 + (0.1 - 0.3), one unit in the last place above 0.7.
+  TElevation c = Upright(0, 0, 10, 0, 0.3, 0.3);
+  c.sy1 = 0.1;
+  c.sy2 = 100.1;
+  EXPECT_EQ(MapElevationPoint(2, 0, 1.0, 0, c).z, 0.7);
+  EXPECT_EQ(MapElevationPoint(0, 0, 1.0, 0, c).z, 0.9 + (0.1 - 0.3));
+  EXPECT_NE(0.7, 0.9 + (0.1 - 0.3));
+}
+
 TEST(MapElevationPoint, NearlyHorizontalSlopeLineStandsUpright) {
   TElevation c = Upright(0, 0, 10, 0, 0, 0);
   c.sx2 = 100;
