@@ -148,9 +148,16 @@ case "$mode" in
     echo "$n conversions compared, $failures failed"
     ;;
 
-  viewer)
+  viewer | viewer_nogl)
     src=$1
+    # The test build without a rendering context runs under the viewer's
+    # name, so that it reads and writes the same files.
     exe=$win/vilk25d.exe
+    run_mode=
+    if [[ $mode == viewer_nogl ]]; then
+      exe=$win/vilk25d-nogl.exe
+      run_mode=nogl
+    fi
     [[ -f $exe ]] || { echo "SKIP: $exe not built"; exit 77; }
     for tool in xvfb-run import convert; do
       command -v $tool >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
@@ -159,22 +166,7 @@ case "$mode" in
     trap 'rm -rf "$work"' EXIT
     cp "$exe" "$work/vilk25d.exe"
     cp "$src/examples/house/JWC_TEMP.TXT" "$work/JWC_TEMP.TXT"
-    xvfb-run -a -s "-screen 0 1024x768x24" "$(dirname "$0")/viewer_run.sh" "$work"
-    exit $?
-    ;;
-
-  viewer_nogl)
-    src=$1
-    exe=$win/vilk25d-nogl.exe
-    [[ -f $exe ]] || { echo "SKIP: $exe not built"; exit 77; }
-    for tool in xvfb-run import convert; do
-      command -v $tool >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
-    done
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    cp "$exe" "$work/vilk25d.exe"
-    cp "$src/examples/house/JWC_TEMP.TXT" "$work/JWC_TEMP.TXT"
-    xvfb-run -a -s "-screen 0 1024x768x24" "$(dirname "$0")/viewer_run.sh" "$work" nogl
+    xvfb-run -a -s "-screen 0 1024x768x24" "$(dirname "$0")/viewer_run.sh" "$work" $run_mode
     exit $?
     ;;
 
