@@ -84,9 +84,19 @@ void TForm1::Button3Click() {
   if (!chosen) return;
   // Remembered before any check, so even a name that saves nothing is kept.
   DAEfile = *chosen;
-  if (LowerText(ExtensionOf(DAEfile)) != u".dae") return;
+  const Text ext = LowerText(ExtensionOf(DAEfile));
+  if (ext != u".dae" && ext != u".glb") return;
+  const std::filesystem::path path = PathFromText(DAEfile);
+  LayerNames names;
+  if (JG) names = {JG->LGrpName, JG->LayName};
+  // The extension decides between COLLADA and glTF; for COLLADA the chosen
+  // file type between the default document and the compact one.
+  const Text decimals = window_.EditText();
   const DaeSaveResult result =
-      SaveDaeFile(*Model3D, scl, window_.EditText(), PathFromText(DAEfile), clock);
+      ext == u".glb" ? SaveGlbFile(*Model3D, scl, names, path)
+      : window_.SaveFileType() == kSaveCompact
+          ? SaveCompactDaeFile(*Model3D, scl, decimals, names, path, clock)
+          : SaveDaeFile(*Model3D, scl, decimals, path, clock);
   if (!result.message.empty()) window_.ShowMessage(result.message);
 }
 

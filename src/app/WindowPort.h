@@ -11,6 +11,9 @@
 
 namespace vilk {
 
+// SaveDialog1's file types, numbered as the dialog lists them.
+inline constexpr int32_t kSaveDefault = 1, kSaveCompact = 2, kSaveGlb = 3;
+
 class TWindowPort {
  public:
   virtual ~TWindowPort() = default;
@@ -48,9 +51,15 @@ class TWindowPort {
   virtual void SetEditText(TextView text) = 0;
 
   // SaveDialog1 run modally, opening in `folder` with `fileName` filled in.
-  // The chosen full path (with ".dae" added to a name typed without an
-  // extension), or nothing when cancelled.
+  // Its file types, in this order: the COLLADA document (kSaveDefault,
+  // "*.dae"), the compact COLLADA document (kSaveCompact, "*.dae") and glTF
+  // binary (kSaveGlb, "*.glb"). The chosen full path (with the chosen
+  // type's extension added to a name typed without one), or nothing when
+  // cancelled.
   virtual std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) = 0;
+  // The file type chosen in the last RunSaveDialog that returned a path;
+  // kSaveDefault for a front end that offers only the first.
+  virtual int32_t SaveFileType() const { return kSaveDefault; }
   // A message box with one text and an OK button.
   virtual void ShowMessage(TextView text) = 0;
   // The view is to be drawn again soon (coalesced; never drawn at once).

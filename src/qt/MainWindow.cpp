@@ -226,12 +226,20 @@ Text TMainWindow::EditText() const { return FromQString(Edit1->text()); }
 void TMainWindow::SetEditText(TextView text) { Edit1->setText(ToQString(text)); }
 
 std::optional<Text> TMainWindow::RunSaveDialog(TextView folder, TextView fileName) {
+  saveFileType_ = kSaveDefault;
   if (saveDialogHook) return saveDialogHook(folder, fileName);
   QFileDialog dialog(this, QString(), ToQString(folder));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QStringLiteral("dae"));
-  dialog.setNameFilter(QStringLiteral("Collada File (*.dae)"));
+  // In the order of kSaveDefault, kSaveCompact, kSaveGlb.
+  const QStringList filters = {QStringLiteral("Collada File (*.dae)"),
+                               QStringLiteral("Collada File, compact (*.dae)"),
+                               QStringLiteral("glTF Binary (*.glb)")};
+  dialog.setNameFilters(filters);
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters](const QString& f) {
+    dialog.setDefaultSuffix(f == filters[2] ? QStringLiteral("glb") : QStringLiteral("dae"));
+  });
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.selectFile(ToQString(fileName));
   for (;;) {
@@ -241,6 +249,8 @@ std::optional<Text> TMainWindow::RunSaveDialog(TextView folder, TextView fileNam
     const QString chosen = dialog.selectedFiles().first();
     // The folder must exist; ask again rather than fail the save later.
     if (std::filesystem::is_directory(PathFromText(FromQString(chosen)).parent_path())) {
+      saveFileType_ = static_cast<int32_t>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+      if (saveFileType_ < kSaveDefault) saveFileType_ = kSaveDefault;
       return FromQString(chosen);
     }
     // "フォルダ【...】がありません": the folder does not exist.

@@ -86,6 +86,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   Text EditText() const override;
   void SetEditText(TextView text) override;
   std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) override;
+  int32_t SaveFileType() const override { return saveFileType_; }
   void ShowMessage(TextView text) override;
   void RequestRedraw() override;
 
@@ -104,6 +105,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   TGLView* view_ = nullptr;
   bool shown_ = false;
   bool closed_ = false;
+  int32_t saveFileType_ = kSaveDefault;
 };
 
 }  // namespace vilk

@@ -20,8 +20,10 @@ namespace {
 constexpr wchar_t kMainClass[] = L"Vilk25dMainWindow";
 constexpr wchar_t kPanelClass[] = L"Vilk25dPanel";
 constexpr COLORREF kMoneyGreen = RGB(kPanelColour.r, kPanelColour.g, kPanelColour.b);
-// "Collada File (*.dae)|*.dae" in the dialog's form: pairs ended by NULs.
-constexpr wchar_t kDaeFilter[] = L"Collada File (*.dae)\0*.dae\0";
+// The file types in the dialog's form, pairs ended by NULs, in the order of
+// kSaveDefault, kSaveCompact, kSaveGlb.
+constexpr wchar_t kDaeFilter[] =
+    L"Collada File (*.dae)\0*.dae\0Collada File, compact (*.dae)\0*.dae\0glTF Binary (*.glb)\0*.glb\0";
 
 enum ControlId : int {
   kIdLabel1 = 201,
@@ -466,10 +468,15 @@ std::optional<Text> TWin32Window::RunSaveDialog(TextView folder, TextView fileNa
   ofn.lpstrFile = file.data();
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  // The Explorer-style dialog appends the chosen type's extension instead
+  // when that type is not the first.
   ofn.lpstrDefExt = L"dae";
   ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
               OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  saveFileType_ = kSaveDefault;
   if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  if (ofn.nFilterIndex >= kSaveDefault && ofn.nFilterIndex <= kSaveGlb)
+    saveFileType_ = static_cast<int32_t>(ofn.nFilterIndex);
   return FromWide(file.c_str(), std::wcslen(file.c_str()));
 }
 

@@ -64,6 +64,7 @@ class TWin32Window : public TWindowPort {
   Text EditText() const override;
   void SetEditText(TextView text) override;
   std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) override;
+  int32_t SaveFileType() const override { return saveFileType_; }
   void ShowMessage(TextView text) override;
   void RequestRedraw() override;
 
@@ -100,6 +101,7 @@ class TWin32Window : public TWindowPort {
 
   bool shown_ = false;
   bool closed_ = false;
+  int32_t saveFileType_ = kSaveDefault;
   bool redrawPending_ = true;
   bool drawn_ = false;
   TCamera lastCamera_;

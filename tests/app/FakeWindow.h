@@ -52,6 +52,7 @@ class FakeWindow : public TWindowPort {
     dialogAnswers.pop_front();
     return answer;
   }
+  int32_t SaveFileType() const override { return saveType; }
   void ShowMessage(TextView t) override { messages.emplace_back(t), Log("message"); }
   void RequestRedraw() override { ++redraws, Log("redraw"); }
 
@@ -66,6 +67,7 @@ class FakeWindow : public TWindowPort {
   Text edit = u"5";
   Text dialogFolder, dialogName;
   std::deque<std::optional<Text>> dialogAnswers;  // nullopt: cancelled
+  int32_t saveType = kSaveDefault;                // the file type chosen with them
   std::vector<Text> messages;
   int redraws = 0;
   std::vector<std::string> log;

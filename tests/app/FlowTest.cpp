@@ -181,6 +181,31 @@ TEST_F(FormTest, SaveWritesOnlyDaeAndRemembersEveryChosenName) {
   EXPECT_NE(FindText(dae, window.messages[0]), -1);
 }
 
+// The dialog's second type writes the compact document, a ".glb" name the
+// glTF binary whatever the type; a ".dae" name of the first type stays the
+// default document.
+TEST_F(FormTest, SaveDialogTypesChooseTheDocument) {
+  WriteExchange();
+  Form().FormShow();
+  const struct {
+    const char* name;
+    int32_t type;
+    const char* holds;  // what only that document has
+  } cases[] = {
+      {"default.dae", kSaveDefault, "<node id=\"Layer1\" name=\"Layer1\">"},
+      {"compact.dae", kSaveCompact, "<technique profile=\"vilk25d\">"},
+      {"model.glb", kSaveGlb, "glTF"},
+      {"model2.GLB", kSaveDefault, "glTF"},
+  };
+  for (const auto& c : cases) {
+    window.dialogAnswers = {TextFromPath(dir.path() / c.name)};
+    window.saveType = c.type;
+    Form().Button3Click();
+    EXPECT_NE(ReadFileBytes(dir.path() / c.name).find(c.holds), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(window.messages.size(), std::size(cases));
+}
+
 TEST_F(FormTest, SavingAnEmptyModelWritesAndShowsNothing) {
   Form().FormShow();
   window.dialogAnswers = {TextFromPath(dir.path() / "empty.dae")};
