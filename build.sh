@@ -54,10 +54,23 @@ install_windows_tools() {
         --no-install-recommends "${missing[@]}"; }
 }
 
+# configure <dir> [cmake args...]: quiet when it works; when it fails (in a
+# test tree, a suite whose dependency is missing stops it here) cmake's whole
+# output is shown.
+configure() {
+  local dir=$1; shift
+  mkdir -p "$dir"
+  if ! cmake -S . -B "$dir" "$@" >"$dir/configure.log" 2>&1; then
+    cat "$dir/configure.log" >&2
+    echo "build.sh: configuring $dir failed (output above, kept in $dir/configure.log)" >&2
+    exit 1
+  fi
+}
+
 # vilk25d.exe and vilk25d-convert.exe, cross-compiled and statically linked.
 build_windows() {
-  cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVILK_TESTS=OFF -DVILK_BENCH=OFF >/dev/null
+  configure build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVILK_TESTS=OFF -DVILK_BENCH=OFF
   cmake --build build-windows -j "$JOBS" --target vilk25d vilk25d-nogl vilk25d-convert
 }
 
@@ -65,7 +78,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 build() {  # build <dir> [cmake args...]
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
   cmake --build "$dir" -j "$JOBS"
 }
 
@@ -73,31 +86,38 @@ cmd=${1:-run}
 case "$cmd" in
   run)
     install_missing
-    build build
+    build build -DVILK_BENCH=OFF
     ./build/vilk25d-convert --unit mm examples/house/JWC_TEMP.TXT build/house.dae
     ;;
   test)
     install_missing
-    build build
+    # The benchmarks are left to "bench", also when an earlier run built them here.
+    build build -DVILK_BENCH=OFF
     # glTF-Validator and three.js for the consumer tests, pinned by the lock
     # file (npm comes with nodejs on some systems, as a package on others).
-    if command -v npm >/dev/null; then
-      npm ci --prefix tests/consumers --no-audit --no-fund
-    else
-      echo "npm not installed: the glTF consumer tests skip"
+    if ! command -v npm >/dev/null; then
+      echo "build.sh: npm is not installed, so the glTF consumer tests cannot run" >&2
+      exit 1
     fi
-    # The Wine tests (label "wine") compare with this build's converter; they
-    # skip themselves when the Windows tools could not be installed.
-    if install_windows_tools; then build_windows; else echo "Windows tools not installed: the wine tests skip"; fi
+    npm ci --prefix tests/consumers --no-audit --no-fund
+    # The Wine tests (label "wine") compare the Windows programs with this
+    # build's converter: without the Windows tools the run fails here.
+    if ! install_windows_tools; then
+      echo "build.sh: the Windows tools (${WINDOWS_PACKAGES[*]}) could not be installed," \
+        "so the wine tests cannot run" >&2
+      exit 1
+    fi
+    build_windows
     (cd build && ctest --output-on-failure -j "$JOBS")
-    # Every suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    # Every suite but the Qt window's again under AddressSanitizer and
+    # UndefinedBehaviorSanitizer; the renderer draws on OSMesa, no display needed.
     build build-asan -DVILK_SANITIZE=ON -DVILK_GUI=OFF -DVILK_BENCH=OFF
     (cd build-asan && ctest --output-on-failure -j "$JOBS" -LE wine)
     # The libFuzzer targets (clang), each run for VILK_FUZZ_SECONDS (60 by
     # default) from the tests' fixtures and the examples.
     fuzz_cxx=$(command -v clang++-14 || command -v clang++)
-    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$fuzz_cxx" \
-      -DVILK_FUZZ=ON -DVILK_TESTS=OFF -DVILK_BENCH=OFF >/dev/null
+    configure build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$fuzz_cxx" \
+      -DVILK_FUZZ=ON -DVILK_TESTS=OFF -DVILK_BENCH=OFF
     cmake --build build-fuzz -j "$JOBS" --target vilk_fuzzers
     fuzz/run_fuzz.sh build-fuzz "${VILK_FUZZ_SECONDS:-60}"
     ;;

@@ -5,6 +5,19 @@ function(vilk_warnings target)
   endif()
 endfunction()
 
+# vilk_missing(message...): something the configuration asks for cannot be
+# built because a dependency is missing. A tree with tests stops at configure
+# time and says what is missing, so no test suite silently drops out of a
+# run; a tree without tests goes on without that part.
+function(vilk_missing)
+  string(CONCAT text ${ARGN})
+  if(VILK_TESTS)
+    message(SEND_ERROR "${text}")
+  else()
+    message(WARNING "${text}")
+  endif()
+endfunction()
+
 # add_vilk_library(name folder LIBS dep...): one static library per folder of src/,
 # built from every .cpp in it (platform/ chooses its own sources).
 function(add_vilk_library name)

@@ -9,7 +9,7 @@
 # - python3-collada: loads the compact document of a generated drawing whose
 #   positions pass 10 MB of text (libxml2 refuses the default document).
 #   check_layered_consumers.sh CONVERTER SOURCE_DIR
-# Exit 0 when all agree, 1 on a mismatch, 77 (skipped) when a tool is missing.
+# Exit 0 when all agree, 1 on a mismatch or when a consumer is not installed.
 set -euo pipefail
 
 exe=$1
@@ -29,8 +29,8 @@ command -v xmllint >/dev/null || missing+=(libxml2-utils)
 [[ -n $schema && -f $schema ]] || missing+=(opencollada-tools)
 "$python" -c 'import collada' 2>/dev/null || missing+=(python3-collada)
 if ((${#missing[@]})); then
-  echo "SKIP: not installed: ${missing[*]} (./build.sh test installs them)"
-  exit 77
+  echo "FAIL: not installed: ${missing[*]} (./build.sh test installs them)"
+  exit 1
 fi
 
 work=$(mktemp -d)

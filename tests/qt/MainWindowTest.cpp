@@ -131,7 +131,7 @@ void StartAndClose(const std::filesystem::path& exe, const std::function<void(TM
 TEST(MainWindow, PlaceComesBackUnderAWindowManager) {
   App();
   WindowManager wm;
-  if (!wm.Running()) GTEST_SKIP() << "openbox is not installed";
+  ASSERT_TRUE(wm.Running()) << "openbox did not start (./build.sh test installs it)";
   test::TempDir dir;
   const auto exe = dir.path() / "vilk25d";
   const std::string stored = "\xEF\xBB\xBF" "200\r\n150\r\n711\r\n400\r\n1\r\n0\r\n\r\n8\r\n";

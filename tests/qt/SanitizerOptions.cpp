@@ -1,6 +1,9 @@
-// Under sanitizers: the window test loads the X, D-Bus, font and GL driver
-// libraries, which keep allocations to the end of the process (some in
-// unloaded driver modules that no suppression can name). Leaks of our own
-// code are checked by the flow and renderer tests, which need none of these.
+// For a sanitized build of the window test (build.sh's sanitizer tree leaves
+// the Qt window out, so only a hand-made VILK_SANITIZE tree with the viewer
+// links this): the X, D-Bus, font and GL driver libraries keep allocations to
+// the end of the process, some in unloaded driver modules that no suppression
+// can name, so leak checks are off here. Leaks of our own code are checked by
+// the flow and renderer suites, which load none of these and run with leak
+// checks on in the sanitizer tree.
 extern "C" const char* __asan_default_options();
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }

@@ -23,7 +23,7 @@ constexpr int kW = 320, kH = 240;
 class Render : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!gl_.ok()) GTEST_SKIP() << "no OSMesa context";
+    ASSERT_TRUE(gl_.ok()) << "no OSMesa context";
   }
 
   // Renders twice, so the lights stand where a steady view puts them.
@@ -171,7 +171,6 @@ TEST_F(Render, ArraysGiveTheImmediateModePicture) {
 
 TEST_F(Render, ExampleHouseDrawsInsideTheFrame) {
   const auto file = test::SourcePath("examples/house/JWC_TEMP.TXT");
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no example drawing";
   TJGdata jg;
   ASSERT_TRUE(jg.OpenTempFile(file));
   T3DEntData m;
