@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QWindow>
 #include <QScreen>
 #include <QMouseEvent>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/PanelLayout.h"
 #include "qt/DesignPixels.h"
@@ -69,7 +71,8 @@ int DifferingPixels(const QImage& a, const QImage& b) {
 }
 
 // The lights stand where a steady camera puts them from the very first
-// picture on: a repaint that changes nothing changes no pixel.
+// picture on, and after a unit change, a resize or a camera move: a repaint
+// that changes nothing then changes no pixel.
 TEST(MainWindow, FirstPictureIsTheSettledOne) {
   App();
   test::TempDir dir;
@@ -77,14 +80,23 @@ TEST(MainWindow, FirstPictureIsTheSettledOne) {
                              dir.path() / "JWC_TEMP.TXT");
   test::WriteFileBytes(dir.path() / "vilk25d.dat", "30\r\n40\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n");
   TMainWindow w(dir.path() / "vilk25d");
-  w.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() >= 1; }, 10000));
-  const QImage first = ShownView(w);
-  const int painted = w.View()->PaintCount();
-  QTest::mouseClick(w.Label1, Qt::LeftButton);  // TrackBar1 already at 20
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() > painted; }, 5000));
-  EXPECT_EQ(DifferingPixels(first, ShownView(w)), 0);
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"start-up", [&] { w.show(); }},
+      {"unit change", [&] { QTest::mouseClick(w.RadioButtons[0], Qt::LeftButton); }},
+      {"resize", [&] { w.resize(640, 420); }},
+      {"camera move", [&] { w.TrackBars[2]->setValue(30); }},
+  };
+  for (const auto& [what, step] : steps) {
+    const int before = w.View()->PaintCount();
+    step();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() > before; }, 10000)) << what;
+    const QImage first = ShownView(w);
+    const int painted = w.View()->PaintCount();
+    QTest::mouseClick(w.Label1, Qt::LeftButton);  // TrackBar1 already at 20
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() > painted; }, 5000)) << what;
+    EXPECT_EQ(DifferingPixels(first, ShownView(w)), 0) << what;
+  }
   w.close();
 }
 
@@ -123,7 +135,7 @@ void StartAndClose(const std::filesystem::path& exe, const std::function<void(TM
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.windowHandle()->frameMargins().top() > 0; }, 3000))
       << "framed by the window manager";
-  QTest::qWait(100);
+  QTest::qWait(300);  // the window manager's last moves
   if (check) check(w);
   w.close();
 }
@@ -146,7 +158,8 @@ TEST(MainWindow, PlaceComesBackUnderAWindowManager) {
   StartAndClose(exe, [](TMainWindow& w) {
     // The title bar (between the frame's top and the client's) on the screen.
     const QRect screen = w.screen()->availableGeometry();
-    const QRect bar(w.frameGeometry().topLeft(), QPoint(w.frameGeometry().right(), w.geometry().top() - 1));
+    const QRect frame = w.windowHandle()->frameGeometry();
+    const QRect bar(frame.topLeft(), QPoint(frame.right(), w.windowHandle()->geometry().top() - 1));
     EXPECT_TRUE(screen.intersected(bar).height() == bar.height() && screen.intersected(bar).width() > 600)
         << bar.x() << "," << bar.y() << " " << bar.width() << "x" << bar.height();
   });
