@@ -11,12 +11,6 @@ namespace {
 
 constexpr int32_t kNoColour = -1;
 
-template <class Item>
-uint32_t ColourKey(const Item& item) {
-  return (static_cast<uint32_t>(item.r) << 16) + (static_cast<uint32_t>(item.g) << 8) +
-         static_cast<uint32_t>(item.b);
-}
-
 }  // namespace
 
 // One pass numbers the colours and counts, a counting sort lists each

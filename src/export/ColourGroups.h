@@ -15,11 +15,17 @@
 
 namespace vilk {
 
+// The colour key of a line, triangle or quadrilateral: (r << 16) + (g << 8)
+// + b in 32-bit unsigned arithmetic. Items whose components lie outside 0 to
+// 255 share a key, and so a group, with any colour that sums to the same value.
+template <class Item>
+uint32_t ColourKey(const Item& item) {
+  return (static_cast<uint32_t>(item.r) << 16) + (static_cast<uint32_t>(item.g) << 8) +
+         static_cast<uint32_t>(item.b);
+}
+
 struct ColourGroup {
-  // (r << 16) + (g << 8) + b in 32-bit unsigned arithmetic. Items whose
-  // components lie outside 0 to 255 share a key, and so a group, with any
-  // colour that sums to the same value.
-  uint32_t key = 0;
+  uint32_t key = 0;  // ColourKey of the group's items
   uint64_t faces = 0, lines = 0;       // items
   uint64_t vertices = 0;               // 3 per triangle, 4 per quadrilateral, 2 per line
   uint64_t triangles = 0;              // 1 per triangle, 2 per quadrilateral

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <unordered_map>
 
+#include "export/ColourGroups.h"
 #include "model/ModelWalk.h"
 
 namespace vilk {
@@ -12,14 +13,6 @@ namespace vilk {
 namespace {
 
 constexpr size_t kNone = SIZE_MAX;
-
-// The key ColourGroups gives the item's colour, so that both writers of a
-// model name its colours alike.
-template <class Item>
-uint32_t Key(const Item& item) {
-  return (static_cast<uint32_t>(item.r) << 16) + (static_cast<uint32_t>(item.g) << 8) +
-         static_cast<uint32_t>(item.b);
-}
 
 std::string HexDigit(size_t v) {
   return std::string(1, "0123456789ABCDEF"[v & 15]);
@@ -37,7 +30,8 @@ LayerGroups GroupByLayerAndColour(const T3DEntData& m) {
   std::unordered_map<uint32_t, size_t> colour_index;
   std::vector<LayerColourGroup> groups;
   ForEachItem(m, [&](size_t i, const auto& item) {
-    const uint32_t colour = Key(item);
+    // The key ColourGroups gives, so that every writer names a colour alike.
+    const uint32_t colour = ColourKey(item);
     const uint8_t layer = i < m.enLay.size() ? m.enLay[i] : uint8_t{0};
     const uint64_t key = (uint64_t{layer} << 32) | colour;
     auto [it, added] = group_index.try_emplace(key, groups.size());
