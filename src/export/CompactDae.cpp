@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::string_view kEol = "\r\n";
 constexpr uint32_t kNotInChunk = UINT32_MAX;
+constexpr size_t kTagSpace = 16;
 
 using Float3 = std::array<float, 3>;
 
@@ -164,9 +165,12 @@ class GroupWriter {
     // Every index of the primitive with the digits of the largest it can get.
     const size_t index_bound =
         count * (normal != kNotInChunk ? 2 : 1) * (Digits(pos_used_.size() + count) + 1) + 2;
-    const bool full = pos_text_.size() + pos_scratch_.size() > max_ ||
-                      nrm_text_.size() + nrm_scratch_.size() > max_ ||
-                      idx.size() + index_bound > max_;
+    // The text node also holds the line break after its opening tag and
+    // the indent of its closing one.
+    const size_t room = max_ > kTagSpace ? max_ - kTagSpace : 0;
+    const bool full = pos_text_.size() + pos_scratch_.size() > room ||
+                      nrm_text_.size() + nrm_scratch_.size() > room ||
+                      idx.size() + index_bound > room;
     if (full && !pos_used_.empty()) {
       Flush();
       StartChunk();

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The three outputs of one large drawing side by side: our time to write
+# the default COLLADA document, the compact one (--compact) and the glTF
+# binary (.glb) (bench/write_outputs: the best of three saves, reading and
+# converting left out), their sizes, and the time `assimp info` (default
+# post-processing) takes to load each.
+#   bench/compare_outputs.sh [BUILD_DIR] [WALLS] [SMALL_WALLS]
+# BUILD_DIR defaults to build (configured with -DVILK_BENCH=ON for
+# bench/write_outputs). WALLS (default 120 000) makes a drawing of 300 000
+# lines. assimp needs many minutes for the default document of that size
+# (its time grows faster than the drawing), so by default it loads the
+# default documents of a drawing of SMALL_WALLS (default 12 000) and of a
+# third of WALLS, with the compact and .glb outputs of the same drawings
+# beside them; VILK_LARGE_DEFAULT=1 loads the large default document too.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build}
+walls=${2:-120000}
+small=${3:-12000}
+exe=$build/vilk25d-convert
+writer=$build/bench/write_outputs
+command -v assimp >/dev/null || { echo "assimp not installed (apt-get install assimp-utils)"; exit 1; }
+[[ -x $exe ]] || { echo "no converter at $exe (build it first)"; exit 1; }
+[[ -x $writer ]] || { echo "no $writer (configure with -DVILK_BENCH=ON, build write_outputs)"; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A town of boxes on four layers: walls with a height text at each end,
+# quadrilateral slabs and triangular roofs, in eight colours.
+generate() {  # generate WALLS FILE
+  awk -v n="$1" 'BEGIN {
+    printf "hs"; for (i = 0; i < 16; i++) printf " 100"; printf "\r\n"
+    printf "hrgb 255 65280 16711680 65535 16776960 16711935 8421504 33023\r\n"
+    printf "lg0\r\nlgn1階\r\n"
+    for (l = 0; l < 4; l++) printf "ly%d\r\nlyn%s\r\n", l, (l == 0 ? "壁" : l == 1 ? "床" : l == 2 ? "屋根" : "#lh300,外構")
+    printf "lt1\r\n"
+    side = int(sqrt(n)) + 1
+    for (i = 0; i < n; i++) {
+      x = (i % side) * 3000; y = int(i / side) * 3000
+      k = i % 8
+      printf "ly%d\r\nlc%d\r\n", (k < 5 ? 0 : k < 7 ? 1 : 2 + i % 2), 1 + int(i / 8) % 8
+      if (k < 5) {
+        printf "%d %d %d %d\r\n", x, y, x + 2000, y + 500
+        printf "cz %d %d 1 0 2400\r\ncz %d %d 1 0 2700\r\n", x, y, x + 2000, y + 500
+      } else if (k < 7) {
+        printf "sl %d %d %d %d %d %d %d %d\r\n", x, y, x + 900, y, x + 900, y + 700, x, y + 700
+        printf "cz %d %d 1 0 300,1200\r\n", x, y
+      } else {
+        printf "sl %d %d %d %d %d %d\r\n", x, y, x + 800, y, x, y + 800
+        printf "cz %d %d 1 0 150\r\n", x, y
+      }
+    }
+  }' >"$2"
+}
+medium=$((walls / 3))
+generate "$walls" "$work/big.txt"
+generate "$medium" "$work/medium.txt"
+generate "$small" "$work/small.txt"
+
+# Writing: the best of three saves of each output.
+mkdir -p "$work/big"
+"$writer" "$work/big.txt" "$work/big" >"$work/write.txt"
+read -r _ write_dae bytes_dae < <(grep '^default ' "$work/write.txt")
+read -r _ write_compact bytes_compact < <(grep '^compact ' "$work/write.txt")
+read -r _ write_glb bytes_glb < <(grep '^glb ' "$work/write.txt")
+summary=$("$exe" --quiet --unit mm "$work/big.txt" "$work/big.glb")
+
+load() {  # load FILE: seconds assimp info takes, or "fail"
+  local t
+  TIMEFORMAT='%R'
+  if t=$({ time assimp info "$1" >"$work/assimp.txt" 2>&1; } 2>&1) && grep -q '^Faces:' "$work/assimp.txt"; then
+    echo "$t"
+  else
+    echo fail
+  fi
+}
+# loads NAME DRAWING [skip]: one line of sizes and assimp load times of the
+# three outputs of a drawing, and the ratios default / compact and
+# default / .glb; "skip" leaves the default document unloaded.
+loads() {
+  local name=$1 txt=$2 skip=${3:-}
+  local lines ld lc lg
+  lines=$("$exe" --quiet --unit mm "$txt" "$work/$name.dae" | sed 's/,.*//')
+  "$exe" --quiet --unit mm --compact "$txt" "$work/$name-compact.dae" >/dev/null
+  "$exe" --quiet --unit mm "$txt" "$work/$name.glb" >/dev/null
+  if [[ -n $skip ]]; then ld=0; else ld=$(load "$work/$name.dae"); fi
+  lc=$(load "$work/$name-compact.dae")
+  lg=$(load "$work/$name.glb")
+  awk -v n="$name" -v l="$lines" -v sd="$(stat -c %s "$work/$name.dae")" \
+      -v sc="$(stat -c %s "$work/$name-compact.dae")" -v sg="$(stat -c %s "$work/$name.glb")" \
+      -v ld="$ld" -v lc="$lc" -v lg="$lg" 'BEGIN {
+    if (ld > 0)
+      printf "%-7s %-13s %7.1f MB %8.2f s %7.1f MB %6.2f s %7.1f MB %6.2f s %8.0fx %8.0fx\n",
+        n, l, sd / 1e6, ld, sc / 1e6, lc, sg / 1e6, lg, ld / lc, ld / lg
+    else
+      printf "%-7s %-13s %7.1f MB %10s %7.1f MB %6.2f s %7.1f MB %6.2f s\n",
+        n, l, sd / 1e6, "(not run)", sc / 1e6, lc, sg / 1e6, lg
+  }'
+}
+
+echo "large drawing: $walls walls/solids: $summary"
+echo
+echo "writing (best of three saves, reading and converting left out):"
+awk -v wd="$write_dae" -v wc="$write_compact" -v wg="$write_glb" \
+    -v bd="$bytes_dae" -v bc="$bytes_compact" -v bg="$bytes_glb" 'BEGIN {
+  printf "  %-14s %8s %12s %12s %12s\n", "", "seconds", "bytes", "time ratio", "size ratio"
+  printf "  %-14s %8.3f %12d %12s %12s\n", "default .dae", wd, bd, "1", "1"
+  printf "  %-14s %8.3f %12d %11.1fx %12.3f\n", "compact .dae", wc, bc, wd / wc, bc / bd
+  printf "  %-14s %8.3f %12d %11.1fx %12.3f\n", ".glb", wg, bg, wd / wg, bg / bd
+  printf "  targets: .glb written at least 5x faster than the default document, at most 0.1 of its size\n"
+}'
+echo
+echo "assimp info load (default post-processing), the three outputs of one drawing:"
+printf '%-21s %19s %17s %17s %19s\n' "drawing" "default .dae" "compact .dae" ".glb" "default/compact, /.glb"
+loads small "$work/small.txt"
+loads medium "$work/medium.txt"
+if [[ ${VILK_LARGE_DEFAULT:-0} == 1 ]]; then loads large "$work/big.txt"; else loads large "$work/big.txt" skip; fi
+echo "target: the compact document and the .glb load at least 100x faster than the default one"

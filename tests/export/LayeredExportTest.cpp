@@ -1,0 +1,271 @@
+// The layered outputs: layer names, XML names, welding, grouping, the
+// compact document's layout and splitting, and the .glb read back through
+// tinygltf.
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "export/CompactDae.h"
+#include "export/GlbDocument.h"
+#include "export/LayerGroups.h"
+#include "export/Weld.h"
+#include "export/XmlText.h"
+
+namespace vilk {
+namespace {
+
+struct Names {
+  std::vector<Text> groups = std::vector<Text>(16), layers = std::vector<Text>(256);
+  LayerNames View() const { return {groups, layers}; }
+};
+
+TEST(LayerNodeName, GroupAndLayerAsTheDrawingNamesThemHexForUnnamed) {
+  Names n;
+  n.groups[1] = u"#lv2700,2階";
+  n.layers[0x12] = u"#lh2400,壁";
+  n.layers[0x03] = u"南立面 窓";
+  n.groups[0xA] = u"外構";
+  const struct {
+    uint8_t key;
+    const char* name;
+  } cases[] = {{0x12, "#lv2700,2階-#lh2400,壁"},
+               {0x03, "0-南立面 窓"},
+               {0xAF, "外構-F"},
+               {0x1B, "#lv2700,2階-B"},
+               {0xFF, "F-F"}};
+  for (const auto& c : cases) EXPECT_EQ(LayerNodeName(n.View(), c.key), c.name) << int{c.key};
+  EXPECT_EQ(LayerNodeName({}, 0x5C), "5-C");
+}
+
+TEST(XmlText, NamesKeepLettersOfBothXmlRulesAndEscapesKeepEverything) {
+  const struct {
+    const char* in;
+    const char* name;
+  } cases[] = {{"1階-壁", "_1階-壁"},       {"#lv2700,2階", "_lv2700_2階"},
+               {"南立面 窓", "南立面_窓"},  {"", "_"},
+               {"A.b-c_d9", "A.b-c_d9"},    {"ＡＢ", "__"},
+               {"\xF0\x9F\x98\x80ﾚ", "__"}, {"ーカタカナ", "_ーカタカナ"}};
+  for (const auto& c : cases) EXPECT_EQ(XmlNameOf(c.in), c.name) << c.in;
+  EXPECT_EQ(XmlEscaped("a&b<c>\"d\" 壁"), "a&amp;b&lt;c&gt;\"d\" 壁");
+  EXPECT_EQ(XmlEscaped("a\x01"
+                       "b\tc"),
+            "a\xEF\xBF\xBD"
+            "b\tc");
+}
+
+TEST(WeldVertices, EqualBytesShareANumberInOrderOfFirstAppearance) {
+  const double v[][3] = {{1, 2, 3}, {4, 5, 6}, {1, 2, 3}, {0.0, 0, 0}, {-0.0, 0, 0}, {4, 5, 6}};
+  std::vector<uint32_t> remap;
+  EXPECT_EQ(WeldVertices(v, 6, sizeof v[0], remap), 4u);
+  EXPECT_EQ(remap, (std::vector<uint32_t>{0, 1, 0, 2, 3, 1}));
+  EXPECT_EQ(WeldVertices(v, 0, sizeof v[0], remap), 0u);
+  EXPECT_TRUE(remap.empty());
+}
+
+TEST(GroupByLayerAndColour, LayersAscendingColoursByFirstAppearance) {
+  T3DEntData m;
+  const auto line = [&m](uint8_t layer, int32_t r) {
+    m.curLay = layer;
+    m.AddLine(r, 0, 0, 0, 0, 0, 1, 1, 1);
+  };
+  line(0x31, 200);
+  m.curLay = 0x05;
+  m.AddFace3(100, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  line(0x31, 100);
+  line(0x05, 200);
+  line(0x31, 200);
+  const LayerGroups t = GroupByLayerAndColour(m);
+  EXPECT_EQ(t.colours, (std::vector<uint32_t>{200u << 16, 100u << 16}));
+  ASSERT_EQ(t.groups.size(), 4u);
+  const struct {
+    uint8_t layer;
+    size_t material, faces, lines;
+  } want[] = {{0x05, 1, 1, 0}, {0x05, 0, 0, 1}, {0x31, 0, 0, 2}, {0x31, 1, 0, 1}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(t.groups[i].layer, want[i].layer) << i;
+    EXPECT_EQ(t.groups[i].material, want[i].material) << i;
+    EXPECT_EQ(t.groups[i].face_count, want[i].faces) << i;
+    EXPECT_EQ(t.groups[i].line_count, want[i].lines) << i;
+  }
+  // The two red lines of layer 31 in draw order.
+  EXPECT_EQ(t.lines[t.groups[2].line_begin], 0);
+  EXPECT_EQ(t.lines[t.groups[2].line_begin + 1], 4);
+}
+
+std::string Compact(const T3DEntData& m, const Names& n, size_t max_text = kMaxDaeTextBytes) {
+  std::string out;
+  EXPECT_TRUE(BuildCompactDaeDocument(m, 0.1, 3, n.View(), "c", "m", out, max_text));
+  return out;
+}
+
+TEST(CompactDae, SharesPositionsAndNormalsInOneTrianglesAndOneLinesElement) {
+  T3DEntData m;
+  m.AddFace4(255, 0, 0, 0, 0, 0, 1000, 0, 0, 1000, 1000, 0, 0, 1000, 0);
+  m.AddLine(255, 0, 0, 0, 0, 0, 1000, 1000, 0);
+  m.AddLine(255, 0, 0, 0, 0, 0, 0, 0, 500);
+  Names n;
+  n.layers[0] = u"床";
+  const std::string doc = Compact(m, n);
+  // Four corners and the one new end of the second line; one unit normal.
+  EXPECT_NE(doc.find("<float_array id=\"L00-FF0000-Pos-array\" count=\"15\">\r\n"
+                     "0.000 0.000 0.000\r\n100.000 0.000 0.000\r\n100.000 100.000 0.000\r\n"
+                     "0.000 100.000 0.000\r\n0.000 0.000 50.000\r\n        </float_array>"),
+            std::string::npos)
+      << doc;
+  EXPECT_NE(doc.find("count=\"3\">\r\n0 0 1\r\n        </float_array>"), std::string::npos);
+  EXPECT_NE(doc.find("<triangles count=\"2\" material=\"Color-FF0000\">"), std::string::npos);
+  EXPECT_NE(doc.find("<p>\r\n0 0 1 0 2 0\r\n0 0 2 0 3 0\r\n        </p>"), std::string::npos);
+  EXPECT_NE(doc.find("<lines count=\"2\" material=\"Color-FF0000\">"), std::string::npos);
+  EXPECT_NE(doc.find("<p>\r\n0 2\r\n0 4\r\n        </p>"), std::string::npos);
+  EXPECT_NE(doc.find("<node id=\"_0-床\" name=\"_0-床\">"), std::string::npos);
+  EXPECT_NE(doc.find("<layer_name>0-床</layer_name>"), std::string::npos);
+}
+
+TEST(CompactDae, SplitsGeometriesSoNoTextNodePassesTheLimit) {
+  T3DEntData m;
+  for (int i = 0; i < 200; ++i) m.AddLine(0, 0, 255, i, 0, 0, i, 1000, 0);
+  m.AddFace3(0, 0, 255, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  const size_t limit = 300;
+  const std::string doc = Compact(m, {}, limit);
+  // Every text between tags within the limit, and every item still there.
+  size_t lines = 0, triangles = 0, geometries = 0;
+  for (size_t p = doc.find('>'); p != std::string::npos; p = doc.find('>', p + 1)) {
+    const size_t next = doc.find('<', p);
+    if (next == std::string::npos) break;
+    EXPECT_LE(next - p - 1, limit);
+  }
+  const std::regex count("<(lines|triangles) count=\"([0-9]+)\"");
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), count); it != std::sregex_iterator();
+       ++it)
+    ((*it)[1] == "lines" ? lines : triangles) += std::stoul((*it)[2]);
+  for (size_t p = doc.find("<geometry "); p != std::string::npos; p = doc.find("<geometry ", p + 1))
+    ++geometries;
+  EXPECT_EQ(lines, 200u);
+  EXPECT_EQ(triangles, 1u);
+  EXPECT_GT(geometries, 5u);
+  EXPECT_NE(doc.find("<instance_geometry url=\"#L00-0000FF-2\">"), std::string::npos);
+}
+
+TEST(CompactDae, NodeIdsNeverRepeatOtherIds) {
+  T3DEntData m;
+  Names n;
+  n.groups[0] = u"L01";
+  n.layers[0x02] = u"0000FF";  // "L01-0000FF", the id of layer 01's geometry
+  n.layers[0x03] = u"0000FF";
+  for (const uint8_t k : {uint8_t{1}, uint8_t{2}, uint8_t{3}}) {
+    m.curLay = k;
+    m.AddLine(0, 0, 255, 0, 0, 0, 1, 1, 1);
+  }
+  const std::string doc = Compact(m, n);
+  EXPECT_NE(doc.find("<node id=\"L01-0000FF-L02\""), std::string::npos) << doc;
+  EXPECT_NE(doc.find("<node id=\"L01-0000FF-L03\""), std::string::npos);
+}
+
+tinygltf::Model ReadGlb(const std::string& bytes) {
+  tinygltf::TinyGLTF loader;
+  tinygltf::Model gm;
+  std::string err, warn;
+  EXPECT_TRUE(loader.LoadBinaryFromMemory(&gm, &err, &warn,
+                                          reinterpret_cast<const unsigned char*>(bytes.data()),
+                                          static_cast<unsigned>(bytes.size())))
+      << err;
+  return gm;
+}
+
+template <class T>
+std::vector<T> AccessorData(const tinygltf::Model& gm, int index) {
+  const tinygltf::Accessor& a = gm.accessors[static_cast<size_t>(index)];
+  const tinygltf::BufferView& v = gm.bufferViews[static_cast<size_t>(a.bufferView)];
+  const size_t n = a.count * static_cast<size_t>(
+                                 tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type)));
+  std::vector<T> out(n);
+  std::memcpy(out.data(), gm.buffers[0].data.data() + v.byteOffset + a.byteOffset, n * sizeof(T));
+  return out;
+}
+
+TEST(Glb, LayersMeshesMaterialsAndYUpPositionsAroundTheCentre) {
+  T3DEntData m;
+  m.curLay = 0x12;
+  m.AddFace4(255, 128, 0, 0, 0, 0, 1000, 0, 0, 1000, 1000, 0, 0, 1000, 0);
+  m.AddLine(255, 128, 0, 0, 0, 0, 0, 0, 3000);
+  m.curLay = 0x01;
+  m.AddLine(0, 0, 0, 1000, 1000, 0, 1000, 1000, 3000);
+  Names n;
+  n.groups[1] = u"2階";
+  std::string bytes;
+  ASSERT_TRUE(BuildGlbDocument(m, 0.1, n.View(), bytes, nullptr));
+  const tinygltf::Model gm = ReadGlb(bytes);
+
+  // Root: the centre (50, 50, 150) metres, Z up, turned Y up.
+  ASSERT_EQ(gm.scenes.size(), 1u);
+  const tinygltf::Node& root = gm.nodes[static_cast<size_t>(gm.scenes[0].nodes.at(0))];
+  EXPECT_EQ(root.translation, (std::vector<double>{50, 150, -50}));
+  ASSERT_EQ(root.children.size(), 2u);
+  const tinygltf::Node& first = gm.nodes[static_cast<size_t>(root.children[0])];
+  const tinygltf::Node& second = gm.nodes[static_cast<size_t>(root.children[1])];
+  EXPECT_EQ(first.name, "0-1");
+  EXPECT_EQ(second.name, "2階-2");
+
+  // Layer 12: a TRIANGLES primitive of four welded corners and a LINES one.
+  const tinygltf::Mesh& mesh = gm.meshes[static_cast<size_t>(second.mesh)];
+  ASSERT_EQ(mesh.primitives.size(), 2u);
+  const tinygltf::Primitive& tris = mesh.primitives[0];
+  EXPECT_EQ(tris.mode, TINYGLTF_MODE_TRIANGLES);
+  EXPECT_EQ(mesh.primitives[1].mode, TINYGLTF_MODE_LINE);
+  EXPECT_EQ(AccessorData<uint16_t>(gm, tris.indices), (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+  const int pos = tris.attributes.at("POSITION");
+  EXPECT_EQ(AccessorData<float>(gm, pos),
+            (std::vector<float>{-50, -150, 50, 50, -150, 50, 50, -150, -50, -50, -150, -50}));
+  EXPECT_EQ(gm.accessors[static_cast<size_t>(pos)].minValues,
+            (std::vector<double>{-50, -150, -50}));
+  EXPECT_EQ(gm.accessors[static_cast<size_t>(pos)].maxValues, (std::vector<double>{50, -150, 50}));
+
+  // Materials by first appearance, linear factors of the sRGB components.
+  ASSERT_EQ(gm.materials.size(), 2u);
+  const tinygltf::Material& orange = gm.materials[static_cast<size_t>(tris.material)];
+  EXPECT_EQ(orange.name, "Color-FF8000");
+  EXPECT_TRUE(orange.doubleSided);
+  EXPECT_EQ(orange.pbrMetallicRoughness.metallicFactor, 0.0);
+  EXPECT_EQ(orange.pbrMetallicRoughness.roughnessFactor, 1.0);
+  const std::vector<double>& f = orange.pbrMetallicRoughness.baseColorFactor;
+  ASSERT_EQ(f.size(), 4u);
+  EXPECT_DOUBLE_EQ(f[0], 1.0);
+  EXPECT_NEAR(f[1], 0.2158605, 1e-6);
+  EXPECT_EQ(f[2], 0.0);
+}
+
+// A site 10 000 km from the origin keeps its millimetres: the floats hold
+// only the offsets from the centre.
+TEST(Glb, FarFromTheOriginKeepsMillimetres) {
+  T3DEntData m;
+  m.AddLine(0, 0, 0, 1e8, 2e8, 0, 1e8 + 0.01, 2e8 + 0.02, 0.03);
+  std::string bytes;
+  ASSERT_TRUE(BuildGlbDocument(m, 0.1, {}, bytes, nullptr));
+  const tinygltf::Model gm = ReadGlb(bytes);
+  const tinygltf::Node& root = gm.nodes[0];
+  const std::vector<float> p =
+      AccessorData<float>(gm, gm.meshes[0].primitives[0].attributes.at("POSITION"));
+  ASSERT_EQ(p.size(), 6u);
+  EXPECT_NEAR(root.translation[0] + p[3] - (root.translation[0] + p[0]), 0.001, 1e-6);
+  EXPECT_NEAR(root.translation[2] + p[5] - (root.translation[2] + p[2]), -0.002, 1e-6);
+  EXPECT_NEAR(root.translation[0] + p[0], 1e7, 1e-6);
+}
+
+// Past the range of a 32-bit float (the compact document, like the default
+// one, writes any product that extended precision holds).
+TEST(Glb, RefusesCoordinatesThatAreNotFiniteAsFloats) {
+  T3DEntData m;
+  m.AddLine(0, 0, 0, 0, 0, 0, 1e300, 0, 0);
+  std::string out, error;
+  EXPECT_FALSE(BuildGlbDocument(m, 1e10, {}, out, &error));
+  EXPECT_EQ(error, "a coordinate is not a finite number");
+}
+
+}  // namespace
+}  // namespace vilk
