@@ -316,7 +316,7 @@ bool TJGdata::ReadAttrLine(const Fields& f) {
     } else if (Starts(f0, "lc")) {
       const int32_t v = TextToInt(From(f0, 2));
       SetWithFirst(w_FlgCol, CurCol, w_Col, v);
-      if (v == 10 && n >= 2) w_SlCol = f.Int(1);
+      if (v == kOwnColour && n >= 2) w_SlCol = f.Int(1);
       w_CrvFl = false;
     } else if (Starts(f0, "lt")) {
       const int32_t v = TextToInt(From(f0, 2));

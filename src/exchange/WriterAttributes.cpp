@@ -105,12 +105,12 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 
 void TJGdata::S_SCol(int32_t col) {
   col = writer::SolidColour(col);
-  const bool due = w_FlgSCol || w_FlgCol || w_Col != 10 || col != w_SlCol;
+  const bool due = w_FlgSCol || w_FlgCol || w_Col != kOwnColour || col != w_SlCol;
   w_FlgSCol = false;
   w_FlgCol = false;
   if (!due) return;
   SendMem(u"lc10 " + IntToText(col));
-  w_Col = 10;
+  w_Col = kOwnColour;
   w_SlCol = col;
 }
 

@@ -47,10 +47,10 @@ void WriteSolidAttrs(TJGdata& jg, const TJwwEntAttr& at, int32_t colour, int32_t
                      int32_t lay, int32_t col, int32_t scol) {
   WriteLayer(jg, at, lgrp, lay);
   const int32_t c = Pick(col, at.Col);
-  if (c != 10) {
+  if (c != kOwnColour) {
     jg.S_Col(c, 0);
   } else {
-    jg.S_SCol(scol < 0 && at.Col == 10 ? colour : scol);
+    jg.S_SCol(scol < 0 && at.Col == kOwnColour ? colour : scol);
   }
 }
 
