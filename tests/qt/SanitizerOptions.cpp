@@ -3,7 +3,8 @@
 // links this): the X, D-Bus, font and GL driver libraries keep allocations to
 // the end of the process, some in unloaded driver modules that no suppression
 // can name, so leak checks are off here. Leaks of our own code are checked by
-// the flow and renderer suites, which load none of these and run with leak
-// checks on in the sanitizer tree.
+// the flow and renderer suites, which run in the sanitizer tree with leak
+// checks on; they load no X, D-Bus or font library, and the renderer's
+// OSMesa allocations are suppressed by name (tests/view/LsanSuppressions.cpp).
 extern "C" const char* __asan_default_options();
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
