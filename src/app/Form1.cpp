@@ -15,6 +15,24 @@ Text ScaleCaption(double scl) {
   return FormatFixed(1, 1 / scl) + u"/1";
 }
 
+namespace {
+
+// The progress dialog around one piece of work, closed however it ends.
+class ProgressScope {
+ public:
+  ProgressScope(TWindowPort& window, TextView caption) : window_(window) {
+    window_.BeginProgress(caption);
+  }
+  ~ProgressScope() { window_.EndProgress(); }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+ private:
+  TWindowPort& window_;
+};
+
+}  // namespace
+
 Text OverBudgetMessage(int32_t budget) {
   return u"図形の要素数が上限（" + IntToText(budget) + u"）を超えたため、途中までを表示します";
 }
@@ -39,6 +57,9 @@ void TForm1::FormShow() {
   // A missing or unreadable file leaves the data set empty; no message.
   JG->OpenTempFile(ExeDir / PathFromText(kExchangeFileName));
   converter_ = std::make_unique<TConverter>(*JG, *Model3D);
+  converter_->OnProgress = [this](const TConvertProgress& p) {
+    window_.Progress(p.entitiesDone, p.entities);
+  };
   scl = JG->DrawingScale();
   window_.SetScaleCaption(ScaleCaption(scl));
   Make3DData();
@@ -92,11 +113,17 @@ void TForm1::Button3Click() {
   // The extension decides between COLLADA and glTF; for COLLADA the chosen
   // file type between the default document and the compact one.
   const Text decimals = window_.EditText();
-  const DaeSaveResult result =
-      ext == u".glb" ? SaveGlbFile(*Model3D, scl, names, path)
-      : window_.SaveFileType() == kSaveCompact
-          ? SaveCompactDaeFile(*Model3D, scl, decimals, names, path, clock)
-          : SaveDaeFile(*Model3D, scl, decimals, path, clock);
+  DaeSaveResult result;
+  {
+    const ProgressScope progress(window_, kSavingCaption);
+    const auto writing = [this](uint64_t done, uint64_t total) {
+      window_.Progress(static_cast<int64_t>(done), static_cast<int64_t>(total));
+    };
+    result = ext == u".glb" ? SaveGlbFile(*Model3D, scl, names, path)
+             : window_.SaveFileType() == kSaveCompact
+                 ? SaveCompactDaeFile(*Model3D, scl, decimals, names, path, clock)
+                 : SaveDaeFile(*Model3D, scl, decimals, path, clock, writing);
+  }
   if (!result.message.empty()) window_.ShowMessage(result.message);
 }
 
@@ -148,7 +175,12 @@ void TForm1::Make3DData() {
     Model3D->DataInit();
     return;
   }
-  converter_->Make3DData(scl, window_.RadioChecked(1));
+  {
+    const ProgressScope progress(window_, kConvertingCaption);
+    converter_->Make3DData(scl, window_.RadioChecked(1));
+  }
+  // A repaint during the work may have built the arrays of a part.
+  arraysStale_ = true;
   xmin = converter_->xmin;
   ymin = converter_->ymin;
   xmax = converter_->xmax;

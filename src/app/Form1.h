@@ -23,6 +23,10 @@ inline constexpr char16_t kNoOpenGLMessage[] =
     u"OPENGL\u304C\u5229\u7528\u51FA\u6765\u307E\u305B\u3093";  // OPENGLが利用出来ません
 inline constexpr char16_t kExchangeFileName[] = u"JWC_TEMP.TXT";
 
+// Captions of the progress dialog: "変換中…" and "保存中…".
+inline constexpr char16_t kConvertingCaption[] = u"\u5909\u63DB\u4E2D\u2026";
+inline constexpr char16_t kSavingCaption[] = u"\u4FDD\u5B58\u4E2D\u2026";
+
 // After a conversion stopped at the model's item budget: "図形の要素数が上限
 // （N）を超えたため、途中までを表示します".
 Text OverBudgetMessage(int32_t budget);

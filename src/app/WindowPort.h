@@ -64,6 +64,15 @@ class TWindowPort {
   virtual void ShowMessage(TextView text) = 0;
   // The view is to be drawn again soon (coalesced; never drawn at once).
   virtual void RequestRedraw() = 0;
+
+  // Long work on the window's thread (a conversion, a save): BeginProgress
+  // before it, Progress(done, total) as it goes, EndProgress after it. A
+  // toolkit shows a progress dialog with `caption` once the work has taken
+  // about half a second and, while it is up, repaints the window (which
+  // takes no input) at each Progress call. Doing nothing is allowed.
+  virtual void BeginProgress(TextView caption) { (void)caption; }
+  virtual void Progress(int64_t done, int64_t total) { (void)done, (void)total; }
+  virtual void EndProgress() {}
 };
 
 }  // namespace vilk

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <vector>
 
 #include "app/PanelLayout.h"
@@ -274,5 +275,29 @@ void TMainWindow::ShowMessage(TextView text) {
 void TMainWindow::RequestRedraw() {
   if (view_ != nullptr) view_->update();
 }
+
+// The work runs on this thread: a modal progress dialog turns up after half
+// a second, and each change of its value lets Qt handle pending events, so
+// the window repaints (the model built so far) but takes no clicks.
+void TMainWindow::BeginProgress(TextView caption) {
+  progress_ = std::make_unique<QProgressDialog>(ToQString(caption), QString(), 0, 1000, this);
+  progress_->setWindowTitle(windowTitle());
+  progress_->setWindowModality(Qt::ApplicationModal);
+  progress_->setMinimumDuration(500);
+  progress_->setAutoClose(false);
+  progress_->setAutoReset(false);
+  progress_->setValue(0);
+}
+
+void TMainWindow::Progress(int64_t done, int64_t total) {
+  if (!progress_) return;
+  const int64_t permille = total > 0 ? std::min<int64_t>(done * 1000 / total, 1000) : 0;
+  if (permille != progress_->value()) {
+    progress_->setValue(static_cast<int>(permille));
+    if (view_ != nullptr) view_->update();
+  }
+}
+
+void TMainWindow::EndProgress() { progress_.reset(); }
 
 }  // namespace vilk

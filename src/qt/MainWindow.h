@@ -6,6 +6,7 @@
 // whatever frame the window manager adds.
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -13,6 +14,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/Form1.h"
@@ -89,6 +91,9 @@ class TMainWindow : public QWidget, public TWindowPort {
   int32_t SaveFileType() const override { return saveFileType_; }
   void ShowMessage(TextView text) override;
   void RequestRedraw() override;
+  void BeginProgress(TextView caption) override;
+  void Progress(int64_t done, int64_t total) override;
+  void EndProgress() override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -106,6 +111,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   bool shown_ = false;
   bool closed_ = false;
   int32_t saveFileType_ = kSaveDefault;
+  std::unique_ptr<QProgressDialog> progress_;
 };
 
 }  // namespace vilk

@@ -55,6 +55,11 @@ class FakeWindow : public TWindowPort {
   int32_t SaveFileType() const override { return saveType; }
   void ShowMessage(TextView t) override { messages.emplace_back(t), Log("message"); }
   void RequestRedraw() override { ++redraws, Log("redraw"); }
+  void BeginProgress(TextView c) override { progress.push_back("begin " + ToUtf8(c)); }
+  void Progress(int64_t done, int64_t total) override {
+    progress.push_back(std::to_string(done) + "/" + std::to_string(total));
+  }
+  void EndProgress() override { progress.push_back("end"); }
 
   void Log(std::string s) { log.push_back(std::move(s)); }
 
@@ -69,6 +74,7 @@ class FakeWindow : public TWindowPort {
   std::deque<std::optional<Text>> dialogAnswers;  // nullopt: cancelled
   int32_t saveType = kSaveDefault;                // the file type chosen with them
   std::vector<Text> messages;
+  std::vector<std::string> progress;  // begin CAPTION, done/total ..., end
   int redraws = 0;
   std::vector<std::string> log;
 };

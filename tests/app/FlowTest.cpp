@@ -239,6 +239,27 @@ TEST_F(FormTest, OverBudgetShowsThePartAndRefusesToSave) {
   EXPECT_EQ(window.messages.size(), 2u);
 }
 
+// The conversion and the save each run inside one progress dialog that
+// hears its work from nothing to the end (the layer's three entities: the
+// wall and its two code texts).
+TEST_F(FormTest, ConversionAndSaveReportTheirProgress) {
+  WriteExchange();
+  Form().FormShow();
+  const std::vector<std::string> converted = {"begin 変換中…", "0/3", "3/3", "end"};
+  EXPECT_EQ(window.progress, converted);
+
+  window.progress.clear();
+  window.dialogAnswers = {TextFromPath(dir.path() / "p.dae")};
+  Form().Button3Click();
+  ASSERT_GE(window.progress.size(), 3u);
+  EXPECT_EQ(window.progress.front(), "begin 保存中…");
+  EXPECT_EQ(window.progress[1].substr(0, 2), "0/");
+  const std::string total = window.progress[1].substr(2);
+  EXPECT_EQ(window.progress[window.progress.size() - 2], total + "/" + total);
+  EXPECT_EQ(window.progress.back(), "end");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "p.dae"));
+}
+
 TEST(Paths, ExtensionOfTheLastElement) {
   EXPECT_EQ(ToUtf8(ExtensionOf(u"/a.b/c.DAE")), ".DAE");
   EXPECT_EQ(ToUtf8(ExtensionOf(u"/a.b/c")), "");
