@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GenerateDrawing.h"
+#include "exchange/Writer.h"
 #include "util/MyFunc.h"
 #include "util/TextFile.h"
 
@@ -17,7 +18,7 @@ namespace vilk::gen {
 // Same entities and seed, same bytes. The file holds at least `entities`
 // entities (the drawing's, then one room name for every 50 of them).
 inline std::string GenerateExchangeFile(int32_t entities, uint64_t seed = 1) {
-  TJGdata jg;
+  ExchangeWriter jg;
   GenerateDrawing(jg, entities, seed);
   jg.CurFont = u"ＭＳ ゴシック";
 

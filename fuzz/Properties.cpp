@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "convert/Make3DData.h"
+#include "exchange/DataSetDump.h"
 #include "export/Collada.h"
 #include "export/ColourGroups.h"
 #include "export/DaeDocument.h"
@@ -190,11 +191,6 @@ bool WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.close();
   return !out.fail();
-}
-
-void ReadExchangeBytes(TJGdata& jg, std::string_view bytes, const std::filesystem::path& folder) {
-  const std::filesystem::path file = folder / "JWC_TEMP.TXT";
-  if (WriteBytes(file, bytes)) jg.OpenTempFile(file);
 }
 
 std::string CheckDataSet(const TJGdata& jg) {
@@ -383,87 +379,40 @@ std::string CheckDaeText(std::string_view doc) {
 
 namespace {
 
-// The same value, NaN and the sign of zero included.
-bool SameBits(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-template <class Entity, class Fields>
-std::string SameList(const char* what, const std::vector<Entity>& a, const std::vector<Entity>& b,
-                     Fields fields) {
-  if (a.size() != b.size()) return std::string(what) + ": counts differ";
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto fa = fields(a[i]), fb = fields(b[i]);
-    for (size_t k = 0; k < fa.size(); ++k) {
-      if (!SameBits(fa[k], fb[k])) return std::string(what) + " " + std::to_string(i) + " differs";
-    }
-    if (std::memcmp(&a[i].att, &b[i].att, sizeof a[i].att) != 0)
-      return std::string(what) + " " + std::to_string(i) + ": attributes differ";
-  }
-  return {};
-}
-
-// The file read whole against its lines decoded first and read one by one:
-// the shortcuts for ASCII lines must read exactly what the general path reads.
-std::string CheckSameAsDecodedLines(const TJGdata& file, std::string_view bytes) {
+// The bytes read whole against their lines decoded first and read one by
+// one: the shortcuts for ASCII lines must give exactly what the general path
+// gives, field for field in the whole data set.
+std::string CheckSameAsDecodedLines(const TJGdata& read, std::string_view bytes) {
+  const TextFileContent content = DecodeTextFile(bytes);
   TJGdata lines;
-  for (const Text& line : DecodeTextFile(bytes).lines) lines.ReadTempLine(line);
-  if (file.EntN != lines.EntN) return "entity counts differ from the decoded lines";
-  for (int32_t i = 0; i < file.EntN; ++i) {
-    const auto k = static_cast<size_t>(i);
-    if (file.EntNo[k].yn != lines.EntNo[k].yn || file.EntNo[k].no != lines.EntNo[k].no)
-      return "entity order differs from the decoded lines";
+  lines.MojiCode = content.utf8Bom;
+  for (const Text& line : content.lines) lines.ReadTempLine(line);
+  const std::string a = DumpDataSet(read), b = DumpDataSet(lines);
+  if (a == b) return {};
+  // The first line that differs, cut short enough for a one-line report.
+  size_t start = 0;
+  for (size_t i = 0; i < std::min(a.size(), b.size()) && a[i] == b[i]; ++i) {
+    if (a[i] == '\n') start = i + 1;
   }
-  if (file.ZumenFile != lines.ZumenFile || file.LGrpName != lines.LGrpName ||
-      file.LayName != lines.LayName || file.CurFont != lines.CurFont)
-    return "names differ from the decoded lines";
-  for (size_t g = 0; g < file.LGrpScale.size(); ++g) {
-    if (!SameBits(file.LGrpScale[g], lines.LGrpScale[g]))
-      return "scales differ from the decoded lines";
-  }
-  std::string err = SameList("EntLine", file.EntLine, lines.EntLine, [](const TJwwEntLine& e) {
-    return std::array<double, 4>{e.x1, e.y1, e.x2, e.y2};
-  });
-  if (err.empty())
-    err = SameList("EntCirc", file.EntCirc, lines.EntCirc, [](const TJwwEntCircle& e) {
-      return std::array<double, 3>{e.cx, e.cy, e.cr};
-    });
-  if (err.empty())
-    err = SameList("EntArc", file.EntArc, lines.EntArc, [](const TJwwEntArc& e) {
-      return std::array<double, 7>{e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka};
-    });
-  if (err.empty())
-    err = SameList("EntText", file.EntText, lines.EntText, [](const TJwwEntText& e) {
-      return std::array<double, 7>{e.mw, e.mh, e.md, e.x1, e.y1, e.x2, e.y2};
-    });
-  if (err.empty())
-    err = SameList("EntSld4", file.EntSld4, lines.EntSld4, [](const TJwwEntSld4& e) {
-      return std::array<double, 8>{e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4};
-    });
-  if (err.empty())
-    err = SameList("EntSldC", file.EntSldC, lines.EntSldC, [](const TJwwEntSldC& e) {
-      return std::array<double, 7>{e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da};
-    });
-  if (!err.empty()) return err + " from the decoded lines";
-  for (size_t i = 0; i < file.EntText.size(); ++i) {
-    if (file.EntText[i].st != lines.EntText[i].st || file.EntText[i].fo != lines.EntText[i].fo)
-      return "texts differ from the decoded lines";
-  }
-  return {};
+  const auto LineAt = [start](const std::string& s) {
+    return s.substr(start, std::min<size_t>(s.find('\n', start) - start, 120));
+  };
+  return "the data set differs from the decoded lines': \"" + LineAt(a) + "\" against \"" +
+         LineAt(b) + "\"";
 }
 
 }  // namespace
 
-std::string CheckExchangeInput(std::string_view bytes, const std::filesystem::path& folder) {
+std::string CheckExchangeInput(std::string_view bytes) {
   TJGdata jg;
-  ReadExchangeBytes(jg, bytes, folder);
+  jg.ReadTempBytes(bytes);
   const std::string err = CheckDataSet(jg);
   return err.empty() ? CheckSameAsDecodedLines(jg, bytes) : err;
 }
 
 std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::path& folder) {
   TJGdata jg;
-  ReadExchangeBytes(jg, bytes, folder);
+  jg.ReadTempBytes(bytes);
   std::string err = CheckDataSet(jg);
   if (!err.empty()) return err;
 

@@ -16,10 +16,6 @@ namespace vilk::fuzz {
 // The whole file at `path` becomes `bytes`; false when it cannot be written.
 bool WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 
-// Reads `bytes` into `jg` through the reader's own file entry: written to
-// "JWC_TEMP.TXT" in `folder`, then OpenTempFile.
-void ReadExchangeBytes(TJGdata& jg, std::string_view bytes, const std::filesystem::path& folder);
-
 // The data set after reading: every list as long as its count, 16 layer
 // groups and 256 layers, and EntNo naming every entity exactly once, kind by
 // kind in the order of its list.
@@ -35,12 +31,13 @@ std::string CheckModel(const T3DEntData& model);
 // a finite number, and a float_array's count equal to its tokens.
 std::string CheckDaeText(std::string_view doc);
 
-// The exchange reader alone on arbitrary bytes (`folder`: for the file): a
-// sound data set, and the same as reading its decoded lines one by one.
-std::string CheckExchangeInput(std::string_view bytes, const std::filesystem::path& folder);
+// The exchange reader alone on arbitrary bytes: a sound data set, and the
+// whole data set the same as reading its decoded lines one by one.
+std::string CheckExchangeInput(std::string_view bytes);
 
 // Reader, conversion in metres and in millimetres, and the COLLADA document
-// of each model in memory (`folder`: for the exchange file).
+// of each model in memory (`folder`: for the save a model over its item
+// budget must refuse).
 std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::path& folder);
 
 // `bytes` as an older document in `folder` whose created time a new

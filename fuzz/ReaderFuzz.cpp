@@ -5,11 +5,9 @@
 
 #include "fuzz/Properties.h"
 #include "fuzz/Require.h"
-#include "fuzz/Scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > vilk::fuzz::kMaxInput) return -1;
-  vilk::fuzz::Require(vilk::fuzz::CheckExchangeInput({reinterpret_cast<const char*>(data), size},
-                                                     vilk::fuzz::Scratch()));
+  vilk::fuzz::Require(vilk::fuzz::CheckExchangeInput({reinterpret_cast<const char*>(data), size}));
   return 0;
 }

@@ -137,14 +137,18 @@ bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
   if (fn.empty()) return false;
   const auto bytes = LoadFileBytes(fn);
   if (!bytes) return false;
+  ReadTempBytes(*bytes);
+  return true;
+}
+
+void TJGdata::ReadTempBytes(std::string_view bytes) {
   // Line by line as decoded, never all lines at once; runs of ASCII lines
-  // (nearly all of a drawing) are split straight from the file's bytes.
-  r_Total = r_Left = bytes->size();
+  // (nearly all of a drawing) are split straight from the bytes.
+  r_Total = r_Left = bytes.size();
   MojiCode = ForEachTextLine(
-      *bytes, [this](TextView line) { ReadTempLine(line); },
+      bytes, [this](TextView line) { ReadTempLine(line); },
       [this](std::string_view rest) { return ReadTempLinesAscii(rest); });
   r_Total = r_Left = 0;
-  return true;
 }
 
 void TJGdata::ReadTempLine(TextView line) {

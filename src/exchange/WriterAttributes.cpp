@@ -1,6 +1,6 @@
 // Attribute lines of the writer: each is written only when its value
 // changes or its first-occurrence flag says the host's value is not known.
-#include "exchange/JwwGaibu.h"
+#include "exchange/Writer.h"
 #include "exchange/WriterRules.h"
 #include "util/MyFunc.h"
 
@@ -22,7 +22,7 @@ bool Due(bool& flag, bool changed) {
 
 }  // namespace
 
-void TJGdata::S_LGrp(int32_t lgrp) {
+void ExchangeWriter::S_LGrp(int32_t lgrp) {
   lgrp = writer::InRangeOr(lgrp, 0, 15, 0);
   if (!Due(w_FlgLGrp, lgrp != w_LGrp)) return;
   SendMem(u"lg" + HexDigit(lgrp));
@@ -31,14 +31,14 @@ void TJGdata::S_LGrp(int32_t lgrp) {
   w_FlgLay = true;
 }
 
-void TJGdata::S_Lay(int32_t lay) {
+void ExchangeWriter::S_Lay(int32_t lay) {
   lay = writer::InRangeOr(lay, 0, 15, 0);
   if (!Due(w_FlgLay, lay != w_Lay)) return;
   SendMem(u"ly" + HexDigit(lay));
   w_Lay = lay;
 }
 
-void TJGdata::S_Col(int32_t col, int32_t mode) {
+void ExchangeWriter::S_Col(int32_t col, int32_t mode) {
   col = writer::ColourNumber(*this, col, mode);
   if (!Due(w_FlgCol, col != w_Col)) return;
   SendMem(u"lc" + IntToText(col));
@@ -46,14 +46,14 @@ void TJGdata::S_Col(int32_t col, int32_t mode) {
   w_FlgSCol = false;
 }
 
-void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
+void ExchangeWriter::S_Ltp(int32_t ltp, int32_t mode) {
   ltp = writer::LtypeNumber(*this, ltp, mode);
   if (!Due(w_FlgLtp, ltp != w_Ltp)) return;
   SendMem(u"lt" + IntToText(ltp));
   w_Ltp = ltp;
 }
 
-void TJGdata::S_Wid(int32_t wid) {
+void ExchangeWriter::S_Wid(int32_t wid) {
   if (!WidF) return;
   wid = writer::Width(wid, CurWid);
   if (!Due(w_FlgWid, wid != w_Wid)) return;
@@ -61,7 +61,7 @@ void TJGdata::S_Wid(int32_t wid) {
   w_Wid = wid;
 }
 
-void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+void ExchangeWriter::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
   const writer::TextKindValue v = writer::ResolveTextKind(*this, mjs, mw, mh, md, col, mode);
   bool changed = v.mjs != w_Mjs;
   if (v.mjs == 0) {
@@ -82,28 +82,28 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
   w_MjsC = v.col;
 }
 
-void TJGdata::S_Mbs(int32_t mbs) {
+void ExchangeWriter::S_Mbs(int32_t mbs) {
   mbs = writer::InRangeOr(mbs, 0, 8, 0);
   if (!Due(w_FlgMbs, mbs != w_Mbs)) return;
   SendMem(u"cc" + IntToText(mbs));
   w_Mbs = mbs;
 }
 
-void TJGdata::S_Font(TextView fnt) {
+void ExchangeWriter::S_Font(TextView fnt) {
   const Text name(fnt.empty() || fnt == u"<>" ? TextView(CurFont) : fnt);
   if (!Due(w_FlgFont, name != w_Font)) return;
   SendMem(u"cn\"$" + name);
   w_Font = name;
 }
 
-void TJGdata::S_PCol(int32_t col, int32_t mode) {
+void ExchangeWriter::S_PCol(int32_t col, int32_t mode) {
   col = writer::ColourNumber(*this, col, mode);
   if (!Due(w_FlgPCol, col != w_PtCol)) return;
   SendMem(u"pn" + IntToText(col));
   w_PtCol = col;
 }
 
-void TJGdata::S_SCol(int32_t col) {
+void ExchangeWriter::S_SCol(int32_t col) {
   col = writer::SolidColour(col);
   const bool due = w_FlgSCol || w_FlgCol || w_Col != kOwnColour || col != w_SlCol;
   w_FlgSCol = false;
@@ -114,9 +114,9 @@ void TJGdata::S_SCol(int32_t col) {
   w_SlCol = col;
 }
 
-void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) { S_SCol(writer::PackRGB(r, g, b)); }
+void ExchangeWriter::S_SColRGB(int32_t r, int32_t g, int32_t b) { S_SCol(writer::PackRGB(r, g, b)); }
 
-void TJGdata::S_Attr(int32_t att) {
+void ExchangeWriter::S_Attr(int32_t att) {
   static constexpr const char16_t* kLines[5] = {u"z1", u"z2", u"z3", u"z4", u"z5"};
   const int32_t bits = writer::AttrBits(att);
   for (int32_t k = 0; k < 5; ++k) {
@@ -124,17 +124,17 @@ void TJGdata::S_Attr(int32_t att) {
   }
 }
 
-void TJGdata::S_Attr(int32_t z1, int32_t z2, int32_t z3, int32_t z4, int32_t z5) {
+void ExchangeWriter::S_Attr(int32_t z1, int32_t z2, int32_t z3, int32_t z4, int32_t z5) {
   S_AttrB(z1 != 0, z2 != 0, z3 != 0, z4 != 0, z5 != 0);
 }
 
-void TJGdata::S_AttrB(bool z1, bool z2, bool z3, bool z4, bool z5) {
+void ExchangeWriter::S_AttrB(bool z1, bool z2, bool z3, bool z4, bool z5) {
   S_Attr((z1 ? 1 : 0) | (z2 ? 2 : 0) | (z3 ? 4 : 0) | (z4 ? 8 : 0) | (z5 ? 16 : 0));
 }
 
-void TJGdata::S_Comment(TextView s) { SendMem(u"h#" + Text(s)); }
+void ExchangeWriter::S_Comment(TextView s) { SendMem(u"h#" + Text(s)); }
 
-void TJGdata::S_Area() {
+void ExchangeWriter::S_Area() {
   SendMem(u"hn " + RealToText(AreaX1) + u' ' + RealToText(AreaY1) + u' ' + RealToText(AreaX2) +
           u' ' + RealToText(AreaY2));
 }

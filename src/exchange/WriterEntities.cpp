@@ -1,7 +1,7 @@
 // Entity lines of the writer. Degenerate geometry writes nothing.
 #include <initializer_list>
 
-#include "exchange/JwwGaibu.h"
+#include "exchange/Writer.h"
 #include "exchange/WriterRules.h"
 #include "util/MyFunc.h"
 
@@ -37,27 +37,27 @@ Text TextLine(TextView keyword, double x1, double y1, double x2, double y2, Text
 
 }  // namespace
 
-void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+void ExchangeWriter::S_Line(double x1, double y1, double x2, double y2) {
   if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2)) return;
   SendMem(Numbers(u"", {x1, y1, x2, y2}));
 }
 
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void ExchangeWriter::S_PLineStart() { SendMem(u"pl"); }
 
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void ExchangeWriter::S_PLineEnd() { SendMem(u"#"); }
 
-void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+void ExchangeWriter::S_PLineSet(double px1, double py1, double px2, double py2) {
   if (t_PLine.size() == t_PLine.capacity()) t_PLine.reserve(t_PLine.capacity() + 1000);
   t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
   t_PLineN = static_cast<int32_t>(t_PLine.size());
 }
 
-void TJGdata::S_PLineReset() {
+void ExchangeWriter::S_PLineReset() {
   t_PLine.clear();
   t_PLineN = 0;
 }
 
-void TJGdata::S_PLine() {
+void ExchangeWriter::S_PLine() {
   if (t_PLine.empty()) return;
   const bool several = t_PLine.size() > 1;
   if (several) S_PLineStart();
@@ -65,32 +65,32 @@ void TJGdata::S_PLine() {
   if (several) S_PLineEnd();
 }
 
-void TJGdata::S_Ten(double x, double y) {
+void ExchangeWriter::S_Ten(double x, double y) {
   if (!AllFinite({x, y})) return;
   SendMem(Numbers(u"pt", {x, y}));
 }
 
-void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+void ExchangeWriter::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (!AllFinite({x, y, bai, ang})) return;
   SendMem(Numbers(u"pt", {x, y, writer::MarkSize(bai), ang, static_cast<double>(writer::MarkCode(cod))}));
 }
 
-void TJGdata::S_Circle(double x, double y, double r) {
+void ExchangeWriter::S_Circle(double x, double y, double r) {
   if (!AllFinite({x, y, r}) || r <= writer::kZero) return;
   SendMem(Numbers(u"ci", {x, y, r}));
 }
 
-void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+void ExchangeWriter::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (!AllFinite({x, y, r, sa, ea, h, ka}) || r <= writer::kZero || IsZero(h)) return;
   SendMem(Numbers(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
-void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2, TextView m) {
+void ExchangeWriter::S_Text(int32_t no, double x1, double y1, double x2, double y2, TextView m) {
   if (!AllFinite({x1, y1, x2, y2}) || writer::TextDegenerate(x2, y2, m)) return;
   SendMem(TextLine(TextKeyword(no), x1, y1, x2, y2, m));
 }
 
-void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+void ExchangeWriter::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, TextView m) {
   if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2})) return;
   if (Coincide(lx1, ly1, lx2, ly2) || (IsZero(tx2) && IsZero(ty2))) return;
@@ -99,18 +99,18 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
   SendMem(TextLine(u"cs", tx1, ty1, tx2, ty2, writer::DimText(lx1, ly1, lx2, ly2, m)));
 }
 
-void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+void ExchangeWriter::S_Solid2(double x1, double y1, double x2, double y2) {
   if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2)) return;
   SendMem(Numbers(u"sl", {x1, y1, x2, y2}));
 }
 
-void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+void ExchangeWriter::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (!AllFinite({x1, y1, x2, y2, x3, y3})) return;
   if (writer::Solid3Degenerate(x1, y1, x2, y2, x3, y3)) return;
   SendMem(Numbers(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
-void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
+void ExchangeWriter::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
                        double x4, double y4) {
   if (!AllFinite({x1, y1, x2, y2, x3, y3, x4, y4})) return;
   const double x[4] = {x1, x2, x3, x4};
@@ -125,27 +125,27 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
   }
 }
 
-void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+void ExchangeWriter::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (!AllFinite({x, y, r, h, ka, sa, da}) || r <= writer::kZero || IsZero(h)) return;
   if (!writer::CircSolidCodeOk(cod)) return;
   SendMem(Numbers(u"sc", {x, y, r, h, ka, sa, da, static_cast<double>(cod)}));
 }
 
-void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+void ExchangeWriter::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (!AllFinite({x, y, r, h, ka, sa, da}) || r <= writer::kZero || IsZero(h)) return;
   if (!writer::EllSolidCodeOk(cod)) return;
   SendMem(Numbers(u"se", {x, y, r, h, ka, sa, da, static_cast<double>(cod)}));
 }
 
-void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+void ExchangeWriter::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !writer::RingOk(r, h, ri)) return;
   SendMem(Numbers(u"so", {x, y, r, h, ka, sa, da, ri}));
 }
 
-void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+void ExchangeWriter::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !writer::RingOk(r, h, ri)) return;
   SendMem(Numbers(u"sg", {x, y, r, h, ka, sa, da, ri}));

@@ -4,25 +4,25 @@
 #include <exception>
 #include <string>
 
-#include "exchange/JwwGaibu.h"
+#include "exchange/Writer.h"
 #include "platform/Platform.h"
 #include "util/TextFile.h"
 
 namespace vilk {
 
-void TJGdata::SendMem(TextView s) {
+void ExchangeWriter::SendMem(TextView s) {
   // Room in blocks of 1000 lines, as for the entity lists.
   if (t_Mem.size() == t_Mem.capacity()) t_Mem.reserve(t_Mem.capacity() + 1000);
   t_Mem.emplace_back(s);
   t_MemN = static_cast<int32_t>(t_Mem.size());
 }
 
-void TJGdata::StopJwwGaibu() {
+void ExchangeWriter::StopJwwGaibu() {
   t_Mem.clear();
   t_MemN = 0;
 }
 
-bool TJGdata::SaveTempFile(const std::filesystem::path& fn) {
+bool ExchangeWriter::SaveTempFile(const std::filesystem::path& fn) {
   try {
     // The count is authoritative: only the first t_MemN lines are output.
     const auto n = std::min(t_Mem.size(), static_cast<size_t>(std::max(t_MemN, 0)));

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include "exchange/Writer.h"
 #include "exchange/WriterRules.h"
 #include "util/MyFunc.h"
 
@@ -26,15 +26,15 @@ struct Overrides {
   int32_t lgrp, lay, col, ltp, wid, tcol, tbase, scol;
 };
 
-void WriteLayer(TJGdata& jg, const TJwwEntAttr& at, int32_t lgrp, int32_t lay) {
+void WriteLayer(ExchangeWriter& jg, const TJwwEntAttr& at, int32_t lgrp, int32_t lay) {
   jg.S_LGrp(PickLayer(lgrp, at.LGrp));
   jg.S_Lay(PickLayer(lay, at.Lay));
 }
 
 // Width -1 means CurWid to S_Wid, so the entity's own width is resolved here.
-void WriteWidth(TJGdata& jg, const TJwwEntAttr& at, int32_t wid) { jg.S_Wid(Pick(wid, at.Wid)); }
+void WriteWidth(ExchangeWriter& jg, const TJwwEntAttr& at, int32_t wid) { jg.S_Wid(Pick(wid, at.Wid)); }
 
-void WriteLineAttrs(TJGdata& jg, const TJwwEntAttr& at, int32_t lgrp, int32_t lay, int32_t col,
+void WriteLineAttrs(ExchangeWriter& jg, const TJwwEntAttr& at, int32_t lgrp, int32_t lay, int32_t col,
                     int32_t ltp, int32_t wid) {
   WriteLayer(jg, at, lgrp, lay);
   jg.S_Col(Pick(col, at.Col), 0);
@@ -43,7 +43,7 @@ void WriteLineAttrs(TJGdata& jg, const TJwwEntAttr& at, int32_t lgrp, int32_t la
 }
 
 // Layer, then the line colour or, for colour 10, the solid's own colour.
-void WriteSolidAttrs(TJGdata& jg, const TJwwEntAttr& at, int32_t colour, int32_t lgrp,
+void WriteSolidAttrs(ExchangeWriter& jg, const TJwwEntAttr& at, int32_t colour, int32_t lgrp,
                      int32_t lay, int32_t col, int32_t scol) {
   WriteLayer(jg, at, lgrp, lay);
   const int32_t c = Pick(col, at.Col);
@@ -54,14 +54,14 @@ void WriteSolidAttrs(TJGdata& jg, const TJwwEntAttr& at, int32_t colour, int32_t
   }
 }
 
-void WritePointAttrs(TJGdata& jg, const TJwwEntAttr& at, int32_t lgrp, int32_t lay, int32_t pcol,
+void WritePointAttrs(ExchangeWriter& jg, const TJwwEntAttr& at, int32_t lgrp, int32_t lay, int32_t pcol,
                      int32_t wid) {
   WriteLayer(jg, at, lgrp, lay);
   jg.S_PCol(Pick(pcol, at.Col), 0);
   WriteWidth(jg, at, wid);
 }
 
-void WriteTextAttrs(TJGdata& jg, const TJwwEntText& t, int32_t tcol, int32_t tbase) {
+void WriteTextAttrs(ExchangeWriter& jg, const TJwwEntText& t, int32_t tcol, int32_t tbase) {
   if (tcol >= 0) {
     jg.S_Mjs(0, t.mw, t.mh, t.md, tcol, 0);
   } else {
@@ -74,7 +74,7 @@ void WriteTextAttrs(TJGdata& jg, const TJwwEntText& t, int32_t tcol, int32_t tba
 // One segment of a polyline; cn is the polyline open so far (0 none). The
 // reader ends a polyline at any attribute line, so attributes come before
 // "pl", and a segment that needs one starts a new polyline.
-void WriteSegment(TJGdata& jg, const TJwwEntLine& e, int32_t& cn, int32_t lgrp, int32_t lay,
+void WriteSegment(ExchangeWriter& jg, const TJwwEntLine& e, int32_t& cn, int32_t lgrp, int32_t lay,
                   int32_t col, int32_t ltp, int32_t wid) {
   if (cn > 0 && e.CrvNo != cn) {
     jg.S_PLineEnd();
@@ -93,7 +93,7 @@ void WriteSegment(TJGdata& jg, const TJwwEntLine& e, int32_t& cn, int32_t lgrp, 
 
 }  // namespace
 
-void TJGdata::S_EntLine(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
+void ExchangeWriter::S_EntLine(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
                         int32_t wid) {
   const TJwwEntLine* e = At(EntLine, EntLineN, i);
   if (e == nullptr) return;
@@ -102,7 +102,7 @@ void TJGdata::S_EntLine(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32
   S_Line(e->x1, e->y1, e->x2, e->y2);
 }
 
-void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t lgrp, int32_t lay,
+void ExchangeWriter::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t lgrp, int32_t lay,
                         int32_t col, int32_t ltp, int32_t wid) {
   const TJwwEntLine* e = At(EntLine, EntLineN, i);
   if (e == nullptr) return;
@@ -118,7 +118,7 @@ void TJGdata::S_EntLine(int32_t i, int32_t j, int32_t& cn, int32_t lgrp, int32_t
   cn = 0;
 }
 
-void TJGdata::S_EntCircle(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
+void ExchangeWriter::S_EntCircle(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
                           int32_t wid) {
   const TJwwEntCircle* e = At(EntCirc, EntCircN, i);
   if (e == nullptr) return;
@@ -127,7 +127,7 @@ void TJGdata::S_EntCircle(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
   S_Circle(e->cx, e->cy, e->cr);
 }
 
-void TJGdata::S_EntArc(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
+void ExchangeWriter::S_EntArc(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
                        int32_t wid) {
   const TJwwEntArc* e = At(EntArc, EntArcN, i);
   if (e == nullptr) return;
@@ -136,7 +136,7 @@ void TJGdata::S_EntArc(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_
   S_Arc(e->cx, e->cy, e->cr, e->sa, e->ea, e->he, e->ka);
 }
 
-void TJGdata::S_EntTen(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int32_t wid) {
+void ExchangeWriter::S_EntTen(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int32_t wid) {
   const TJwwEntPnt* e = At(EntPnt, EntPntN, i);
   if (e == nullptr) return;
   WritePointAttrs(*this, e->att, lgrp, lay, pcol, wid);
@@ -144,7 +144,7 @@ void TJGdata::S_EntTen(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int32
   S_Ten(e->px, e->py);
 }
 
-void TJGdata::S_EntMark(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int32_t wid) {
+void ExchangeWriter::S_EntMark(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int32_t wid) {
   const TJwwEntMark* e = At(EntMark, EntMarkN, i);
   if (e == nullptr) return;
   WritePointAttrs(*this, e->att, lgrp, lay, pcol, wid);
@@ -152,7 +152,7 @@ void TJGdata::S_EntMark(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int3
   S_Mark(e->px, e->py, e->bai, e->ang, e->cod);
 }
 
-void TJGdata::S_EntText(int32_t i, int32_t lgrp, int32_t lay, int32_t tcol, int32_t tbase) {
+void ExchangeWriter::S_EntText(int32_t i, int32_t lgrp, int32_t lay, int32_t tcol, int32_t tbase) {
   const TJwwEntText* e = At(EntText, EntTextN, i);
   if (e == nullptr) return;
   WriteLayer(*this, e->att, lgrp, lay);
@@ -161,7 +161,7 @@ void TJGdata::S_EntText(int32_t i, int32_t lgrp, int32_t lay, int32_t tcol, int3
   S_Text(e->no, e->x1, e->y1, e->x2, e->y2, e->st);
 }
 
-void TJGdata::S_EntDim(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
+void ExchangeWriter::S_EntDim(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp,
                        int32_t wid, int32_t tcol, int32_t tbase) {
   const TJwwEntDim* e = At(EntDim, EntDimN, i);
   if (e == nullptr) return;
@@ -175,7 +175,7 @@ void TJGdata::S_EntDim(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_
   S_Dim(l.x1, l.y1, l.x2, l.y2, t.x1, t.y1, t.x2, t.y2, t.st);
 }
 
-void TJGdata::S_EntSolid2(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol,
+void ExchangeWriter::S_EntSolid2(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol,
                           int32_t wid) {
   const TJwwEntSld2* e = At(EntSld2, EntSld2N, i);
   if (e == nullptr) return;
@@ -185,7 +185,7 @@ void TJGdata::S_EntSolid2(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
   S_Solid2(e->x1, e->y1, e->x2, e->y2);
 }
 
-void TJGdata::S_EntSolid3(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
+void ExchangeWriter::S_EntSolid3(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
   const TJwwEntSld3* e = At(EntSld3, EntSld3N, i);
   if (e == nullptr) return;
   WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
@@ -193,7 +193,7 @@ void TJGdata::S_EntSolid3(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
   S_Solid3(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3);
 }
 
-void TJGdata::S_EntSolid4(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
+void ExchangeWriter::S_EntSolid4(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
   const TJwwEntSld4* e = At(EntSld4, EntSld4N, i);
   if (e == nullptr) return;
   WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
@@ -201,7 +201,7 @@ void TJGdata::S_EntSolid4(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
   S_Solid4(e->x1, e->y1, e->x2, e->y2, e->x3, e->y3, e->x4, e->y4);
 }
 
-void TJGdata::S_EntSolidC(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
+void ExchangeWriter::S_EntSolidC(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
   const TJwwEntSldC* e = At(EntSldC, EntSldCN, i);
   if (e == nullptr) return;
   WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
@@ -209,7 +209,7 @@ void TJGdata::S_EntSolidC(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
   S_SolidC(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
 }
 
-void TJGdata::S_EntSolidD(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol,
+void ExchangeWriter::S_EntSolidD(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol,
                           int32_t wid) {
   const TJwwEntSldC* e = At(EntSldE, EntSldEN, i);
   if (e == nullptr) return;
@@ -219,7 +219,7 @@ void TJGdata::S_EntSolidD(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
   S_SolidD(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->fl);
 }
 
-void TJGdata::S_EntSolidO(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
+void ExchangeWriter::S_EntSolidO(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
   const TJwwEntSldD* e = At(EntSldO, EntSldON, i);
   if (e == nullptr) return;
   WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
@@ -227,7 +227,7 @@ void TJGdata::S_EntSolidO(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int
   S_SolidO(e->cx, e->cy, e->cr, e->he, e->ka, e->sa, e->da, e->ri);
 }
 
-void TJGdata::S_EntSolidG(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
+void ExchangeWriter::S_EntSolidG(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol) {
   const TJwwEntSldD* e = At(EntSldG, EntSldGN, i);
   if (e == nullptr) return;
   WriteSolidAttrs(*this, e->att, e->Color, lgrp, lay, col, scol);
@@ -239,7 +239,7 @@ namespace {
 
 // Entry j of EntNo through its whole-entity writer; blocks are not written.
 // With holdPolylines, lines of a polyline are left for a later pass.
-void WriteEntry(TJGdata& jg, int32_t j, int32_t& cn, const Overrides& o, bool holdPolylines) {
+void WriteEntry(ExchangeWriter& jg, int32_t j, int32_t& cn, const Overrides& o, bool holdPolylines) {
   const TJwwEntNo& k = jg.EntNo[static_cast<size_t>(j)];
   switch (k.yn) {
     case kEntLine: {
@@ -269,7 +269,7 @@ void WriteEntry(TJGdata& jg, int32_t j, int32_t& cn, const Overrides& o, bool ho
 
 // The first walk of S_EntAll and S_EntAllp; false when Esc stopped it (the
 // output is then discarded).
-bool WalkEntities(TJGdata& jg, const Overrides& o, bool holdPolylines) {
+bool WalkEntities(ExchangeWriter& jg, const Overrides& o, bool holdPolylines) {
   if (jg.Zusun) jg.SendMem(u"bz");
   const int32_t n = std::min(jg.EntN, static_cast<int32_t>(jg.EntNo.size()));
   int32_t cn = 0;
@@ -286,14 +286,14 @@ bool WalkEntities(TJGdata& jg, const Overrides& o, bool holdPolylines) {
 
 }  // namespace
 
-void TJGdata::S_EntAll(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid,
+void ExchangeWriter::S_EntAll(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid,
                        int32_t tcol, int32_t tbase, int32_t scol) {
   WalkEntities(*this, Overrides{lgrp, lay, col, ltp, wid, tcol, tbase, scol}, false);
   S_LGrp(CurLGrp);
   S_Lay(CurLay);
 }
 
-void TJGdata::S_EntAllp(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid,
+void ExchangeWriter::S_EntAllp(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid,
                         int32_t tcol, int32_t tbase, int32_t scol) {
   if (WalkEntities(*this, Overrides{lgrp, lay, col, ltp, wid, tcol, tbase, scol}, true)) {
     // (CrvNo, line index) in EntNo order; a stable sort keeps that order

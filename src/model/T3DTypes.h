@@ -1,17 +1,11 @@
 #pragma once
 // Plain value records of the 3D model, shared by the model store, the
-// converters, the geometry helpers, the renderer and the exporters.
+// converters, the renderer and the exporters (the points: util/Points.h).
 #include <cstdint>
 
+#include "util/Points.h"
+
 namespace vilk {
-
-struct T2DPoint {
-  double x = 0, y = 0;
-};
-
-struct T3DPoint {
-  double x = 0, y = 0, z = 0;
-};
 
 // The kind of a model item, with the codes the draw order stores. A store
 // only writes these three; readers still meet other values in hand-made

@@ -5,8 +5,8 @@
 // in data always use "." whatever the locale.
 #include <cstdint>
 
-#include "model/T3DTypes.h"
 #include "util/Constants.h"
+#include "util/Points.h"
 #include "util/Text.h"
 
 namespace vilk {
@@ -67,7 +67,8 @@ bool FileExistsText(TextView name);
 bool DeleteFileSafe(TextView name);
 // FileExistsText: an existing non-directory (links followed). DeleteFileSafe:
 // deletes a file (never a folder); false on any failure, never throws.
-// EscapePressed: POSIX has no asynchronous key state, so always false there.
+// EscapePressed: no platform reads the keyboard here yet, so always false,
+// Windows included.
 bool EscapePressed();
 
 // ---- geometry (radians unless the name ends in Deg) ----

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "exchange/DataSetDump.h"
 #include "exchange/JwwGaibu.h"
 #include "support/TestSupport.h"
 #include "util/MyFunc.h"
@@ -233,128 +234,6 @@ TEST(ReaderBytes, AsciiLinesSplitAsText) {
   EXPECT_EQ(bytes.Count(), 400);
 }
 
-// Everything the reader fills, as text (numbers by their bits).
-std::string Dump(const TJGdata& jg) {
-  std::string out;
-  const auto num = [&out](double v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, " %a", v);
-    out += buf;
-  };
-  const auto text = [&out](const Text& t) { out += " \"" + ToUtf8(t) + "\""; };
-  const auto att = [&out](const TJwwEntAttr& a) {
-    for (int32_t v : {a.IPNo, a.LGrp, a.Lay, a.Col, a.Ltp, a.Wid, a.Attr})
-      out += " " + std::to_string(v);
-  };
-  const auto txt = [&](const TJwwEntText& t) {
-    att(t.att);
-    out += " " + std::to_string(t.no) + " " + std::to_string(t.cc) + " " + std::to_string(t.cn);
-    for (double v : {t.mw, t.mh, t.md, t.x1, t.y1, t.x2, t.y2}) num(v);
-    text(t.fo);
-    text(t.st);
-  };
-  const auto line = [&](const TJwwEntLine& l) {
-    att(l.att);
-    out += " " + std::to_string(l.CrvNo);
-    for (double v : {l.x1, l.y1, l.x2, l.y2}) num(v);
-  };
-  text(jg.ZumenFile);
-  for (double v : jg.LGrpScale) num(v);
-  for (int32_t v : jg.RGB) out += " " + std::to_string(v);
-  for (const Text& t : jg.LGrpName) text(t);
-  for (const Text& t : jg.LayName) text(t);
-  for (int32_t v : jg.LayStat) out += " " + std::to_string(v);
-  out += " cur " + std::to_string(jg.CurLGrp) + " " + std::to_string(jg.CurLay) + " " +
-         std::to_string(jg.CurCol) + " " + std::to_string(jg.CurMjs);
-  text(jg.CurFont);
-  out += "\n";
-  for (const TJwwEntNo& k : jg.EntNo) {
-    out += std::to_string(k.yn) + ":";
-    const auto i = static_cast<size_t>(k.no);
-    switch (k.yn) {
-      case kEntLine:
-        line(jg.EntLine[i]);
-        break;
-      case kEntCirc:
-        att(jg.EntCirc[i].att);
-        for (double v : {jg.EntCirc[i].cx, jg.EntCirc[i].cy, jg.EntCirc[i].cr}) num(v);
-        break;
-      case kEntArc: {
-        const auto& e = jg.EntArc[i];
-        att(e.att);
-        for (double v : {e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka}) num(v);
-        break;
-      }
-      case kEntText:
-        txt(jg.EntText[i]);
-        break;
-      case kEntPnt:
-        att(jg.EntPnt[i].att);
-        num(jg.EntPnt[i].px);
-        num(jg.EntPnt[i].py);
-        break;
-      case kEntMark: {
-        const auto& e = jg.EntMark[i];
-        att(e.att);
-        for (double v : {e.px, e.py, e.bai, e.ang}) num(v);
-        out += " " + std::to_string(e.cod);
-        break;
-      }
-      case kEntDim:
-        line(jg.EntDim[i].lin);
-        txt(jg.EntDim[i].txt);
-        break;
-      case kEntBlk:
-        att(jg.EntBlk[i].att);
-        num(jg.EntBlk[i].px);
-        text(jg.EntBlk[i].nam);
-        break;
-      case kEntSld2: {
-        const auto& e = jg.EntSld2[i];
-        att(e.att);
-        out += " " + std::to_string(e.Color);
-        for (double v : {e.x1, e.y1, e.x2, e.y2}) num(v);
-        break;
-      }
-      case kEntSld3: {
-        const auto& e = jg.EntSld3[i];
-        att(e.att);
-        out += " " + std::to_string(e.Color);
-        for (double v : {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3}) num(v);
-        break;
-      }
-      case kEntSld4: {
-        const auto& e = jg.EntSld4[i];
-        att(e.att);
-        out += " " + std::to_string(e.Color);
-        for (double v : {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4}) num(v);
-        break;
-      }
-      case kEntSldC:
-      case kEntSldE: {
-        const auto& e = (k.yn == kEntSldC ? jg.EntSldC : jg.EntSldE)[i];
-        att(e.att);
-        out += " " + std::to_string(e.Color) + " " + std::to_string(e.fl);
-        for (double v : {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da}) num(v);
-        break;
-      }
-      case kEntSldO:
-      case kEntSldG: {
-        const auto& e = (k.yn == kEntSldO ? jg.EntSldO : jg.EntSldG)[i];
-        att(e.att);
-        out += " " + std::to_string(e.Color);
-        for (double v : {e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri}) num(v);
-        break;
-      }
-      default:
-        out += " ?";
-        break;
-    }
-    out += "\n";
-  }
-  return out;
-}
-
 TEST(ReaderBytes, FilesReadAsTheirDecodedLines) {
   std::string damaged;
   std::mt19937 rng(99);
@@ -391,16 +270,14 @@ TEST(ReaderBytes, FilesReadAsTheirDecodedLines) {
       {"damaged utf8", "\xEF\xBB\xBF" + damaged},
       {"no final break", "0 0 1 1\r\n2 2 3 3"},
   };
-  test::TempDir dir;
   for (const auto& c : cases) {
-    const auto path = dir.path() / c.name;
-    test::WriteFileBytes(path, c.bytes);
-    TJGdata fromFile, fromLines;
-    ASSERT_TRUE(fromFile.OpenTempFile(path)) << c.name;
+    TJGdata fromBytes, fromLines;
+    fromBytes.ReadTempBytes(c.bytes);
     const TextFileContent content = DecodeTextFile(c.bytes);
+    fromLines.MojiCode = content.utf8Bom;
     for (const Text& line : content.lines) fromLines.ReadTempLine(line);
-    EXPECT_GT(fromFile.EntN, 0) << c.name;
-    EXPECT_EQ(Dump(fromFile), Dump(fromLines)) << c.name;
+    EXPECT_GT(fromBytes.EntN, 0) << c.name;
+    EXPECT_EQ(DumpDataSet(fromBytes), DumpDataSet(fromLines)) << c.name;
   }
 }
 

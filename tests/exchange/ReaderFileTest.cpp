@@ -3,7 +3,9 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
+#include "exchange/DataSetDump.h"
 #include "exchange/JwwGaibu.h"
 #include "support/TestSupport.h"
 
@@ -78,32 +80,25 @@ TEST(ReaderFile, EncodingsByByteOrderMark) {
                {"cp932", cp932, false},
                {"utf16le", utf16le, false},
                {"utf16be", utf16be, false}};
-  TempDir dir;
   for (const auto& c : cases) {
-    const auto path = dir.path() / c.name;
-    WriteFileBytes(path, c.bytes);
     TJGdata jg;
-    ASSERT_TRUE(jg.OpenTempFile(path)) << c.name;
+    jg.ReadTempBytes(c.bytes);
     EXPECT_EQ(jg.MojiCode, c.mojiCode) << c.name;
     EXPECT_EQ(jg.LayName[0], u"壁") << c.name;
     EXPECT_EQ(jg.EntLineN, 1) << c.name;
   }
   // The UTF-8 content without its mark is read as CP932: no MojiCode.
-  const auto path = dir.path() / "utf8 without bom";
-  WriteFileBytes(path, utf8);
   TJGdata jg;
-  jg.OpenTempFile(path);
+  jg.MojiCode = true;
+  jg.ReadTempBytes(utf8);
   EXPECT_FALSE(jg.MojiCode);
   EXPECT_NE(jg.LayName[0], u"壁");
   EXPECT_EQ(jg.EntLineN, 1);
 }
 
 TEST(ReaderFile, LineEnds) {
-  TempDir dir;
-  const auto path = dir.path() / "JWC_TEMP.TXT";
-  WriteFileBytes(path, "0 0 1 1\r0 0 2 2\n0 0 3 3\r\n\r\n\n0 0 4 4");
   TJGdata jg;
-  jg.OpenTempFile(path);
+  jg.ReadTempBytes("0 0 1 1\r0 0 2 2\n0 0 3 3\r\n\r\n\n0 0 4 4");
   ASSERT_EQ(jg.EntLineN, 4);
   EXPECT_EQ(jg.EntLine[3].x2, 4);
 }
@@ -125,16 +120,25 @@ TEST(ReaderFile, MissingOrUnreadableFileKeepsTheDefaults) {
   EXPECT_EQ(jg.EntN, 0);
 }
 
+TEST(ReaderFile, AFileReadsAsItsBytes) {
+  const std::string bytes = "\xEF\xBB\xBF" + Fixture();
+  TempDir dir;
+  const auto path = dir.path() / "JWC_TEMP.TXT";
+  WriteFileBytes(path, bytes);
+  TJGdata fromFile, fromBytes;
+  ASSERT_TRUE(fromFile.OpenTempFile(path));
+  fromBytes.ReadTempBytes(bytes);
+  EXPECT_TRUE(fromFile.MojiCode);
+  EXPECT_EQ(DumpDataSet(fromFile), DumpDataSet(fromBytes));
+}
+
 TEST(ReaderFile, EveryTruncatedPrefixOfTheFixtureReads) {
   const std::string bytes = Fixture();
   ASSERT_GT(bytes.size(), 100u);
-  TempDir dir;
-  const auto path = dir.path() / "JWC_TEMP.TXT";
   int32_t last = 0;
   for (size_t len = 0; len <= bytes.size(); ++len) {
-    WriteFileBytes(path, bytes.substr(0, len));
     TJGdata jg;
-    jg.OpenTempFile(path);
+    jg.ReadTempBytes(std::string_view(bytes).substr(0, len));
     ExpectConsistent(jg, "prefix " + std::to_string(len));
     last = jg.EntN;
   }
@@ -164,12 +168,9 @@ TEST(ReaderFile, HostileBytesNeverStopTheReader) {
                {"damaged", damaged},
                {"damaged utf8", "\xEF\xBB\xBF" + damaged},
                {"nul only", std::string(1000, '\0')}};
-  TempDir dir;
   for (const auto& c : cases) {
-    const auto path = dir.path() / c.name;
-    WriteFileBytes(path, c.bytes);
     TJGdata jg;
-    EXPECT_TRUE(jg.OpenTempFile(path)) << c.name;
+    jg.ReadTempBytes(c.bytes);
     ExpectConsistent(jg, c.name);
   }
 }
@@ -178,11 +179,8 @@ TEST(ReaderFile, VeryLongLines) {
   std::string fields;
   for (int i = 0; i < 1'000'000; ++i) fields += "1 ";
   std::string text = "ch 0 0 1 0 \"" + std::string(4'000'000, 'x');
-  TempDir dir;
-  const auto path = dir.path() / "JWC_TEMP.TXT";
-  WriteFileBytes(path, fields + "\r\n" + text + "\r\n0 0 1 1\r\n");
   TJGdata jg;
-  ASSERT_TRUE(jg.OpenTempFile(path));
+  jg.ReadTempBytes(fields + "\r\n" + text + "\r\n0 0 1 1\r\n");
   ExpectConsistent(jg, "long lines");
   EXPECT_EQ(jg.EntLineN, 1);
   ASSERT_EQ(jg.EntTextN, 1);

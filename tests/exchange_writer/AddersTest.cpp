@@ -13,7 +13,7 @@ namespace {
 
 // The same attribute state, set through the writer (in a data set that then
 // reads the lines) and through the adders.
-void WriteState(TJGdata& g) {
+void WriteState(ExchangeWriter& g) {
   g.S_Init();
   g.S_SCol(0x123456);
   g.S_LGrp(2);
@@ -28,7 +28,7 @@ void WriteState(TJGdata& g) {
   g.S_Attr(8 | 16 | 1);
 }
 
-void AddState(TJGdata& g) {
+void AddState(ExchangeWriter& g) {
   g.A_SCol(0x123456);
   g.A_LGrp(2);
   g.A_Lay(3);
@@ -45,66 +45,66 @@ void AddState(TJGdata& g) {
 TEST(WriterAdders, AddAsIfReadFromTheWritersLines) {
   struct Case {
     const char* name;
-    std::function<void(TJGdata&, bool)> op;  // true: adder, false: writer
+    std::function<void(ExchangeWriter&, bool)> op;  // true: adder, false: writer
   };
   const Case cases[] = {
-      {"line", [](TJGdata& g, bool a) { a ? g.A_Line(0, 0, 1, 2) : g.S_Line(0, 0, 1, 2); }},
-      {"point", [](TJGdata& g, bool a) { a ? g.A_Ten(1, 2) : g.S_Ten(1, 2); }},
-      {"mark", [](TJGdata& g, bool a) { a ? g.A_Mark(1, 2, 0, 30, 20) : g.S_Mark(1, 2, 0, 30, 20); }},
-      {"circle", [](TJGdata& g, bool a) { a ? g.A_Circle(1, 2, 3) : g.S_Circle(1, 2, 3); }},
-      {"arc", [](TJGdata& g, bool a) {
+      {"line", [](ExchangeWriter& g, bool a) { a ? g.A_Line(0, 0, 1, 2) : g.S_Line(0, 0, 1, 2); }},
+      {"point", [](ExchangeWriter& g, bool a) { a ? g.A_Ten(1, 2) : g.S_Ten(1, 2); }},
+      {"mark", [](ExchangeWriter& g, bool a) { a ? g.A_Mark(1, 2, 0, 30, 20) : g.S_Mark(1, 2, 0, 30, 20); }},
+      {"circle", [](ExchangeWriter& g, bool a) { a ? g.A_Circle(1, 2, 3) : g.S_Circle(1, 2, 3); }},
+      {"arc", [](ExchangeWriter& g, bool a) {
          a ? g.A_Arc(1, 2, 3, 10, 20, 0.5, 5) : g.S_Arc(1, 2, 3, 10, 20, 0.5, 5);
        }},
-      {"text", [](TJGdata& g, bool a) {
+      {"text", [](ExchangeWriter& g, bool a) {
          a ? g.A_Text(9, 1, 2, 0, 1, u"a b") : g.S_Text(9, 1, 2, 0, 1, u"a b");
        }},
-      {"dimension", [](TJGdata& g, bool a) {
+      {"dimension", [](ExchangeWriter& g, bool a) {
          a ? g.A_Dim(0, 0, 3, 4, 1, 2, 1, 0, u"") : g.S_Dim(0, 0, 3, 4, 1, 2, 1, 0, u"");
        }},
-      {"two-point solid", [](TJGdata& g, bool a) {
+      {"two-point solid", [](ExchangeWriter& g, bool a) {
          a ? g.A_Solid2(0, 0, 1, 1) : g.S_Solid2(0, 0, 1, 1);
        }},
-      {"three-corner solid", [](TJGdata& g, bool a) {
+      {"three-corner solid", [](ExchangeWriter& g, bool a) {
          a ? g.A_Solid3(0, 0, 1, 0, 1, 1) : g.S_Solid3(0, 0, 1, 0, 1, 1);
        }},
-      {"four-corner solid", [](TJGdata& g, bool a) {
+      {"four-corner solid", [](ExchangeWriter& g, bool a) {
          a ? g.A_Solid4(0, 0, 1, 0, 1, 1, 0, 1) : g.S_Solid4(0, 0, 1, 0, 1, 1, 0, 1);
        }},
-      {"reduced four-corner solid", [](TJGdata& g, bool a) {
+      {"reduced four-corner solid", [](ExchangeWriter& g, bool a) {
          a ? g.A_Solid4(0, 0, 1, 0, 1, 0, 1, 1) : g.S_Solid4(0, 0, 1, 0, 1, 0, 1, 1);
        }},
-      {"circular solid", [](TJGdata& g, bool a) {
+      {"circular solid", [](ExchangeWriter& g, bool a) {
          a ? g.A_SolidC(0, 0, 1, 2, 0, 0, 3, -1) : g.S_SolidC(0, 0, 1, 2, 0, 0, 3, -1);
        }},
-      {"se solid", [](TJGdata& g, bool a) {
+      {"se solid", [](ExchangeWriter& g, bool a) {
          a ? g.A_SolidD(0, 0, 1, 2, 0, 0, 3, 100) : g.S_SolidD(0, 0, 1, 2, 0, 0, 3, 100);
        }},
-      {"ring solid", [](TJGdata& g, bool a) {
+      {"ring solid", [](ExchangeWriter& g, bool a) {
          a ? g.A_SolidO(0, 0, 2, 2, 0, 0, 3, 1) : g.S_SolidO(0, 0, 2, 2, 0, 0, 3, 1);
        }},
-      {"globe ring solid", [](TJGdata& g, bool a) {
+      {"globe ring solid", [](ExchangeWriter& g, bool a) {
          a ? g.A_SolidG(0, 0, 2, 2, 0, 0, 3, 1) : g.S_SolidG(0, 0, 2, 2, 0, 0, 3, 1);
        }},
       // Degenerate: neither writes nor adds.
-      {"point line", [](TJGdata& g, bool a) { a ? g.A_Line(1, 1, 1, 1) : g.S_Line(1, 1, 1, 1); }},
-      {"blank text", [](TJGdata& g, bool a) {
+      {"point line", [](ExchangeWriter& g, bool a) { a ? g.A_Line(1, 1, 1, 1) : g.S_Line(1, 1, 1, 1); }},
+      {"blank text", [](ExchangeWriter& g, bool a) {
          a ? g.A_Text(0, 1, 2, 0, 1, u" ") : g.S_Text(0, 1, 2, 0, 1, u" ");
        }},
-      {"dropped four-corner solid", [](TJGdata& g, bool a) {
+      {"dropped four-corner solid", [](ExchangeWriter& g, bool a) {
          a ? g.A_Solid4(0, 0, 1, 0, 0, 0, 1, 1) : g.S_Solid4(0, 0, 1, 0, 0, 0, 1, 1);
        }},
-      {"ring without room", [](TJGdata& g, bool a) {
+      {"ring without room", [](ExchangeWriter& g, bool a) {
          a ? g.A_SolidG(0, 0, 2, 2, 0, 0, 3, 2) : g.S_SolidG(0, 0, 2, 2, 0, 0, 3, 2);
        }},
   };
   for (const Case& c : cases) {
-    TJGdata written;
+    ExchangeWriter written;
     written.WidF = true;
     WriteState(written);
     c.op(written, false);
-    TJGdata read;
+    ExchangeWriter read;
     test::ReadBack(written, read);
-    TJGdata added;
+    ExchangeWriter added;
     AddState(added);
     c.op(added, true);
     // Every field of every record, except for a dimension: the reader
@@ -116,7 +116,7 @@ TEST(WriterAdders, AddAsIfReadFromTheWritersLines) {
 }
 
 TEST(WriterAdders, DifferencesFromTheWriters) {
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.A_Arc(0, 0, 1, 0, 90, 0, 0);            // zero flatness becomes 1
   jg.A_Text(12, 0, 0, 1, 0, u"a");           // no outside 0..9 becomes 0
   jg.A_LGrp(5);
@@ -133,7 +133,7 @@ TEST(WriterAdders, DifferencesFromTheWriters) {
 
 TEST(WriterAdders, AttributeRecordFormReplacesAllSeven) {
   const TJwwEntAttr at{12, 1, 2, 3, 4, 5, 6};
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.A_Col(7, 0);
   jg.A_Circle(at, 0, 0, 1);
   jg.A_Circle(at, 0, 0, 0);  // degenerate: nothing added, nothing replaced
@@ -149,7 +149,7 @@ TEST(WriterAdders, AttributeRecordFormReplacesAllSeven) {
 }
 
 TEST(WriterAdders, AttributeAddersAndDisplayColours) {
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.CurWid = 9;
   jg.CurFont = Text(u"F");
   jg.A_Col(10, 1);

@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 using test::Out;
 
 TEST(WriterAttributes, LayerLinesOnceAndForcedLayerAfterLayerGroup) {
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.S_Init();
   jg.S_LGrp(3);
   jg.S_Lay(5);
@@ -32,23 +32,23 @@ TEST(WriterAttributes, LayerLinesOnceAndForcedLayerAfterLayerGroup) {
 TEST(WriterAttributes, FirstCallAfterInitRepeatAndChange) {
   struct Case {
     const char* name;
-    std::function<void(TJGdata&, int)> call;  // 0: the default value, 1: another
+    std::function<void(ExchangeWriter&, int)> call;  // 0: the default value, 1: another
     std::string first, changed;
   };
   const Case cases[] = {
-      {"colour", [](TJGdata& g, int v) { g.S_Col(v ? 3 : 1, 0); }, "lc1", "lc3"},
-      {"line type", [](TJGdata& g, int v) { g.S_Ltp(v ? 2 : 1, 0); }, "lt1", "lt2"},
-      {"width", [](TJGdata& g, int v) { g.S_Wid(v ? 5 : 0); }, "lw0", "lw5"},
-      {"text kind", [](TJGdata& g, int v) { g.S_Mjs(v ? 3 : 1, 0, 0, 0, 0, 0); }, "cn1", "cn3"},
-      {"free size", [](TJGdata& g, int v) { g.S_Mjs(0, 2, v ? 2.5 : 2, 0, 1, 0); },
+      {"colour", [](ExchangeWriter& g, int v) { g.S_Col(v ? 3 : 1, 0); }, "lc1", "lc3"},
+      {"line type", [](ExchangeWriter& g, int v) { g.S_Ltp(v ? 2 : 1, 0); }, "lt1", "lt2"},
+      {"width", [](ExchangeWriter& g, int v) { g.S_Wid(v ? 5 : 0); }, "lw0", "lw5"},
+      {"text kind", [](ExchangeWriter& g, int v) { g.S_Mjs(v ? 3 : 1, 0, 0, 0, 0, 0); }, "cn1", "cn3"},
+      {"free size", [](ExchangeWriter& g, int v) { g.S_Mjs(0, 2, v ? 2.5 : 2, 0, 1, 0); },
        "cn0 2 2 0 1", "cn0 2 2.5 0 1"},
-      {"base point", [](TJGdata& g, int v) { g.S_Mbs(v ? 4 : 0); }, "cc0", "cc4"},
-      {"font", [](TJGdata& g, int v) { g.S_Font(v ? u"A B" : u"<ＭＳ ゴシック>"); },
+      {"base point", [](ExchangeWriter& g, int v) { g.S_Mbs(v ? 4 : 0); }, "cc0", "cc4"},
+      {"font", [](ExchangeWriter& g, int v) { g.S_Font(v ? u"A B" : u"<ＭＳ ゴシック>"); },
        "cn\"$<ＭＳ ゴシック>", "cn\"$A B"},
-      {"point colour", [](TJGdata& g, int v) { g.S_PCol(v ? 6 : 1, 0); }, "pn1", "pn6"},
+      {"point colour", [](ExchangeWriter& g, int v) { g.S_PCol(v ? 6 : 1, 0); }, "pn1", "pn6"},
   };
   for (const Case& c : cases) {
-    TJGdata jg;
+    ExchangeWriter jg;
     jg.WidF = true;
     jg.S_Init();
     c.call(jg, 0);
@@ -60,7 +60,7 @@ TEST(WriterAttributes, FirstCallAfterInitRepeatAndChange) {
 }
 
 TEST(WriterAttributes, ChoiceNumbersAndFallbacks) {
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.CurCol = 7;
   jg.CurMjs = 0;
   jg.CurMjsW = 4;
@@ -81,12 +81,12 @@ TEST(WriterAttributes, ChoiceNumbersAndFallbacks) {
 }
 
 TEST(WriterAttributes, WidthsOnlyWhenTheFileHadThem) {
-  TJGdata none;
+  ExchangeWriter none;
   none.S_Init();
   none.S_Wid(5);
   EXPECT_TRUE(Out(none).empty());
 
-  TJGdata jg;
+  ExchangeWriter jg;
   test::Feed(jg, {"lw3", "lw4"});
   ASSERT_TRUE(jg.WidF);
   jg.S_Init();
@@ -97,7 +97,7 @@ TEST(WriterAttributes, WidthsOnlyWhenTheFileHadThem) {
 }
 
 TEST(WriterAttributes, SolidColourLine) {
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.S_Init();
   jg.S_Col(3, 0);
   jg.S_SColRGB(255, 0, 0);
@@ -109,7 +109,7 @@ TEST(WriterAttributes, SolidColourLine) {
   EXPECT_EQ(Out(jg), (Lines{"lc3", "lc10 255", "lc3", "lc10 255", "lc10 256", "lc10 0"}));
 
   // The first solid colour after S_Init is written even for colour 0.
-  TJGdata fresh;
+  ExchangeWriter fresh;
   fresh.S_Init();
   fresh.S_SCol(0);
   EXPECT_EQ(Out(fresh), (Lines{"lc10 0"}));
@@ -117,31 +117,31 @@ TEST(WriterAttributes, SolidColourLine) {
 
 TEST(WriterAttributes, AttributeBitsInEveryForm) {
   struct Case {
-    std::function<void(TJGdata&)> call;
+    std::function<void(ExchangeWriter&)> call;
     Lines lines;
   };
   const Case cases[] = {
-      {[](TJGdata& g) { g.S_Attr(5); }, {"z1", "z3"}},
-      {[](TJGdata& g) { g.S_Attr(31); }, {"z1", "z2", "z3", "z5"}},  // no "z4" with "z5"
-      {[](TJGdata& g) { g.S_Attr(8 | 64); }, {"z4"}},
-      {[](TJGdata& g) { g.S_Attr(0, 2, 0, 1, 0); }, {"z2", "z4"}},
-      {[](TJGdata& g) { g.S_Attr(0, 0, 0, 1, 1); }, {"z5"}},
-      {[](TJGdata& g) { g.S_AttrB(true, false, false, true, false); }, {"z1", "z4"}},
-      {[](TJGdata& g) {
+      {[](ExchangeWriter& g) { g.S_Attr(5); }, {"z1", "z3"}},
+      {[](ExchangeWriter& g) { g.S_Attr(31); }, {"z1", "z2", "z3", "z5"}},  // no "z4" with "z5"
+      {[](ExchangeWriter& g) { g.S_Attr(8 | 64); }, {"z4"}},
+      {[](ExchangeWriter& g) { g.S_Attr(0, 2, 0, 1, 0); }, {"z2", "z4"}},
+      {[](ExchangeWriter& g) { g.S_Attr(0, 0, 0, 1, 1); }, {"z5"}},
+      {[](ExchangeWriter& g) { g.S_AttrB(true, false, false, true, false); }, {"z1", "z4"}},
+      {[](ExchangeWriter& g) {
          g.S_Attr(1);
          g.S_Attr(1);  // no recorded state: always written
        },
        {"z1", "z1"}},
   };
   for (const Case& c : cases) {
-    TJGdata jg;
+    ExchangeWriter jg;
     c.call(jg);
     EXPECT_EQ(Out(jg), c.lines);
   }
 }
 
 TEST(WriterAttributes, CommentAndArea) {
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.AreaX1 = -1.5;
   jg.AreaY1 = 0;
   jg.AreaX2 = 1e20;
@@ -153,11 +153,11 @@ TEST(WriterAttributes, CommentAndArea) {
 
 // A font name and a text with spaces come back whole from the reader.
 TEST(WriterAttributes, FontAndTextWithSpacesReadBack) {
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.S_Init();
   jg.S_Font(u"Noto Sans CJK \"JP\"");
   jg.S_Text(0, 1, 2, 1, 0, u"  two  words ");
-  TJGdata back;
+  ExchangeWriter back;
   test::ReadBack(jg, back);
   ASSERT_EQ(back.EntTextN, 1);
   EXPECT_EQ(ToUtf8(back.EntText[0].fo), "Noto Sans CJK \"JP\"");

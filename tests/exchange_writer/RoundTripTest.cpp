@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 namespace w = writer;
 
 template <class T>
-void Put(TJGdata& to, int32_t kind, std::vector<T>& list, int32_t& count, T e) {
+void Put(ExchangeWriter& to, int32_t kind, std::vector<T>& list, int32_t& count, T e) {
   to.EntNo.push_back(TJwwEntNo{kind, count});
   list.push_back(std::move(e));
   count = static_cast<int32_t>(list.size());
@@ -42,7 +42,7 @@ void Put(TJGdata& to, int32_t kind, std::vector<T>& list, int32_t& count, T e) {
 }
 
 // A text as written by S_EntText / S_EntDim and read back.
-void ExpectText(const TJGdata& from, TJwwEntText& t) {
+void ExpectText(const ExchangeWriter& from, TJwwEntText& t) {
   if (t.cn < 0 || t.cn > 10) {
     const w::TextKindValue v = w::ResolveTextKind(from, t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
     t.cn = v.mjs;
@@ -67,7 +67,7 @@ void ExpectText(const TJGdata& from, TJwwEntText& t) {
 }
 
 // The entities of `from` as the writer promises to hand them back.
-void Expected(const TJGdata& from, TJGdata& to) {
+void Expected(const ExchangeWriter& from, ExchangeWriter& to) {
   const auto attr = [&from](TJwwEntAttr a) {
     a.Attr = w::AttrBits(a.Attr);
     if (from.WidF) a.Wid = w::Width(a.Wid, from.CurWid);
@@ -193,15 +193,15 @@ void Expected(const TJGdata& from, TJGdata& to) {
 }
 
 // Writes every entity of `jg` through a file and reads it back.
-void CheckRoundTrip(TJGdata& jg, const std::string& name) {
-  TJGdata expected;
+void CheckRoundTrip(ExchangeWriter& jg, const std::string& name) {
+  ExchangeWriter expected;
   Expected(jg, expected);
   test::TempDir dir;
   const fs::path fn = dir.path() / "JWC_TEMP.TXT";
   jg.S_Init();
   jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
   ASSERT_TRUE(jg.SaveTempFile(fn)) << name;
-  TJGdata back;
+  ExchangeWriter back;
   back.Mojisyu = jg.Mojisyu;
   ASSERT_TRUE(back.OpenTempFile(fn)) << name;
   EXPECT_EQ(back.MojiCode, jg.MojiCode) << name;
@@ -246,7 +246,7 @@ TEST(WriterRoundTrip, EveryExampleAndFixture) {
   ASSERT_FALSE(files.empty());
   int32_t entities = 0;
   for (const fs::path& f : files) {
-    TJGdata jg;
+    ExchangeWriter jg;
     ASSERT_TRUE(jg.OpenTempFile(f)) << f;
     entities += jg.EntN;
     CheckRoundTrip(jg, f.string());
@@ -256,7 +256,7 @@ TEST(WriterRoundTrip, EveryExampleAndFixture) {
 
 // The rich fixture really holds what the round trip is meant to cover.
 TEST(WriterRoundTrip, RichFixtureCoversEveryKind) {
-  TJGdata jg;
+  ExchangeWriter jg;
   ASSERT_TRUE(jg.OpenTempFile(test::SourcePath("tests/exchange_writer/fixtures/all_kinds.txt")));
   EXPECT_TRUE(jg.MojiCode);
   EXPECT_TRUE(jg.WidF);
@@ -269,7 +269,7 @@ TEST(WriterRoundTrip, RichFixtureCoversEveryKind) {
 
 // Polylines between other entities, past the Esc check positions.
 TEST(WriterRoundTrip, LargeGeneratedDrawing) {
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.ReadTempLine(u"lw1");
   for (int32_t k = 0; k < 300; ++k) {
     const Text n = IntToText(k);

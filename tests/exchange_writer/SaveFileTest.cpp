@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 TEST(WriterSave, EmptyOutputIsHq) {
   test::TempDir dir;
   const fs::path fn = dir.path() / "JWC_TEMP.TXT";
-  TJGdata jg;
+  ExchangeWriter jg;
   EXPECT_TRUE(jg.SaveTempFile(fn));
   EXPECT_EQ(test::ReadFileBytes(fn), "hq\r\n");
   jg.MojiCode = true;
@@ -26,7 +26,7 @@ TEST(WriterSave, EmptyOutputIsHq) {
 TEST(WriterSave, Cp932WithQuestionMarksOrUtf8WithMark) {
   test::TempDir dir;
   const fs::path fn = dir.path() / "JWC_TEMP.TXT";
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.SendMem(u"壁 \uD55C");  // a Hangul syllable has no place in CP932
   jg.SendMem(u"x");
   EXPECT_TRUE(jg.SaveTempFile(fn));
@@ -39,7 +39,7 @@ TEST(WriterSave, Cp932WithQuestionMarksOrUtf8WithMark) {
 
 TEST(WriterSave, FailureLeavesNothingBehind) {
   test::TempDir dir;
-  TJGdata jg;
+  ExchangeWriter jg;
   jg.SendMem(u"0 0 1 0");
   EXPECT_FALSE(jg.SaveTempFile(fs::path()));
   // The target's folder does not exist.

@@ -13,7 +13,7 @@ using test::Feed;
 using test::Out;
 
 TEST(WriterWhole, LineWithAttributesAndOverrides) {
-  TJGdata jg;
+  ExchangeWriter jg;
   Feed(jg, {"lg2", "ly3", "lc4", "lt5", "lw6", "z2", "0 0 1 0"});
   jg.S_Init();
   jg.S_EntLine(0, -1, -1, -1, -1, -1);
@@ -28,7 +28,7 @@ TEST(WriterWhole, LineWithAttributesAndOverrides) {
 }
 
 TEST(WriterWhole, PointsTextsAndSolidColours) {
-  TJGdata jg;
+  ExchangeWriter jg;
   Feed(jg, {"pn6", "pt 1 2", "cn0 2 3 0.5 7", "cc4", "cn\"$A B", "cz 0 0 1 0 \"2400",
             "lc10 255", "sl 0 0 5 0 5 5", "lc3", "sl 0 0 5 0 5 5"});
   jg.S_Init();
@@ -51,7 +51,7 @@ TEST(WriterWhole, PointsTextsAndSolidColours) {
 // The bits of a dimension and of its line go before "msg", where the
 // reader gives them to the dimension line.
 TEST(WriterWhole, DimensionAttributes) {
-  TJGdata jg;
+  ExchangeWriter jg;
   Feed(jg, {"lc5", "msg", "z1", "0 0 3 4", "z2", "cs 1 2 1 0 \"x y"});
   ASSERT_EQ(jg.EntDimN, 1);
   jg.S_Init();
@@ -61,7 +61,7 @@ TEST(WriterWhole, DimensionAttributes) {
 }
 
 TEST(WriterWhole, AllInFileOrderWithOpenPolylines) {
-  TJGdata jg;
+  ExchangeWriter jg;
   Feed(jg, {"bz", "lg1", "ly2", "pl", "0 0 1 0", "1 0 1 1", "#", "ci 0 0 1", "pl", "z1",
             "2 2 3 3", "#", "BL 0 0 \"block", "lg0", "lc3", "5 5 6 6"});
   ASSERT_EQ(jg.CurLGrp, 1);
@@ -75,7 +75,7 @@ TEST(WriterWhole, AllInFileOrderWithOpenPolylines) {
 // S_EntAllp writes the polylines last, in increasing number, with their
 // attribute lines before "pl" so the reader keeps them together.
 TEST(WriterWhole, AllWithPolylinesLast) {
-  TJGdata jg;
+  ExchangeWriter jg;
   Feed(jg, {"lc2", "pl", "0 0 1 0", "1 0 1 1", "#", "lc3", "ci 0 0 1", "lc2", "pl", "2 2 3 3",
             "#", "lc4", "5 5 6 6"});
   jg.S_Init();
@@ -88,7 +88,7 @@ TEST(WriterWhole, AllWithPolylinesLast) {
 // A polyline whose segments differ in attributes cannot stay one polyline
 // (the attribute line ends it for the reader): the rest starts a new one.
 TEST(WriterWhole, PolylineSplitWhereAttributesChange) {
-  TJGdata jg;
+  ExchangeWriter jg;
   Feed(jg, {"pl", "0 0 1 0", "1 0 1 1", "1 1 2 2", "#"});
   jg.EntLine[1].att.Col = 5;
   jg.S_Init();
@@ -101,7 +101,7 @@ TEST(WriterWhole, PolylineSplitWhereAttributesChange) {
 // (0, 100, 200) keep everything.
 TEST(WriterWhole, EscCheckNeverFiresHere) {
   EXPECT_FALSE(EscapePressed());
-  TJGdata jg;
+  ExchangeWriter jg;
   for (int k = 0; k < 250; ++k) {
     jg.ReadTempLine(u"pl");
     jg.ReadTempLine(IntToText(k) + u" 0 " + IntToText(k) + u" 1");

@@ -6,17 +6,17 @@
 
 namespace vilk::test {
 
-std::vector<std::string> Out(const TJGdata& jg) {
+std::vector<std::string> Out(const ExchangeWriter& jg) {
   std::vector<std::string> out;
   for (const Text& s : jg.t_Mem) out.push_back(ToUtf8(s));
   return out;
 }
 
-void Feed(TJGdata& jg, std::initializer_list<std::string_view> lines) {
+void Feed(ExchangeWriter& jg, std::initializer_list<std::string_view> lines) {
   for (const std::string_view line : lines) jg.ReadTempLine(FromUtf8(line));
 }
 
-void ReadBack(const TJGdata& jg, TJGdata& back) {
+void ReadBack(const ExchangeWriter& jg, ExchangeWriter& back) {
   back.Mojisyu = jg.Mojisyu;
   for (const Text& s : jg.t_Mem) back.ReadTempLine(s);
 }
@@ -79,7 +79,7 @@ void SolidColour(View& v, const TJwwEntAttr& a, int32_t colour) {
 
 }  // namespace
 
-std::vector<std::string> EntityViews(const TJGdata& jg, bool full) {
+std::vector<std::string> EntityViews(const ExchangeWriter& jg, bool full) {
   std::vector<std::string> out;
   std::map<int32_t, int32_t> crv;  // CrvNo -> number by first appearance
   for (const TJwwEntNo& k : jg.EntNo) {

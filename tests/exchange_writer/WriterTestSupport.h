@@ -6,19 +6,19 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/JwwGaibu.h"
+#include "exchange/Writer.h"
 
 namespace vilk::test {
 
 // t_Mem as UTF-8 texts.
-std::vector<std::string> Out(const TJGdata& jg);
+std::vector<std::string> Out(const ExchangeWriter& jg);
 
 // Lines written in UTF-8, applied as the file reader would.
-void Feed(TJGdata& jg, std::initializer_list<std::string_view> lines);
+void Feed(ExchangeWriter& jg, std::initializer_list<std::string_view> lines);
 
 // A fresh data set that has read the output lines of `jg` (no file). The
 // host reads with its own text-kind table, so `jg`'s is copied first.
-void ReadBack(const TJGdata& jg, TJGdata& back);
+void ReadBack(const ExchangeWriter& jg, ExchangeWriter& back);
 
 // One line per entity, in EntNo order, blocks left out. Reals are printed
 // by RealToText, so two values print alike exactly when they survive the
@@ -34,6 +34,6 @@ void ReadBack(const TJGdata& jg, TJGdata& back);
 // Line CrvNo is renumbered 1, 2, ... by first appearance. full = true adds
 // every attribute of every record (IPNo, Ltp, Wid, the dimension's line and
 // text attributes).
-std::vector<std::string> EntityViews(const TJGdata& jg, bool full);
+std::vector<std::string> EntityViews(const ExchangeWriter& jg, bool full);
 
 }  // namespace vilk::test

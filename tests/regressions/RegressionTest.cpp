@@ -31,6 +31,7 @@ TEST(Regression, EveryExchangeFixtureKeepsEveryProperty) {
     SCOPED_TRACE(f.filename().string());
     const std::string bytes = ReadFileBytes(f);
     TempDir dir;
+    EXPECT_EQ(fuzz::CheckExchangeInput(bytes), "");
     EXPECT_EQ(fuzz::CheckPipelineInput(bytes, dir.path()), "");
     EXPECT_EQ(fuzz::CheckCarriedCreated(bytes, dir.path()), "");
   }
