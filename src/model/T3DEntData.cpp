@@ -7,11 +7,15 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/Platform.h"
+
 namespace vilk {
 
 namespace {
 
 constexpr int32_t kGrowStep = 1000;
+// Arrays from this size on are worth the large-page hint.
+constexpr size_t kLargeArray = size_t{8} << 20;
 
 // Makes v long enough to hold `count` elements. It grows to the smallest
 // multiple of kGrowStep not below count, which is exactly the step rule
@@ -31,7 +35,18 @@ bool Room(std::vector<T>& v, int32_t count, int32_t limit) {
   try {
     if (length > v.capacity()) {
       const size_t most = (static_cast<size_t>(std::max(limit, count)) + step - 1) / step * step;
-      v.reserve(std::max(length, std::min(2 * v.capacity(), most)));
+      const size_t capacity = std::max(length, std::min(2 * v.capacity(), most));
+      if (capacity * sizeof(T) < kLargeArray) {
+        v.reserve(capacity);
+      } else {
+        // A fresh block, hinted before anything touches it, so that even
+        // the copied part lies on large pages: far fewer page faults.
+        std::vector<T> grown;
+        grown.reserve(capacity);
+        platform::AdviseLargePages(grown.data(), capacity * sizeof(T));
+        grown.assign(v.begin(), v.end());
+        v.swap(grown);
+      }
     }
     v.resize(length);
   } catch (const std::bad_alloc&) {

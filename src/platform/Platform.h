@@ -38,6 +38,12 @@ std::filesystem::path PathFromUtf8(std::string_view name);
 // a person only, such as a progress line.
 bool IsTerminal(std::FILE* f);
 
+// A hint that the memory [data, data + size) of a large, freshly grown
+// array is best backed by large pages: filling a model of millions of items
+// then takes far fewer page faults. Only a hint; nothing where the system
+// has no such pages.
+void AdviseLargePages(void* data, size_t size);
+
 // Absolute path of the running executable (empty when it cannot be found).
 std::filesystem::path ExecutablePath();
 

@@ -1,5 +1,6 @@
 // POSIX services: CP932 through glibc's iconv, /proc for the executable.
 #include <iconv.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <bit>
@@ -154,6 +155,18 @@ std::vector<std::string> Utf8Arguments(int argc, const char* const* argv) {
 
 std::filesystem::path PathFromUtf8(std::string_view name) {
   return std::filesystem::path(std::string(name));
+}
+
+void AdviseLargePages(void* data, size_t size) {
+#ifdef MADV_HUGEPAGE
+  // madvise wants whole pages: the part of the range they cover.
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = (reinterpret_cast<uintptr_t>(data) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<uintptr_t>(data) + size) / page * page;
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)data, (void)size;
+#endif
 }
 
 bool IsTerminal(std::FILE* f) { return f != nullptr && ::isatty(::fileno(f)) == 1; }

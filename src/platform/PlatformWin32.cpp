@@ -199,6 +199,9 @@ std::filesystem::path PathFromUtf8(std::string_view name) {
   return std::filesystem::path(std::move(wide));
 }
 
+// Large pages need a privilege that ordinary users lack: no hint here.
+void AdviseLargePages(void*, size_t) {}
+
 bool IsTerminal(std::FILE* f) { return f != nullptr && _isatty(_fileno(f)) != 0; }
 
 std::filesystem::path ExecutablePath() {
