@@ -116,14 +116,13 @@ DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals
 DaeSaveResult SaveCompactDaeFile(const T3DEntData& model, double scl, TextView decimals,
                                  const LayerNames& names, const std::filesystem::path& path,
                                  const LocalClock& clock) {
+  // Streamed like the default document.
   return SaveDocument(model, path, [&](const DaeSink& sink, std::string& error) {
     const auto [created, now] = DocumentTimes(path, clock);
-    std::string doc;
-    if (BuildCompactDaeDocument(model, scl * 0.001, DecimalsFromText(decimals), names, created,
-                                now, doc))
-      return sink(doc);
-    error = NotFinite(scl);
-    return false;
+    const DaeWriteStatus status = WriteCompactDaeDocument(
+        model, scl * 0.001, DecimalsFromText(decimals), names, created, now, sink);
+    if (status == DaeWriteStatus::kNotFinite) error = NotFinite(scl);
+    return status == DaeWriteStatus::kDone;
   });
 }
 

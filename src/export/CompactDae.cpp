@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <span>
 #include <vector>
@@ -21,6 +22,7 @@ namespace {
 constexpr std::string_view kEol = "\r\n";
 constexpr uint32_t kNotInChunk = UINT32_MAX;
 constexpr size_t kTagSpace = 16;
+constexpr size_t kPieceBytes = size_t{1} << 20;
 
 using Float3 = std::array<float, 3>;
 
@@ -48,11 +50,14 @@ size_t Digits(uint64_t v) {
 // welded vertices and normals, and the chunk being filled.
 class GroupWriter {
  public:
-  GroupWriter(const T3DEntData& m, double q, int32_t n, size_t max_text)
-      : m_(m), q_(q), n_(n), max_(max_text) {}
+  // `drain` is called after every geometry; false (the bytes could not be
+  // handed on) stops the writing.
+  GroupWriter(const T3DEntData& m, double q, int32_t n, size_t max_text,
+              std::function<bool()> drain)
+      : m_(m), q_(q), n_(n), max_(max_text), drain_(std::move(drain)) {}
 
   // Writes the geometries of `g` to `out` and returns their ids; false when
-  // a coordinate is not finite.
+  // a coordinate is not finite or the drain failed.
   bool Write(const LayerGroups& t, const LayerColourGroup& g, std::string& out,
              std::vector<std::string>& ids) {
     base_id_ = "L" + Hex2(g.layer) + ColourName(g.colour).substr(5);
@@ -72,8 +77,7 @@ class GroupWriter {
       const uint32_t v[2] = {corner_[c], corner_[c + 1]};
       if (!Add(v, 2, kNotInChunk)) return false;
     }
-    Flush();
-    return true;
+    return Flush();
   }
 
  private:
@@ -172,7 +176,7 @@ class GroupWriter {
                       nrm_text_.size() + nrm_scratch_.size() > room ||
                       idx.size() + index_bound > room;
     if (full && !pos_used_.empty()) {
-      Flush();
+      if (!Flush()) return false;
       StartChunk();
       if (!Measure(v, count, normal, pos_scratch_, nrm_scratch_)) return false;
     }
@@ -203,8 +207,9 @@ class GroupWriter {
     return true;
   }
 
-  void Flush() {
-    if (pos_used_.empty()) return;
+  // Writes the chunk as one geometry and drains; false when that failed.
+  bool Flush() {
+    if (pos_used_.empty()) return true;
     ++chunk_;
     const std::string id = chunk_ == 1 ? base_id_ : base_id_ + "-" + std::to_string(chunk_);
     ids_->push_back(id);
@@ -239,6 +244,7 @@ class GroupWriter {
     }
     Line(o, 4, "</mesh>");
     Line(o, 2, "</geometry>");
+    return drain_();
   }
 
   void Source(const std::string& id, size_t count, const std::string& text) {
@@ -262,6 +268,7 @@ class GroupWriter {
   double q_;
   int32_t n_;
   size_t max_;
+  std::function<bool()> drain_;
 
   std::string base_id_, material_;
   std::string* out_ = nullptr;
@@ -358,19 +365,33 @@ void Scene(std::string& out, const std::vector<LayerNode>& nodes, const LayerNam
 
 }  // namespace
 
-bool BuildCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
-                             const LayerNames& names, std::string_view created,
-                             std::string_view modified, std::string& out, size_t max_text) {
+DaeWriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
+                                      const LayerNames& names, std::string_view created,
+                                      std::string_view modified, const DaeSink& sink,
+                                      size_t max_text) {
   const LayerGroups t = GroupByLayerAndColour(model);
+  std::string out;
+  bool sunk = true;
+  // Handed on a megabyte or more at a time, so the document is never whole
+  // in memory.
+  const auto drain = [&](bool all) {
+    if (sunk && (all || out.size() >= kPieceBytes)) {
+      sunk = sink(out);
+      out.clear();
+    }
+    return sunk;
+  };
   AppendDaeHead(out, created, modified);
   Effects(out, t);
   Line(out, 0, "<library_geometries>");
   std::vector<LayerNode> nodes;
-  GroupWriter writer(model, q, std::clamp(decimals, int32_t{0}, int32_t{12}), max_text);
+  GroupWriter writer(model, q, std::clamp(decimals, int32_t{0}, int32_t{12}), max_text,
+                     [&] { return drain(false); });
   for (const LayerColourGroup& g : t.groups) {
     if (nodes.empty() || nodes.back().layer != g.layer) nodes.push_back({g.layer, {}});
     std::vector<std::string> ids;
-    if (!writer.Write(t, g, out, ids)) return false;
+    if (!writer.Write(t, g, out, ids))
+      return sunk ? DaeWriteStatus::kNotFinite : DaeWriteStatus::kSinkFailed;
     for (std::string& id : ids)
       nodes.back().geometries.emplace_back(std::move(id), ColourName(g.colour));
   }
@@ -385,7 +406,18 @@ bool BuildCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals
       for (const char* suffix : {"", "-Pos", "-Pos-array", "-Nrm", "-Nrm-array", "-Vtx"})
         ids.insert(g.first + suffix);
   Scene(out, nodes, names, ids);
-  return true;
+  return drain(true) ? DaeWriteStatus::kDone : DaeWriteStatus::kSinkFailed;
+}
+
+bool BuildCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
+                             const LayerNames& names, std::string_view created,
+                             std::string_view modified, std::string& out, size_t max_text) {
+  const DaeSink append = [&out](std::string_view bytes) {
+    out += bytes;
+    return true;
+  };
+  return WriteCompactDaeDocument(model, q, decimals, names, created, modified, append,
+                                 max_text) == DaeWriteStatus::kDone;
 }
 
 }  // namespace vilk

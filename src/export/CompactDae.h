@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/DaeDocument.h"
 #include "export/LayerGroups.h"
 #include "model/T3DEntData.h"
 
@@ -15,7 +16,8 @@ namespace vilk {
 // option; stay well below.
 inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
 
-// Appends the compact document of `model` to `out`. Head, times, Z up and
+// Writes the compact document of `model` to `sink`, a megabyte or more at a
+// time (a refused piece stops the writing: kSinkFailed). Head, times, Z up and
 // the coordinates (x * q with `decimals` decimals, 0..12) are those of the
 // default document (BuildDaeDocument); lines end with CR LF. Then:
 // - one effect and one material per colour, both named ColourName (the
@@ -33,8 +35,15 @@ inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
 // - no text node longer than `max_text` bytes: a geometry that would pass
 //   it is split into several ("L<hh>-<RRGGBB>-2" ...), all instanced by the
 //   layer's node.
-// Returns false when a value is not finite: `out` then holds a partial
-// document that must not be written.
+// kNotFinite when a value is not finite: what was written is a partial
+// document that must not be kept.
+DaeWriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
+                                      const LayerNames& names, std::string_view created,
+                                      std::string_view modified, const DaeSink& sink,
+                                      size_t max_text = kMaxDaeTextBytes);
+
+// The same document appended to `out` in memory (tests); false when a value
+// is not finite.
 bool BuildCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
                              const LayerNames& names, std::string_view created,
                              std::string_view modified, std::string& out,

@@ -152,6 +152,34 @@ TEST(CompactDae, SplitsGeometriesSoNoTextNodePassesTheLimit) {
   EXPECT_NE(doc.find("<instance_geometry url=\"#L00-0000FF-2\">"), std::string::npos);
 }
 
+TEST(CompactDae, StreamsInPiecesAndStopsAtARefusedOne) {
+  T3DEntData m;
+  // About 3 MB of positions in splits of 1 MB.
+  for (int i = 0; i < 40000; ++i) m.AddLine(0, 0, 255, i, 0, 0, i, 1000, 0);
+  std::string whole;
+  ASSERT_TRUE(BuildCompactDaeDocument(m, 0.1, 3, {}, "c", "m", whole, 1'000'000));
+  std::string streamed;
+  int pieces = 0;
+  const auto status = WriteCompactDaeDocument(
+      m, 0.1, 3, {}, "c", "m",
+      [&](std::string_view bytes) {
+        ++pieces;
+        streamed += bytes;
+        return true;
+      },
+      1'000'000);
+  EXPECT_EQ(status, DaeWriteStatus::kDone);
+  EXPECT_EQ(streamed, whole);
+  EXPECT_GT(pieces, 1);
+
+  pieces = 0;
+  EXPECT_EQ(
+      WriteCompactDaeDocument(
+          m, 0.1, 3, {}, "c", "m", [&](std::string_view) { return ++pieces, false; }, 1'000'000),
+      DaeWriteStatus::kSinkFailed);
+  EXPECT_EQ(pieces, 1);
+}
+
 TEST(CompactDae, NodeIdsNeverRepeatOtherIds) {
   T3DEntData m;
   Names n;
