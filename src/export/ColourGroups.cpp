@@ -42,6 +42,7 @@ ColourTable GroupByColour(const T3DEntData& model) {
       g.vertices += 3;
       g.triangles += 1;
     } else {
+      static_assert(std::is_same_v<Item, T3DFace4>, "a new item kind needs its counts here");
       ++g.faces;
       g.vertices += 4;
       g.triangles += 2;
