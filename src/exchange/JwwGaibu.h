@@ -298,10 +298,10 @@ class TJGdata {
   // the current attributes) and returns it.
   template <class T>
   T& AppendEnt(int32_t kind, std::vector<T>& list, int32_t& count);
-
- private:
   // The capacity a full list of `size` entries grows to, whole blocks of 1000.
   size_t GrownCapacity(size_t size) const;
+
+ private:
   // Called after an entity with a keyword: the one-entity state ends.
   void EndEntity();
   // The line rules, on the fields of one line: TLineFields for decoded

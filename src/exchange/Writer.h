@@ -21,6 +21,7 @@ class ExchangeWriter : public TJGdata {
   // added.
 
   // ---- output lines and file ----
+  // Appends s as it is: the operations below keep their lines whole.
   void SendMem(TextView s);
   // Discards all output lines (t_Mem), nothing else.
   void StopJwwGaibu();
@@ -48,7 +49,8 @@ class ExchangeWriter : public TJGdata {
   void S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode);
   void S_Mbs(int32_t mbs);  // "cc"+mbs; outside 0..8 gives 0
   // c, n, a double quote, "$", the name: the quote makes the reader keep the
-  // rest of the line, spaces included. Empty or "<>" means CurFont.
+  // rest of the line, spaces included. Empty or "<>" means CurFont. Control
+  // characters are left out and "file=" is written "file =" (FontName).
   void S_Font(TextView fnt);
   void S_PCol(int32_t col, int32_t mode);  // "pn"+col
   // "lc10 "+col (packed colour; outside 0..16777215 gives 0); also written
@@ -63,7 +65,9 @@ class ExchangeWriter : public TJGdata {
   void S_Attr(int32_t att);
   void S_Attr(int32_t z1, int32_t z2, int32_t z3, int32_t z4, int32_t z5);
   void S_AttrB(bool z1, bool z2, bool z3, bool z4, bool z5);
-  void S_Comment(TextView s);  // "h#"+s, always
+  // "h#"+s, always; s as CommentLine (WriterRules.h) gives it: without control
+  // characters, and never a line the reader would take as data.
+  void S_Comment(TextView s);
   void S_Area();               // "hn AreaX1 AreaY1 AreaX2 AreaY2", always
 
   // ---- entity lines (nothing for degenerate geometry) ----
@@ -80,7 +84,8 @@ class ExchangeWriter : public TJGdata {
   void S_Circle(double x, double y, double r);
   void S_Arc(double x, double y, double r, double sa, double ea, double h, double ka);
   // Keyword by no: 1 "cv" ... 9 "c2", any other "ch". Skipped for a zero
-  // direction vector or a text that is blank after StripSpaces.
+  // direction vector or a text that is blank after StripSpaces. Texts here
+  // and in S_Dim lose their control characters, which would break the line.
   void S_Text(int32_t no, double x1, double y1, double x2, double y2, TextView m);
   // "msg", the line, "cs ..." with the text; a blank text writes the line's
   // length rounded to a multiple of 1e-10.
@@ -118,8 +123,10 @@ class ExchangeWriter : public TJGdata {
   void S_EntTen(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int32_t wid);
   void S_EntMark(int32_t i, int32_t lgrp, int32_t lay, int32_t pcol, int32_t wid);
   void S_EntText(int32_t i, int32_t lgrp, int32_t lay, int32_t tcol, int32_t tbase);
-  // One set of attributes for the dimension (its own); its bits and its
-  // line's go before "msg", where the reader gives them to the line.
+  // One set of attributes for the dimension (its own). Its line's bits go
+  // before "msg", its own bits between the line and the text: read back,
+  // each record has its own (the text gets the dimension's, as the reader
+  // gives it).
   void S_EntDim(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid,
                 int32_t tcol, int32_t tbase);
   void S_EntSolid2(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol, int32_t wid);
@@ -133,12 +140,14 @@ class ExchangeWriter : public TJGdata {
   // "bz" when Zusun, then every entity in EntNo order (blocks are not
   // written), then S_LGrp(CurLGrp), S_Lay(CurLay). When EscapePressed (at
   // EntNo positions 0, 100, 200 ...), all output is discarded and the walk
-  // stops; EscapePressed reads no key yet, so today the walk always ends.
+  // stops; the closing layer lines still follow. (Esc is read on Windows
+  // only: on POSIX EscapePressed is always false.)
   void S_EntAll(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid, int32_t tcol,
                 int32_t tbase, int32_t scol);
   // As S_EntAll, but lines of a polyline are held back and written after
   // the walk, polyline by polyline in increasing CrvNo (Esc checked before
-  // each), each as one "pl" ... "#" with its segments in EntNo order.
+  // each, the output discarded and the rest left out when it is down), each
+  // as one "pl" ... "#" with its segments in EntNo order.
   void S_EntAllp(int32_t lgrp, int32_t lay, int32_t col, int32_t ltp, int32_t wid, int32_t tcol,
                  int32_t tbase, int32_t scol);
 
@@ -206,6 +215,12 @@ class ExchangeWriter : public TJGdata {
                 double da, double ri);
   void A_SolidG(const TJwwEntAttr& at, double x, double y, double r, double h, double ka, double sa,
                 double da, double ri);
+ private:
+  // S_Dim with "z" lines for ownBits between the line and "cs": there the
+  // reader gives them to the dimension (and its text), while bits before
+  // "msg" go to the dimension's line.
+  void DimLines(int32_t ownBits, double lx1, double ly1, double lx2, double ly2, double tx1,
+                double ty1, double tx2, double ty2, TextView m);
 };
 
 }  // namespace vilk

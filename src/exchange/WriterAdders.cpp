@@ -40,7 +40,7 @@ void FillText(const TJGdata& jg, TJwwEntText& t, int32_t no, double x1, double y
   t.x2 = x2;
   t.y2 = y2;
   t.fo = jg.w_Font;
-  t.st = Text(m);
+  t.st = writer::LineText(m);
 }
 
 // The attribute form: runs the plain adder and, when it added an entity
@@ -86,7 +86,7 @@ void ExchangeWriter::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t
 void ExchangeWriter::A_Mbs(int32_t mbs) { w_Mbs = writer::InRangeOr(mbs, 0, 8, 0); }
 
 void ExchangeWriter::A_Font(TextView fnt) {
-  w_Font = fnt.empty() || fnt == u"<>" ? CurFont : Text(fnt);
+  w_Font = writer::FontName(*this, fnt);
 }
 
 void ExchangeWriter::A_PCol(int32_t col, int32_t mode) {

@@ -90,7 +90,7 @@ void ExchangeWriter::S_Mbs(int32_t mbs) {
 }
 
 void ExchangeWriter::S_Font(TextView fnt) {
-  const Text name(fnt.empty() || fnt == u"<>" ? TextView(CurFont) : fnt);
+  const Text name = writer::FontName(*this, fnt);
   if (!Due(w_FlgFont, name != w_Font)) return;
   SendMem(u"cn\"$" + name);
   w_Font = name;
@@ -132,7 +132,7 @@ void ExchangeWriter::S_AttrB(bool z1, bool z2, bool z3, bool z4, bool z5) {
   S_Attr((z1 ? 1 : 0) | (z2 ? 2 : 0) | (z3 ? 4 : 0) | (z4 ? 8 : 0) | (z5 ? 16 : 0));
 }
 
-void ExchangeWriter::S_Comment(TextView s) { SendMem(u"h#" + Text(s)); }
+void ExchangeWriter::S_Comment(TextView s) { SendMem(writer::CommentLine(s)); }
 
 void ExchangeWriter::S_Area() {
   SendMem(u"hn " + RealToText(AreaX1) + u' ' + RealToText(AreaY1) + u' ' + RealToText(AreaX2) +

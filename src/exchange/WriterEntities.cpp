@@ -32,7 +32,7 @@ TextView TextKeyword(int32_t no) {
 // Keyword, the four numbers, then a space and a double quote: the reader
 // takes the rest of the line, spaces included, as the text.
 Text TextLine(TextView keyword, double x1, double y1, double x2, double y2, TextView m) {
-  return Numbers(keyword, {x1, y1, x2, y2}) + u" \"" + Text(m);
+  return Numbers(keyword, {x1, y1, x2, y2}) + u" \"" + writer::LineText(m);
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void ExchangeWriter::S_PLineStart() { SendMem(u"pl"); }
 void ExchangeWriter::S_PLineEnd() { SendMem(u"#"); }
 
 void ExchangeWriter::S_PLineSet(double px1, double py1, double px2, double py2) {
-  if (t_PLine.size() == t_PLine.capacity()) t_PLine.reserve(t_PLine.capacity() + 1000);
+  if (t_PLine.size() == t_PLine.capacity()) t_PLine.reserve(GrownCapacity(t_PLine.size()));
   t_PLine.push_back(TJwwPLine{px1, py1, px2, py2});
   t_PLineN = static_cast<int32_t>(t_PLine.size());
 }
@@ -92,10 +92,16 @@ void ExchangeWriter::S_Text(int32_t no, double x1, double y1, double x2, double 
 
 void ExchangeWriter::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
                     double tx2, double ty2, TextView m) {
+  DimLines(0, lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);
+}
+
+void ExchangeWriter::DimLines(int32_t ownBits, double lx1, double ly1, double lx2, double ly2,
+                              double tx1, double ty1, double tx2, double ty2, TextView m) {
   if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2})) return;
   if (Coincide(lx1, ly1, lx2, ly2) || (IsZero(tx2) && IsZero(ty2))) return;
   SendMem(u"msg");
   SendMem(Numbers(u"", {lx1, ly1, lx2, ly2}));
+  S_Attr(ownBits);
   SendMem(TextLine(u"cs", tx1, ty1, tx2, ty2, writer::DimText(lx1, ly1, lx2, ly2, m)));
 }
 

@@ -11,8 +11,9 @@
 namespace vilk {
 
 void ExchangeWriter::SendMem(TextView s) {
-  // Room in blocks of 1000 lines, as for the entity lists.
-  if (t_Mem.size() == t_Mem.capacity()) t_Mem.reserve(t_Mem.capacity() + 1000);
+  // Geometric growth, as for the entity lists: a fixed step would move every
+  // line again and again, and writing a large drawing would be quadratic.
+  if (t_Mem.size() == t_Mem.capacity()) t_Mem.reserve(GrownCapacity(t_Mem.size()));
   t_Mem.emplace_back(s);
   t_MemN = static_cast<int32_t>(t_Mem.size());
 }

@@ -2,6 +2,7 @@
 // operations and the adders.
 #include "exchange/WriterRules.h"
 
+#include "exchange/LineFields.h"
 #include "util/MyFunc.h"
 
 namespace vilk::writer {
@@ -13,6 +14,32 @@ bool TextDegenerate(double x2, double y2, TextView m) {
 Text DimText(double lx1, double ly1, double lx2, double ly2, TextView m) {
   if (!StripSpaces(m).empty()) return Text(m);
   return RealToText(RoundDecimal(10, 2, Distance2D(lx1, ly1, lx2, ly2)));
+}
+
+Text LineText(TextView s) {
+  Text out;
+  out.reserve(s.size());
+  for (const char16_t c : s) {
+    if (c >= u' ') out += c;
+  }
+  return out;
+}
+
+Text FontName(const TJGdata& jg, TextView fnt) {
+  Text name = LineText(fnt.empty() || fnt == u"<>" ? TextView(jg.CurFont) : fnt);
+  for (size_t at = name.find(u"file="); at != Text::npos; at = name.find(u"file=", at + 6)) {
+    name.insert(at + 4, 1, u' ');
+  }
+  return name;
+}
+
+Text CommentLine(TextView s) {
+  const Text text = LineText(s);
+  TLineFields fields;
+  fields.Split(u"h#" + text);
+  const int32_t n = fields.Count();
+  const bool data = n == 4 || (n == 1 && FindText(u"file=", fields[0]) >= 0);
+  return (data ? u"h# \"" : u"h#") + text;
 }
 
 bool CircSolidCodeOk(int32_t cod) { return cod == 0 || cod == 5 || cod == 100 || cod == -1; }

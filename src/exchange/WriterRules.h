@@ -53,6 +53,23 @@ inline int32_t Width(int32_t wid, int32_t curWid) {
 inline int32_t MarkCode(int32_t cod) { return InRangeOr(cod, -7, 11, -3); }
 inline double MarkSize(double bai) { return IsZero(bai) ? 1.0 : bai; }
 
+// A text as the writer puts it on a line: without control characters (below
+// U+0020). A CR or LF would end the line and start another, which the reader
+// would take as a line of its own; the others the reader drops anyway.
+Text LineText(TextView s);
+
+// A font name as S_Font writes it and A_Font stores it: an empty name or
+// "<>" means CurFont; then LineText, and "file=" becomes "file =", since the
+// reader takes any one-field line holding "file=" as the drawing's file name
+// (and the font line is one field).
+Text FontName(const TJGdata& jg, TextView fnt);
+
+// The comment line S_Comment writes: "h#" and the text (LineText). Where the
+// reader would take that as data (four fields: a straight line; one field
+// holding "file=": the file name), "h# " and a double quote go before the
+// text instead, which makes the line two fields that no rule takes.
+Text CommentLine(TextView s);
+
 // A text direction of (0, 0) or a text that is blank after StripSpaces.
 bool TextDegenerate(double x2, double y2, TextView m);
 

@@ -167,12 +167,13 @@ void ExchangeWriter::S_EntDim(int32_t i, int32_t lgrp, int32_t lay, int32_t col,
   if (e == nullptr) return;
   WriteLineAttrs(*this, e->att, lgrp, lay, col, ltp, wid);
   WriteTextAttrs(*this, e->txt, tcol, tbase);
-  // Bits can only stand before "msg", where the reader gives them to the
-  // dimension line; those of the line itself must not be lost either.
-  S_Attr(e->att.Attr | e->lin.att.Attr | e->txt.att.Attr);
+  // The line's bits before "msg", the dimension's after the line: the
+  // reader gives each to its record. The text can have no bits of its own
+  // (the reader gives it the dimension's).
+  S_Attr(e->lin.att.Attr);
   const TJwwEntLine& l = e->lin;
   const TJwwEntText& t = e->txt;
-  S_Dim(l.x1, l.y1, l.x2, l.y2, t.x1, t.y1, t.x2, t.y2, t.st);
+  DimLines(e->att.Attr, l.x1, l.y1, l.x2, l.y2, t.x1, t.y1, t.x2, t.y2, t.st);
 }
 
 void ExchangeWriter::S_EntSolid2(int32_t i, int32_t lgrp, int32_t lay, int32_t col, int32_t scol,

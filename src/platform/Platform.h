@@ -44,6 +44,11 @@ bool IsTerminal(std::FILE* f);
 // has no such pages.
 void AdviseLargePages(void* data, size_t size);
 
+// Whether the Esc key is down at this moment: the asynchronous key state,
+// no message queue involved. Windows reads it; POSIX has no key state
+// without a window system, so false there.
+bool EscapeKeyDown();
+
 // Absolute path of the running executable (empty when it cannot be found).
 std::filesystem::path ExecutablePath();
 

@@ -60,6 +60,21 @@ bool AllAscii(std::string_view bytes) {
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Whether the CP932 bytes decode to exactly `ch`.
+bool DecodesTo(const char* bytes, size_t n, std::u16string_view ch) {
+  Converter& cd = Decoder();
+  if (!cd.ok()) return false;
+  char16_t units[4];
+  char* dst = reinterpret_cast<char*>(units);
+  size_t outLeft = sizeof units;
+  const char* in = bytes;
+  size_t inLeft = n;
+  cd.reset();
+  if (cd.run(in, inLeft, dst, outLeft) != 0 || inLeft != 0) return false;
+  const size_t got = (sizeof units - outLeft) / sizeof(char16_t);
+  return std::u16string_view(units, got) == ch;
+}
+
 }  // namespace
 
 std::u16string DecodeAnsi(std::string_view bytes) {
@@ -132,6 +147,12 @@ std::string EncodeAnsi(std::u16string_view text) {
       cd.reset();
       converted = cd.run(in, inLeft, dst, outLeft) == 0 && inLeft == 0;
     }
+    // glibc maps some characters CP932 has no code for to look-alikes (¢ to
+    // ￠, ¥ to a backslash): only a code that decodes back to the same
+    // character counts, as Windows writes without its best-fit mapping.
+    if (converted) {
+      converted = DecodesTo(buf, static_cast<size_t>(dst - buf), text.substr(i, units));
+    }
     if (converted) {
       out.append(buf, static_cast<size_t>(dst - buf));
     } else {
@@ -141,6 +162,8 @@ std::string EncodeAnsi(std::u16string_view text) {
   }
   return out;
 }
+
+bool EscapeKeyDown() { return false; }
 
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
   return std::fopen(path.c_str(), mode);

@@ -204,6 +204,12 @@ void AdviseLargePages(void*, size_t) {}
 
 bool IsTerminal(std::FILE* f) { return f != nullptr && _isatty(_fileno(f)) != 0; }
 
+bool EscapeKeyDown() {
+  // The high bit: the key is down now (the low bit only says it was pressed
+  // since an earlier call, possibly by another program).
+  return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+}
+
 std::filesystem::path ExecutablePath() {
   std::wstring buf(MAX_PATH, L'\0');
   for (;;) {

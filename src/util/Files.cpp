@@ -1,7 +1,10 @@
-// File existence and deletion that never throw: a bad name is just "no".
+// File existence and deletion that never throw (a bad name is just "no"),
+// and the Esc key.
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Platform.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -38,6 +41,19 @@ bool DeleteFileSafe(TextView name) {
   }
 }
 
-bool EscapePressed() { return false; }
+namespace {
+
+std::atomic<KeyStateFunction> gEscapeKeyState{nullptr};
+
+}  // namespace
+
+bool EscapePressed() {
+  const KeyStateFunction keyDown = gEscapeKeyState.load(std::memory_order_relaxed);
+  return keyDown != nullptr ? keyDown() : platform::EscapeKeyDown();
+}
+
+void SetEscapeKeyState(KeyStateFunction keyDown) {
+  gEscapeKeyState.store(keyDown, std::memory_order_relaxed);
+}
 
 }  // namespace vilk

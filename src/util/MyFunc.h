@@ -67,9 +67,14 @@ bool FileExistsText(TextView name);
 bool DeleteFileSafe(TextView name);
 // FileExistsText: an existing non-directory (links followed). DeleteFileSafe:
 // deletes a file (never a folder); false on any failure, never throws.
-// EscapePressed: no platform reads the keyboard here yet, so always false,
-// Windows included.
+// EscapePressed: whether Esc is held down now, as the key-state function
+// reads it: platform::EscapeKeyDown (the asynchronous key state on Windows,
+// always false on POSIX), unless SetEscapeKeyState has put another in its
+// place (tests, to press Esc on any platform; nullptr restores the
+// platform's).
 bool EscapePressed();
+using KeyStateFunction = bool (*)();
+void SetEscapeKeyState(KeyStateFunction keyDown);
 
 // ---- geometry (radians unless the name ends in Deg) ----
 void SwapReal(double& a, double& b);

@@ -164,5 +164,34 @@ TEST(WriterAttributes, FontAndTextWithSpacesReadBack) {
   EXPECT_EQ(ToUtf8(back.EntText[0].st), "  two  words ");
 }
 
+// Texts with line breaks or other control characters, comments and font
+// names the reader would take as data: every line stays one line of its
+// kind, and reading the output back adds only the texts written.
+TEST(WriterAttributes, TextsNeverBecomeOtherLines) {
+  ExchangeWriter jg;
+  jg.S_Init();
+  jg.S_Comment(u"note\nci 5 5 5");
+  jg.S_Comment(u"a b c d");
+  jg.S_Comment(u"file=x.jww");
+  jg.S_Comment(u"a\tb");
+  jg.S_Font(u"F\r\nfile=y");
+  jg.S_Text(0, 1, 2, 1, 0, u"first line\r\n0 0 100 100");
+  jg.S_Dim(0, 0, 3, 4, 1, 2, 1, 0, u"5\rci 1 1 1");
+  EXPECT_EQ(Out(jg), (Lines{"h# \"noteci 5 5 5", "h# \"a b c d", "h# \"file=x.jww", "h#ab",
+                            "cn\"$Ffile =y", "ch 1 2 1 0 \"first line0 0 100 100", "msg",
+                            "0 0 3 4", "cs 1 2 1 0 \"5ci 1 1 1"}));
+  ExchangeWriter back;
+  test::ReadBack(jg, back);
+  EXPECT_EQ(back.EntN, 2);
+  EXPECT_EQ(back.EntLineN, 0);
+  EXPECT_EQ(back.EntCircN, 0);
+  EXPECT_TRUE(back.ZumenFile.empty());
+  ASSERT_EQ(back.EntTextN, 1);
+  EXPECT_EQ(ToUtf8(back.EntText[0].fo), "Ffile =y");
+  EXPECT_EQ(ToUtf8(back.EntText[0].st), "first line0 0 100 100");
+  ASSERT_EQ(back.EntDimN, 1);
+  EXPECT_EQ(ToUtf8(back.EntDim[0].txt.st), "5ci 1 1 1");
+}
+
 }  // namespace
 }  // namespace vilk

@@ -129,9 +129,8 @@ void Expected(const ExchangeWriter& from, ExchangeWriter& to) {
       }
       case kEntDim: {
         TJwwEntDim e = from.EntDim[i];
-        e.att.Attr |= e.lin.att.Attr | e.txt.att.Attr;
-        e.lin.att.Attr = e.txt.att.Attr = 0;
         e.att = attr(e.att);
+        e.lin.att.Attr = w::AttrBits(e.lin.att.Attr);
         e.txt.st = w::DimText(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.st);
         ExpectText(from, e.txt);
         const bool zero = w::IsZero(e.txt.x2) && w::IsZero(e.txt.y2);

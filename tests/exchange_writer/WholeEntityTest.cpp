@@ -48,16 +48,25 @@ TEST(WriterWhole, PointsTextsAndSolidColours) {
                             "lc10 16711680", "sl 0 0 5 0 5 5"}));
 }
 
-// The bits of a dimension and of its line go before "msg", where the
-// reader gives them to the dimension line.
+// A dimension's line keeps its bits and the dimension its own: the line's
+// go before "msg", the dimension's between its line and its text, where the
+// reader gives them to each.
 TEST(WriterWhole, DimensionAttributes) {
   ExchangeWriter jg;
-  Feed(jg, {"lc5", "msg", "z1", "0 0 3 4", "z2", "cs 1 2 1 0 \"x y"});
+  Feed(jg, {"lc5", "msg", "z1", "z3", "0 0 3 4", "z2", "cs 1 2 1 0 \"x y"});
   ASSERT_EQ(jg.EntDimN, 1);
+  ASSERT_EQ(jg.EntDim[0].lin.att.Attr, 5);
+  ASSERT_EQ(jg.EntDim[0].att.Attr, 2);
   jg.S_Init();
   jg.S_EntDim(0, -1, -1, -1, -1, -1, -1, -1);
   EXPECT_EQ(Out(jg), (Lines{"lg0", "ly0", "lc5", "lt1", "cn1", "cc0", "cn\"$<ＭＳ ゴシック>", "z1",
-                            "z2", "msg", "0 0 3 4", "cs 1 2 1 0 \"x y"}));
+                            "z3", "msg", "0 0 3 4", "z2", "cs 1 2 1 0 \"x y"}));
+  ExchangeWriter back;
+  test::ReadBack(jg, back);
+  ASSERT_EQ(back.EntDimN, 1);
+  EXPECT_EQ(back.EntDim[0].lin.att.Attr, 5);
+  EXPECT_EQ(back.EntDim[0].att.Attr, 2);
+  EXPECT_EQ(back.EntDim[0].txt.att.Attr, 2);
 }
 
 TEST(WriterWhole, AllInFileOrderWithOpenPolylines) {
@@ -97,25 +106,70 @@ TEST(WriterWhole, PolylineSplitWhereAttributesChange) {
                             "lc1", "pl", "1 1 2 2", "#"}));
 }
 
-// Esc cannot be read on this platform: walks past the check positions
-// (0, 100, 200) keep everything.
-TEST(WriterWhole, EscCheckNeverFiresHere) {
-  EXPECT_FALSE(EscapePressed());
-  ExchangeWriter jg;
-  for (int k = 0; k < 250; ++k) {
-    jg.ReadTempLine(u"pl");
-    jg.ReadTempLine(IntToText(k) + u" 0 " + IntToText(k) + u" 1");
-    jg.ReadTempLine(u"#");
-    jg.ReadTempLine(u"ci 0 0 " + IntToText(k + 1));
+// Esc pressed through the key-state seam: the walks look at EntNo
+// positions 0, 100, 200 ... and S_EntAllp once more before each polyline;
+// when it is down all output so far is discarded, the walk stops, and only
+// the closing layer lines follow.
+class EscAt {
+ public:
+  // Esc is down at the call numbered `down` (1 first; 0 never).
+  explicit EscAt(int down) {
+    calls_ = 0;
+    down_ = down;
+    SetEscapeKeyState([] { return ++calls_ == down_; });
   }
+  ~EscAt() { SetEscapeKeyState(nullptr); }
+  EscAt(const EscAt&) = delete;
+  EscAt& operator=(const EscAt&) = delete;
+  static int calls() { return calls_; }
+
+ private:
+  static inline int calls_ = 0;
+  static inline int down_ = 0;
+};
+
+// 250 circles on layer group 2, each of one line, then three polylines;
+// the host's current layer group and layer are 5 and 3.
+void Drawing(ExchangeWriter& jg) {
+  Feed(jg, {"lg5", "ly3", "lg2", "ly1"});
+  for (int k = 0; k < 250; ++k) jg.ReadTempLine(u"ci 0 0 " + IntToText(k + 1));
+  for (int k = 0; k < 3; ++k) Feed(jg, {"pl", "0 0 1 1", "1 1 2 0", "#"});
   jg.S_Init();
-  jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
-  EXPECT_EQ(jg.t_MemN, 4 + 250 * 4 + 0);
-  EXPECT_EQ(ToUtf8(jg.t_Mem.back()), "ci 0 0 250");
-  jg.StopJwwGaibu();
-  jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-  EXPECT_EQ(jg.t_MemN, 250 * 4);
-  EXPECT_EQ(ToUtf8(jg.t_Mem[jg.t_Mem.size() - 2]), "249 0 249 1");
+}
+
+TEST(WriterWhole, EscStopsAWalkAndDiscardsItsOutput) {
+  const Lines closing = {"lg5", "ly3"};
+  struct Case {
+    const char* name;
+    bool polylinesLast;
+    int escAt;           // call of the key state that finds Esc down, 0 none
+    int calls;           // calls made
+    size_t lines;        // lines written (the closing two included)
+  };
+  // S_EntAll: checks at entries 0, 100, 200 (of 256). S_EntAllp: the same,
+  // then one before each of the three polylines.
+  const Case cases[] = {
+      {"all, no Esc", false, 0, 3, 4 + 250 + 3 * 4 + 2},
+      {"all, Esc at entry 0", false, 1, 1, 2},
+      {"all, Esc at entry 200", false, 3, 3, 2},
+      {"polylines last, no Esc", true, 0, 6, 4 + 250 + 3 * 4 + 2},
+      {"polylines last, Esc at entry 100", true, 2, 2, 2},
+      {"polylines last, Esc before the second polyline", true, 5, 5, 2},
+  };
+  for (const Case& c : cases) {
+    ExchangeWriter jg;
+    Drawing(jg);
+    const EscAt esc(c.escAt);
+    if (c.polylinesLast) {
+      jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    } else {
+      jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+    }
+    EXPECT_EQ(EscAt::calls(), c.calls) << c.name;
+    ASSERT_EQ(Out(jg).size(), c.lines) << c.name;
+    const Lines out = Out(jg);
+    EXPECT_EQ(Lines(out.end() - 2, out.end()), closing) << c.name;
+  }
 }
 
 }  // namespace

@@ -87,8 +87,7 @@ std::vector<std::string> EntityViews(const ExchangeWriter& jg, bool full) {
     View v;
     const TJwwEntAttr* a = jg.EntAttr(k.yn, k.no);
     if (a == nullptr || k.yn == kEntBlk) continue;
-    int32_t bits = a->Attr;
-    if (k.yn == kEntDim) bits |= jg.EntDim[i].lin.att.Attr | jg.EntDim[i].txt.att.Attr;
+    const int32_t bits = a->Attr;
     v.Name("kind" + std::to_string(k.yn));
     Layer(v, *a, bits);
     if (full) FullAttr(v, "att", *a);
@@ -127,7 +126,8 @@ std::vector<std::string> EntityViews(const ExchangeWriter& jg, bool full) {
       }
       case kEntDim: {
         const TJwwEntDim& e = jg.EntDim[i];
-        v.Int("c", a->Col).Int("lt", a->Ltp).Int("w", a->Wid).Put("lx1", e.lin.x1)
+        v.Int("c", a->Col).Int("lt", a->Ltp).Int("w", a->Wid).Int("lz", e.lin.att.Attr)
+            .Put("lx1", e.lin.x1)
             .Put("ly1", e.lin.y1).Put("lx2", e.lin.x2).Put("ly2", e.lin.y2);
         TextFields(v, e.txt);
         if (full) {

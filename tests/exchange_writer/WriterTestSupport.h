@@ -24,11 +24,12 @@ void ReadBack(const ExchangeWriter& jg, ExchangeWriter& back);
 // by RealToText, so two values print alike exactly when they survive the
 // writer's 15-digit form alike. Carried view (full = false): what an
 // exchange file carries for each kind, i.e. layer group, layer and
-// attribute bits (of a dimension: its own and its line's together) plus
+// attribute bits plus
 //   lines, circles, arcs: colour, line type, width
 //   points, marks: point colour, width
 //   texts: text colour, kind, base point, size, font, text
-//   dimensions: own colour, line type, width; the line's points; the text
+//   dimensions: own colour, line type, width; the line's bits and points;
+//           the text
 //   solids: colour, the own colour when the colour is 10; width for
 //           two-point and "se" solids
 // Line CrvNo is renumbered 1, 2, ... by first appearance. full = true adds

@@ -50,6 +50,27 @@ TEST(Ansi, EncodesWithQuestionMarkFallback) {
   }
 }
 
+// Characters CP932 has no code for become "?", never a look-alike (which
+// would read back as another character); their CP932 counterparts keep
+// their codes. Windows writes the same without its best-fit mapping.
+TEST(Ansi, NoLookAlikesForWhatCp932CannotHold) {
+  struct Case {
+    std::u16string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {u"\u00A2", "?"},  {u"\u00A3", "?"},  {u"\u00A5", "?"},  // ¢ £ ¥
+      {u"\u00AC", "?"},  {u"\u2014", "?"},  {u"\u2016", "?"},  // ¬ — ‖
+      {u"\u203E", "?"},  {u"\u2212", "?"},  {u"\u301C", "?"},  // ‾ − 〜
+      {u"\uFFE0", "\x81\x91"}, {u"\uFFE1", "\x81\x92"}, {u"\uFFE2", "\x81\xCA"},
+      {u"\u2015", "\x81\x5C"}, {u"\u2225", "\x81\x61"}, {u"\uFF5E", "\x81\x60"},
+      {u"\uFF0D", "\x81\x7C"}, {u"\uFF3C", "\x81\x5F"}, {u"\\~", "\\~"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EncodeAnsi(c.text), c.expected) << static_cast<int>(c.text[0]);
+  }
+}
+
 TEST(Ansi, RoundTripsLongMixedText) {
   std::u16string text;
   for (int i = 0; i < 2000; ++i) text += u"壁ｱa";

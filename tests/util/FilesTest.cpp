@@ -42,6 +42,15 @@ TEST(Files, NamesThatCannotBeUsed) {
   EXPECT_FALSE(FileExistsText(lone));
   EXPECT_FALSE(DeleteFileSafe(lone));
   EXPECT_FALSE(DeleteFileSafe(Name(dir.path()) + u"/" + Text(5000, u'n')));
+}
+
+// EscapePressed reads the platform's key state (none on POSIX, and no key
+// is held down during a test run) unless a test puts its own in.
+TEST(Keyboard, EscapeReadsTheKeyStateInForce) {
+  EXPECT_FALSE(EscapePressed());
+  SetEscapeKeyState([] { return true; });
+  EXPECT_TRUE(EscapePressed());
+  SetEscapeKeyState(nullptr);
   EXPECT_FALSE(EscapePressed());
 }
 
