@@ -9,28 +9,8 @@ set -euo pipefail
 exe=$1
 src=$2
 fixtures=$src/tests/fixtures/export
-schema=$(dpkg -L opencollada-tools 2>/dev/null | grep 'collada_schema_1_4_1\.xsd$' | head -n1 || true)
-python=/usr/bin/python3
-[[ -x $python ]] || python=python3
-
-missing=()
-command -v assimp >/dev/null || missing+=(assimp-utils)
-command -v xmllint >/dev/null || missing+=(libxml2-utils)
-[[ -n $schema && -f $schema ]] || missing+=(opencollada-tools)
-"$python" -c 'import collada' 2>/dev/null || missing+=(python3-collada)
-if ((${#missing[@]})); then
-  echo "FAIL: not installed: ${missing[*]} (./build.sh test installs them)"
-  exit 1
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/consumer_tools.sh"
+require_all
 
 # check DAE LINES TRIANGLES QUADRILATERALS COLOURS
 check() {
