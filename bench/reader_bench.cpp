@@ -2,7 +2,9 @@
 // beside the floor: only cutting the same bytes into lines. Prints both in
 // MB/s (of CPU time, which a loaded machine disturbs less than wall time)
 // and their ratio; the ratio also from the two taken in turns, best of many
-// rounds, which a neighbour's load between the two runs cannot tilt.
+// rounds, which a neighbour's load between the two runs cannot tilt. The
+// writer too: the same drawing written back (S_EntAllp and the file's
+// bytes), against reading it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 
 #include "GenerateExchangeFile.h"
 #include "exchange/JwwGaibu.h"
+#include "exchange/Writer.h"
 #include "util/TextFile.h"
 
 namespace {
@@ -113,6 +116,35 @@ void BM_ReadTempLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTempLine)->Unit(benchmark::kMillisecond)->MinTime(1);
 
+// The drawing read once, for the writer to write back again and again.
+vilk::ExchangeWriter& ReadDrawing() {
+  static vilk::ExchangeWriter jg;
+  static const bool read = (jg.ReadTempBytes(TheInput().bytes), true);
+  (void)read;
+  return jg;
+}
+
+// The whole drawing written back as SaveTempFile writes it, the disk left
+// out: every entity by S_EntAllp, then the lines encoded. The output list
+// starts empty each time, as in a real write, so its growth is measured.
+size_t WriteOnce(vilk::ExchangeWriter& jg) {
+  std::vector<vilk::Text>().swap(jg.t_Mem);
+  jg.t_MemN = 0;
+  jg.S_Init();
+  jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+  const std::string bytes = vilk::EncodeTextFile(jg.t_Mem, jg.MojiCode);
+  benchmark::DoNotOptimize(bytes.data());
+  return bytes.size();
+}
+
+void BM_WriteBack(benchmark::State& state) {
+  vilk::ExchangeWriter& jg = ReadDrawing();
+  for (auto _ : state) WriteOnce(jg);
+  Finish(state);
+  state.counters["lines"] = jg.t_MemN;
+}
+BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond)->MinTime(1);
+
 // Keeps the CPU time per iteration of each benchmark besides printing.
 class ThroughputReporter : public benchmark::ConsoleReporter {
  public:
@@ -173,5 +205,19 @@ int main(int argc, char** argv) {
   const auto [floorMs, readerMs] = BestInTurns(30);
   std::printf("in turns, best of 30: lines only %.2f ms, OpenTempFile %.2f ms, ratio %.2f\n",
               floorMs, readerMs, readerMs / floorMs);
+  const double writer = mbps("BM_WriteBack");
+  std::printf("written back:       %.0f MB/s (%d lines)\n", writer, ReadDrawing().t_MemN);
+  double writeMs = 1e300, readMs = 1e300;
+  for (int r = 0; r < 10; ++r) {
+    double t0 = CpuMs();
+    ReadOnce(in.path);
+    readMs = std::min(readMs, CpuMs() - t0);
+    t0 = CpuMs();
+    WriteOnce(ReadDrawing());
+    writeMs = std::min(writeMs, CpuMs() - t0);
+  }
+  std::printf("in turns, best of 10: OpenTempFile %.2f ms, written back %.2f ms, "
+              "write / read = %.2f (target: at most 2)\n",
+              readMs, writeMs, writeMs / readMs);
   return 0;
 }

@@ -21,8 +21,9 @@ class ExchangeWriter : public TJGdata {
   // added.
 
   // ---- output lines and file ----
-  // Appends s as it is: the operations below keep their lines whole.
-  void SendMem(TextView s);
+  // Appends s as it is: the operations below keep their lines whole. Taken
+  // by value, so a line built for it is moved in, not copied.
+  void SendMem(Text s);
   // Discards all output lines (t_Mem), nothing else.
   void StopJwwGaibu();
   // Writes t_Mem in order (or the single line "hq" when empty), each line

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "exchange/Writer.h"
 #include "platform/Platform.h"
@@ -10,11 +11,11 @@
 
 namespace vilk {
 
-void ExchangeWriter::SendMem(TextView s) {
+void ExchangeWriter::SendMem(Text s) {
   // Geometric growth, as for the entity lists: a fixed step would move every
   // line again and again, and writing a large drawing would be quadratic.
   if (t_Mem.size() == t_Mem.capacity()) t_Mem.reserve(GrownCapacity(t_Mem.size()));
-  t_Mem.emplace_back(s);
+  t_Mem.push_back(std::move(s));
   t_MemN = static_cast<int32_t>(t_Mem.size());
 }
 
