@@ -486,4 +486,58 @@ void TWin32Window::ShowMessage(TextView text) {
 
 void TWin32Window::RequestRedraw() { redrawPending_ = true; }
 
+// The work runs on this thread: after half a second a small window with a
+// progress bar turns up, the main window is disabled (no clicks while the
+// model changes under it), and each step lets waiting messages through and
+// draws the view, so the window repaints instead of freezing.
+void TWin32Window::BeginProgress(TextView caption) {
+  progressCaption_ = Text(caption);
+  progressStart_ = GetTickCount64();
+  progressPermille_ = -1;
+  inProgress_ = true;
+}
+
+void TWin32Window::Progress(int64_t done, int64_t total) {
+  if (!inProgress_) return;
+  const int permille =
+      total > 0 ? static_cast<int>(std::min<int64_t>(done * 1000 / total, 1000)) : 0;
+  if (permille == progressPermille_) return;
+  progressPermille_ = permille;
+  if (progress_ == nullptr) {
+    if (GetTickCount64() - progressStart_ < 500 || !IsWindowVisible(hwnd_)) return;
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    progress_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_TOPMOST, PROGRESS_CLASSW, nullptr,
+                                WS_POPUP | WS_CAPTION | WS_VISIBLE | PBS_SMOOTH,
+                                (r.left + r.right) / 2 - 160, (r.top + r.bottom) / 2 - 30, 320,
+                                60, hwnd_, nullptr, instance_, nullptr);
+    if (progress_ == nullptr) return;
+    SetWindowTextW(progress_, Wide(progressCaption_).c_str());
+    SendMessageW(progress_, PBM_SETRANGE32, 0, 1000);
+    EnableWindow(hwnd_, FALSE);
+  }
+  SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(permille), 0);
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // A quit request must reach the main loop once the work is done.
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  redrawPending_ = true;
+  AppIdle();
+}
+
+void TWin32Window::EndProgress() {
+  inProgress_ = false;
+  if (progress_ == nullptr) return;
+  EnableWindow(hwnd_, TRUE);
+  DestroyWindow(progress_);
+  progress_ = nullptr;
+  SetForegroundWindow(hwnd_);
+}
+
 }  // namespace vilk

@@ -67,6 +67,9 @@ class TWin32Window : public TWindowPort {
   int32_t SaveFileType() const override { return saveFileType_; }
   void ShowMessage(TextView text) override;
   void RequestRedraw() override;
+  void BeginProgress(TextView caption) override;
+  void Progress(int64_t done, int64_t total) override;
+  void EndProgress() override;
 
  private:
   static LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -103,6 +106,13 @@ class TWin32Window : public TWindowPort {
   bool closed_ = false;
   int32_t saveFileType_ = kSaveDefault;
   bool redrawPending_ = true;
+  // The progress window of the work under way: its caption, when the work
+  // began (GetTickCount64), the window once shown and its last position.
+  Text progressCaption_;
+  ULONGLONG progressStart_ = 0;
+  HWND progress_ = nullptr;
+  int progressPermille_ = -1;
+  bool inProgress_ = false;
   bool drawn_ = false;
   TCamera lastCamera_;
   bool dragging_ = false;

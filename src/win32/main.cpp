@@ -31,7 +31,7 @@ int RunMessageLoop(vilk::TWin32Window& window) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   INITCOMMONCONTROLSEX icc{};
   icc.dwSize = sizeof icc;
-  icc.dwICC = ICC_BAR_CLASSES | ICC_STANDARD_CLASSES;
+  icc.dwICC = ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS;
   InitCommonControlsEx(&icc);
 
   vilk::TWin32Window window(instance, vilk::platform::ExecutablePath());
