@@ -63,31 +63,24 @@ std::optional<bool> UnitIsMetres(std::string_view v) {
   return std::nullopt;
 }
 
-// A whole number from 0 to 12 in ASCII digits; nullopt for anything else. The
-// window reads its field more leniently (a typo there gives 0); a command
-// line has no reason to turn a typo into whole metres silently.
-std::optional<int> DecimalsValue(std::string_view v) {
-  if (v.empty() || v.size() > 3) return std::nullopt;
-  int n = 0;
-  for (const char c : v) {
-    if (c < '0' || c > '9') return std::nullopt;
-    n = n * 10 + (c - '0');
-  }
-  if (n > 12) return std::nullopt;
-  return n;
-}
-
-// A whole number from 1 to 2147483647 in ASCII digits; nullopt otherwise.
-std::optional<int32_t> ItemBudgetValue(std::string_view v) {
-  if (v.empty() || v.size() > 10) return std::nullopt;
+// A whole number of at most `digits` ASCII digits from `least` to `most`;
+// nullopt for anything else.
+std::optional<int32_t> WholeNumber(std::string_view v, size_t digits, int32_t least,
+                                   int32_t most) {
+  if (v.empty() || v.size() > digits) return std::nullopt;
   int64_t n = 0;
   for (const char c : v) {
     if (c < '0' || c > '9') return std::nullopt;
     n = n * 10 + (c - '0');
   }
-  if (n < 1 || n > INT32_MAX) return std::nullopt;
+  if (n < least || n > most) return std::nullopt;
   return static_cast<int32_t>(n);
 }
+
+// Decimals 0 to 12 and nothing else. The window reads its field more
+// leniently (a typo there gives 0); a command line has no reason to turn a
+// typo into whole metres silently.
+std::optional<int32_t> DecimalsValue(std::string_view v) { return WholeNumber(v, 3, 0, 12); }
 
 bool HasExtension(const std::filesystem::path& p, std::u8string_view want) {
   // u8string: the bytes of string() on POSIX, and on Windows no narrow code
@@ -147,14 +140,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
     } else if (name == "--decimals") {
       const auto v = take_value();
       if (!v) return fail("--decimals needs a number from 0 to 12");
-      const std::optional<int> n = DecimalsValue(*v);
+      const std::optional<int32_t> n = DecimalsValue(*v);
       if (!n) return fail("--decimals takes a whole number from 0 to 12, not \"" + std::string(*v) + "\"");
       o.decimals = IntToText(*n);
     } else if (name == "--quiet" && !value) {
       o.quiet = true;
     } else if (name == "--max-items") {
       const auto v = take_value();
-      const std::optional<int32_t> n = v ? ItemBudgetValue(*v) : std::nullopt;
+      const std::optional<int32_t> n = v ? WholeNumber(*v, 10, 1, INT32_MAX) : std::nullopt;
       if (!n) {
         return fail("--max-items takes a whole number from 1 to 2147483647" +
                     (v ? ", not \"" + std::string(*v) + "\"" : std::string()));
