@@ -15,10 +15,13 @@ using writer::IsZero;
 
 // The keyword (if any), then the numbers, each after one space.
 Text Numbers(TextView keyword, std::initializer_list<double> values) {
-  Text s(keyword);
+  Text s;
+  // Room for the usual numbers, so the line is allocated once.
+  s.reserve(keyword.size() + 16 * values.size());
+  s += keyword;
   for (const double v : values) {
     if (!s.empty()) s += u' ';
-    s += RealToText(v);
+    AppendRealText(s, v);
   }
   return s;
 }

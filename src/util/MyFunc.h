@@ -31,6 +31,11 @@ double TextToReal(std::string_view ascii);
 // 1e15 or more, or below 1e-5, in magnitude. Zero (either sign) and
 // non-finite values give "0".
 Text RealToText(double x);
+// RealToText's text appended to `out`, with no text of its own in between.
+void AppendRealText(Text& out, double x);
+// The same by the general conversion alone, without the shortcut for whole
+// values and short decimals; gives the same text (tests compare the two).
+void AppendRealTextGeneral(Text& out, double x);
 // "%.nf" with "." as separator, halves rounded to even on the exact binary
 // value as printf does. n is clamped to 0..kMaxFixedDecimals; a non-finite x
 // is formatted as 0.

@@ -175,16 +175,39 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path) {
 }
 
 std::string EncodeTextFile(const std::vector<Text>& lines, bool utf8Bom) {
-  Text joined;
   size_t total = 0;
   for (const auto& line : lines) total += line.size() + 2;
-  joined.reserve(total);
-  for (const auto& line : lines) {
-    joined += line;
-    joined += u"\r\n";
+  if (utf8Bom) {
+    Text joined;
+    joined.reserve(total);
+    for (const auto& line : lines) {
+      joined += line;
+      joined += u"\r\n";
+    }
+    return "\xEF\xBB\xBF" + ToUtf8(joined);
   }
-  if (utf8Bom) return "\xEF\xBB\xBF" + ToUtf8(joined);
-  return platform::EncodeAnsi(joined);
+  // Line by line: no character spans a line end, so this is the whole text's
+  // encoding. An ASCII line is copied as it is; only the others go through
+  // the code-page converter.
+  std::string out;
+  out.reserve(total);
+  for (const auto& line : lines) {
+    const size_t start = out.size();
+    bool ascii = true;
+    for (const char16_t c : line) {
+      if (c >= 0x80) {
+        ascii = false;
+        break;
+      }
+      out.push_back(static_cast<char>(c));
+    }
+    if (!ascii) {
+      out.resize(start);
+      out += platform::EncodeAnsi(line);
+    }
+    out += "\r\n";
+  }
+  return out;
 }
 
 }  // namespace vilk

@@ -150,8 +150,71 @@ Text IntToText(int32_t n) {
   return Widen(buf.data(), r.ptr);
 }
 
-Text RealToText(double x) {
-  if (!std::isfinite(x) || x == 0) return u"0";
+namespace {
+
+constexpr int kShortDecimals = 8;
+constexpr std::array<double, kShortDecimals + 1> kPow10 = {1, 1e1, 1e2, 1e3, 1e4,
+                                                           1e5, 1e6, 1e7, 1e8};
+
+void AppendAscii(Text& out, const char* first, const char* last) {
+  for (const char* p = first; p != last; ++p) out.push_back(static_cast<char16_t>(*p));
+}
+
+// Most values in a drawing are whole or have a few decimals. When x is the
+// double nearest to a decimal m / 10^k of at most 15 digits, rounding x to
+// 15 significant digits gives that decimal back (x lies within half an ulp
+// of it, far closer than half a step of the 15-digit grid), so its digits
+// are m's and the general conversion can be skipped. Only plain forms
+// (1e-5 <= |value| < 1e15) are taken here.
+bool AppendShortDecimal(Text& out, double x) {
+  const double a = std::fabs(x);
+  if (!(a >= 1e-5 && a < 1e15)) return false;
+  for (int k = 0; k <= kShortDecimals; ++k) {
+    const double scaled = a * kPow10[static_cast<size_t>(k)];
+    if (scaled >= 1e15) return false;
+    const double m = std::round(scaled);
+    if (m / kPow10[static_cast<size_t>(k)] != a) continue;
+    if (k > 5 && m < kPow10[static_cast<size_t>(k - 5)]) return false;
+    std::array<char, 24> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<uint64_t>(m));
+    const char* digits = buf.data();
+    const char* end = r.ptr;
+    int decimals = k;
+    while (decimals > 0 && end[-1] == '0') --end, --decimals;
+    const auto len = static_cast<int>(end - digits);
+    if (x < 0) out.push_back(u'-');
+    if (len > decimals) {
+      AppendAscii(out, digits, end - decimals);
+      if (decimals > 0) {
+        out.push_back(u'.');
+        AppendAscii(out, end - decimals, end);
+      }
+    } else {
+      out += u"0.";
+      out.append(static_cast<size_t>(decimals - len), u'0');
+      AppendAscii(out, digits, end);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void AppendRealText(Text& out, double x) {
+  if (!std::isfinite(x) || x == 0) {
+    out.push_back(u'0');
+    return;
+  }
+  if (AppendShortDecimal(out, x)) return;
+  AppendRealTextGeneral(out, x);
+}
+
+void AppendRealTextGeneral(Text& out, double x) {
+  if (!std::isfinite(x) || x == 0) {
+    out.push_back(u'0');
+    return;
+  }
   // d.dddddddddddddde[+-]xx: exactly 15 significant digits, rounded once.
   std::array<char, 40> buf{};
   const auto r =
@@ -168,29 +231,35 @@ Text RealToText(double x) {
   std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
   while (nd > 1 && digits[static_cast<size_t>(nd - 1)] == '0') --nd;
 
-  std::string out;
-  if (negative) out.push_back('-');
+  std::string s;
+  if (negative) s.push_back('-');
   if (exponent >= 15 || exponent < -5) {
-    out.push_back(digits[0]);
+    s.push_back(digits[0]);
     if (nd > 1) {
-      out.push_back('.');
-      out.append(digits.data() + 1, static_cast<size_t>(nd - 1));
+      s.push_back('.');
+      s.append(digits.data() + 1, static_cast<size_t>(nd - 1));
     }
-    out.push_back('E');
-    out += std::to_string(exponent);
+    s.push_back('E');
+    s += std::to_string(exponent);
   } else if (exponent < 0) {
-    out += "0.";
-    out.append(static_cast<size_t>(-exponent - 1), '0');
-    out.append(digits.data(), static_cast<size_t>(nd));
+    s += "0.";
+    s.append(static_cast<size_t>(-exponent - 1), '0');
+    s.append(digits.data(), static_cast<size_t>(nd));
   } else {
     const int whole = exponent + 1;
-    for (int k = 0; k < whole; ++k) out.push_back(k < nd ? digits[static_cast<size_t>(k)] : '0');
+    for (int k = 0; k < whole; ++k) s.push_back(k < nd ? digits[static_cast<size_t>(k)] : '0');
     if (nd > whole) {
-      out.push_back('.');
-      out.append(digits.data() + whole, static_cast<size_t>(nd - whole));
+      s.push_back('.');
+      s.append(digits.data() + whole, static_cast<size_t>(nd - whole));
     }
   }
-  return Widen(out.data(), out.data() + out.size());
+  AppendAscii(out, s.data(), s.data() + s.size());
+}
+
+Text RealToText(double x) {
+  Text out;
+  AppendRealText(out, x);
+  return out;
 }
 
 Text FormatFixed(int32_t n, double x) {

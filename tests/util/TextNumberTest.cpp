@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include "util/MyFunc.h"
 
@@ -97,6 +100,43 @@ TEST(RealToText, RoundTripsThroughTextToReal) {
     const double back = TextToReal(RealToText(v));
     EXPECT_EQ(RealToText(back), RealToText(v));
     EXPECT_NEAR(back, v, std::fabs(v) * 1e-14) << v;
+  }
+}
+
+// The shortcut for whole values and short decimals must give exactly what
+// the general conversion gives: decimals of every length around the
+// shortcut's limits, with and without a nudge of an ulp or a few, near
+// the switches to the scientific form, and plain random doubles.
+TEST(RealToText, ShortcutMatchesGeneralConversion) {
+  std::mt19937_64 rng(20261215);
+  std::vector<double> values = {1e-5,  -1e-5, 0.99999e-5, 1.00001e-5, 1e15, 999999999999999.0,
+                                1e15 - 0.5, 0.5,  1e-8,  12345678.12345678, 4503599627370497.0,
+                                9007199254740993.0, 0.1 + 0.2, 1e14 + 0.25};
+  std::uniform_int_distribution<int> decimals(0, 12);
+  std::uniform_int_distribution<int> magnitude(0, 16);
+  std::uniform_int_distribution<int> nudge(-3, 3);
+  for (int i = 0; i < 400000; ++i) {
+    // m / 10^k for m of up to 16 digits, then maybe moved by a few ulps.
+    const int k = decimals(rng);
+    const auto digits = static_cast<uint64_t>(std::pow(10.0, magnitude(rng)));
+    const double m = static_cast<double>(rng() % (digits + 1));
+    double v = m / std::pow(10.0, k);
+    for (int n = nudge(rng); n != 0; n += n > 0 ? -1 : 1)
+      v = std::nextafter(v, n > 0 ? INFINITY : 0.0);
+    values.push_back((rng() & 1) != 0 ? -v : v);
+  }
+  for (int i = 0; i < 100000; ++i) {
+    double v = 0;
+    const uint64_t bits = rng();
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+  }
+  for (const double v : values) {
+    Text fast, general;
+    AppendRealText(fast, v);
+    AppendRealTextGeneral(general, v);
+    ASSERT_EQ(fast, general) << std::hexfloat << v;
+    ASSERT_EQ(RealToText(v), general) << std::hexfloat << v;
   }
 }
 
