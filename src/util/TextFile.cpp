@@ -192,17 +192,14 @@ std::string EncodeTextFile(const std::vector<Text>& lines, bool utf8Bom) {
   std::string out;
   out.reserve(total);
   for (const auto& line : lines) {
-    const size_t start = out.size();
-    bool ascii = true;
-    for (const char16_t c : line) {
-      if (c >= 0x80) {
-        ascii = false;
-        break;
-      }
-      out.push_back(static_cast<char>(c));
-    }
-    if (!ascii) {
-      out.resize(start);
+    char16_t any = 0;
+    for (const char16_t c : line) any |= c;
+    if (any < 0x80) {
+      const size_t start = out.size();
+      out.resize(start + line.size());
+      char* dst = out.data() + start;
+      for (const char16_t c : line) *dst++ = static_cast<char>(c);
+    } else {
       out += platform::EncodeAnsi(line);
     }
     out += "\r\n";

@@ -172,7 +172,11 @@ bool AppendShortDecimal(Text& out, double x) {
   for (int k = 0; k <= kShortDecimals; ++k) {
     const double scaled = a * kPow10[static_cast<size_t>(k)];
     if (scaled >= 1e15) return false;
-    const double m = std::round(scaled);
+    // Nearest whole number (ties either way: the test below decides).
+    const double m = static_cast<double>(static_cast<uint64_t>(scaled + 0.5));
+    // Were a nearest to m / 10^k, scaled would be within a few ulps of m;
+    // that cheap check rules out most k before the exact one divides.
+    if (std::fabs(scaled - m) > m * 1e-15) continue;
     if (m / kPow10[static_cast<size_t>(k)] != a) continue;
     if (k > 5 && m < kPow10[static_cast<size_t>(k - 5)]) return false;
     std::array<char, 24> buf{};
