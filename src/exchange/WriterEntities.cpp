@@ -1,4 +1,5 @@
 // Entity lines of the writer. Degenerate geometry writes nothing.
+#include <cstddef>
 #include <initializer_list>
 
 #include "exchange/Writer.h"
@@ -14,10 +15,11 @@ using writer::Coincide;
 using writer::IsZero;
 
 // The keyword (if any), then the numbers, each after one space.
-Text Numbers(TextView keyword, std::initializer_list<double> values) {
+Text Numbers(TextView keyword, std::initializer_list<double> values, size_t more = 0) {
   Text s;
-  // Room for the usual numbers, so the line is allocated once.
-  s.reserve(keyword.size() + 16 * values.size());
+  // Room for the usual numbers (and `more` after them), so the line is
+  // allocated once.
+  s.reserve(keyword.size() + 16 * values.size() + more);
   s += keyword;
   for (const double v : values) {
     if (!s.empty()) s += u' ';
@@ -35,7 +37,10 @@ TextView TextKeyword(int32_t no) {
 // Keyword, the four numbers, then a space and a double quote: the reader
 // takes the rest of the line, spaces included, as the text.
 Text TextLine(TextView keyword, double x1, double y1, double x2, double y2, TextView m) {
-  return Numbers(keyword, {x1, y1, x2, y2}) + u" \"" + writer::LineText(m);
+  Text s = Numbers(keyword, {x1, y1, x2, y2}, 2 + m.size());
+  s += u" \"";
+  writer::AppendLineText(s, m);
+  return s;
 }
 
 }  // namespace

@@ -18,11 +18,15 @@ Text DimText(double lx1, double ly1, double lx2, double ly2, TextView m) {
 
 Text LineText(TextView s) {
   Text out;
-  out.reserve(s.size());
+  AppendLineText(out, s);
+  return out;
+}
+
+void AppendLineText(Text& out, TextView s) {
+  out.reserve(out.size() + s.size());
   for (const char16_t c : s) {
     if (c >= u' ') out += c;
   }
-  return out;
 }
 
 Text FontName(const TJGdata& jg, TextView fnt) {

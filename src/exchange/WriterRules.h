@@ -57,6 +57,8 @@ inline double MarkSize(double bai) { return IsZero(bai) ? 1.0 : bai; }
 // U+0020). A CR or LF would end the line and start another, which the reader
 // would take as a line of its own; the others the reader drops anyway.
 Text LineText(TextView s);
+// LineText(s) appended to `out`.
+void AppendLineText(Text& out, TextView s);
 
 // A font name as S_Font writes it and A_Font stores it: an empty name or
 // "<>" means CurFont; then LineText, and "file=" becomes "file =", since the
