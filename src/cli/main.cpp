@@ -61,7 +61,13 @@ int Run(const cli::Options& o) {
   cli::ProgressLine progress(stderr, !o.quiet && platform::IsTerminal(stderr),
                              cli::ProgressLine::SteadySeconds, ProgressDelay());
   TJGdata jg;
-  if (!jg.OpenTempFile(o.input))
+  jg.OnReadProgress = [&progress](size_t done, size_t total) {
+    progress.Show(cli::PercentText("reading: ", static_cast<long long>(done),
+                                   static_cast<long long>(total)));
+  };
+  const bool read = jg.OpenTempFile(o.input);
+  progress.Clear();
+  if (!read)
     return Fail(kIoError, "cannot read " + PathUtf8(o.input) + ": " + cli::UnreadableReason(o.input));
   if (o.summary) {
     Print(stdout, SummarizeDataSet(jg));

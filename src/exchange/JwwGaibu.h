@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "exchange/LineFields.h"
@@ -283,6 +284,11 @@ class TJGdata {
   // otherwise; then every line in order through ReadTempLine (runs of plain
   // ASCII lines through ReadTempLinesAscii, which reads them alike).
   void ReadTempBytes(std::string_view bytes);
+  // Optional observer for a progress display: ReadTempBytes tells it the
+  // bytes read so far and the bytes in all every few thousand lines and
+  // once at the end (done = total). Empty by default; reading never
+  // depends on it.
+  std::function<void(size_t done, size_t total)> OnReadProgress;
   // Applies one line (without its line break) to the data set. A line of
   // more than 400 fields keeps its first 400; an "hrgb" line fills at most
   // entries 1..356.
@@ -327,6 +333,10 @@ class TJGdata {
   // line (known for the ASCII lines); r_Total is 0 outside ReadTempBytes.
   size_t r_Total = 0;
   size_t r_Left = 0;
+  size_t r_Lines = 0;  // lines read by ReadTempBytes, to space the progress reports
+  void NoteLineRead() {
+    if (OnReadProgress && (++r_Lines & 4095) == 0) OnReadProgress(r_Total - r_Left, r_Total);
+  }
 };
 
 // Inline: every entity read goes through these.

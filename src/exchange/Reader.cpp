@@ -145,9 +145,15 @@ void TJGdata::ReadTempBytes(std::string_view bytes) {
   // Line by line as decoded, never all lines at once; runs of ASCII lines
   // (nearly all of a drawing) are split straight from the bytes.
   r_Total = r_Left = bytes.size();
+  r_Lines = 0;
   MojiCode = ForEachTextLine(
-      bytes, [this](TextView line) { ReadTempLine(line); },
+      bytes,
+      [this](TextView line) {
+        ReadTempLine(line);
+        NoteLineRead();
+      },
       [this](std::string_view rest) { return ReadTempLinesAscii(rest); });
+  if (OnReadProgress) OnReadProgress(bytes.size(), bytes.size());
   r_Total = r_Left = 0;
 }
 
@@ -174,6 +180,7 @@ size_t TJGdata::ReadTempLinesAscii(std::string_view text) {
     }
     taken += length;
     taken += LineBreakLength(text, taken);
+    NoteLineRead();
   }
   return taken;
 }

@@ -390,6 +390,7 @@ TEST_F(ConvertCli, ProgressLineOnlyOnATerminal) {
   const RunResult plain = Run({"--unit=mm", house, Path("p.dae")});
   EXPECT_EQ(tty.out, plain.out);
   EXPECT_EQ(plain.err, "");
+  EXPECT_NE(tty.err.find("\rreading: 100%"), std::string::npos) << tty.err;
   EXPECT_NE(tty.err.find("\rconverting: layer "), std::string::npos) << tty.err;
   EXPECT_NE(tty.err.find("\rwriting: "), std::string::npos) << tty.err;
   // Erased at the end: the last thing on the terminal is a blank line start.

@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "exchange/DataSetDump.h"
 #include "exchange/JwwGaibu.h"
@@ -130,6 +132,29 @@ TEST(ReaderFile, AFileReadsAsItsBytes) {
   fromBytes.ReadTempBytes(bytes);
   EXPECT_TRUE(fromFile.MojiCode);
   EXPECT_EQ(DumpDataSet(fromFile), DumpDataSet(fromBytes));
+}
+
+// Progress comes every 4096 lines, never goes back, and ends at the whole;
+// it changes nothing of what is read.
+TEST(ReaderFile, ReadProgressRisesToTheWhole) {
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) bytes += (i % 7 == 0 ? "cz 0 0 1 0 \x89\xc6\r\n" : "0 0 100 0\r\n");
+  TJGdata watched, plain;
+  std::vector<std::pair<size_t, size_t>> seen;
+  watched.OnReadProgress = [&seen](size_t done, size_t total) { seen.emplace_back(done, total); };
+  watched.ReadTempBytes(bytes);
+  plain.ReadTempBytes(bytes);
+  EXPECT_EQ(DumpDataSet(watched), DumpDataSet(plain));
+  ASSERT_EQ(seen.size(), 3u);  // lines 4096 and 8192, then the end
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].second, bytes.size());
+    EXPECT_LE(seen[i].first, bytes.size());
+    if (i > 0) {
+      EXPECT_GT(seen[i].first, seen[i - 1].first);
+    }
+  }
+  EXPECT_GT(seen[0].first, 0u);
+  EXPECT_EQ(seen.back().first, bytes.size());
 }
 
 TEST(ReaderFile, EveryTruncatedPrefixOfTheFixtureReads) {
