@@ -67,11 +67,13 @@ configure() {
   fi
 }
 
-# vilk25d.exe and vilk25d-convert.exe, cross-compiled and statically linked.
+# vilk25d.exe and vilk25d-convert.exe, cross-compiled and statically linked,
+# and the test programs the wine tests run.
 build_windows() {
   configure build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVILK_TESTS=OFF -DVILK_BENCH=OFF
-  cmake --build build-windows -j "$JOBS" --target vilk25d vilk25d-nogl vilk25d-convert
+  cmake --build build-windows -j "$JOBS" --target vilk25d vilk25d-nogl vilk25d-convert \
+    vilk25d-write-sample
 }
 
 JOBS=$(nproc 2>/dev/null || echo 2)

@@ -6,6 +6,10 @@
 #       same summary, same COLLADA apart from the two time lines; and the
 #       example under names with characters outside CP932, converted to such
 #       a name and read by --info
+#   wine_tests.sh write_sample WINDOWS_BUILD LINUX_WRITE_SAMPLE
+#       vilk25d-write-sample.exe and the Linux one write the same bytes, in
+#       CP932 and in UTF-8; in CP932 the characters it cannot hold are "?"
+#       and those it holds under two codes take Windows' one
 #   wine_tests.sh viewer  WINDOWS_BUILD SOURCE_DIR
 #       vilk25d.exe beside the example shows the model, writes its settings
 #       file at close, a second start restores the place, a lost place
@@ -103,7 +107,7 @@ case "$mode" in
             fail "$name: the Windows document lacks its two time lines"
           if ! cmp -s "$work/l.dae" "$work/w.dae"; then
             fail "$name: the documents differ"
-            diff "$work/l.dae" "$work/w.dae" | head -n 6
+            diff "$work/l.dae" "$work/w.dae" | head -n 6 || true
           fi
         fi
       done
@@ -148,6 +152,38 @@ case "$mode" in
     echo "$n conversions compared, $failures failed"
     ;;
 
+  write_sample)
+    linux=$1
+    exe=$win/vilk25d-write-sample.exe
+    [[ -f $exe ]] || { echo "SKIP: $exe not built"; exit 77; }
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
+    for form in cp932 utf8; do
+      flag=()
+      [[ $form == utf8 ]] && flag=(--utf8)
+      "$linux" "${flag[@]}" "$work/linux-$form.txt" || fail "$form: the Linux build failed"
+      wine "$exe" "${flag[@]}" "$work/win-$form.txt" >/dev/null 2>&1 || fail "$form: the Windows build failed"
+      [[ -s $work/linux-$form.txt && -s $work/win-$form.txt ]] || continue
+      if ! cmp "$work/linux-$form.txt" "$work/win-$form.txt"; then
+        fail "$form: the files differ (Linux <, Windows >)"
+        diff <(od -An -c "$work/linux-$form.txt") <(od -An -c "$work/win-$form.txt") | head -n 12 || true
+      fi
+    done
+    # Expected bytes, whichever build wrote them: ¢ £ ¥ ¬ — ‖ ‾ − 〜 as "?"
+    # beside the CP932 characters they are often taken for; then characters
+    # CP932 holds under two codes, each with the code Windows gives it
+    # (JIS row 2 before NEC row 13 before the IBM extensions, except for
+    # the IBM kanji and small roman numerals, which keep their IBM code).
+    nine=$(printf 'h#nine ?\x81\x91 ?\x81\x92 ?\x81\x5F ?\x81\xCA ?\x81\x5C ?\x81\x61 ?\x81\x50 ?\x81\x7C ?\x81\x60\r')
+    twice=$(printf 'h#twice \x81\xE6\x81\xE0\x81\xBE\xFA\x40\x87\x54\x87\x40\x87\x8A\x87\x82\xFA\x55\xFA\x5C\xFB\xFC\xFA\xB1\r')
+    for file in "$work/linux-cp932.txt" "$work/win-cp932.txt"; do
+      [[ -f $file ]] || continue
+      for line in "$nine" "$twice"; do
+        LC_ALL=C grep -qxF -- "$line" "$file" || fail "$(basename "$file"): no line ${line%% *} with the expected bytes"
+      done
+    done
+    ;;
+
   viewer | viewer_nogl)
     src=$1
     # The test build without a rendering context runs under the viewer's
@@ -171,7 +207,7 @@ case "$mode" in
     ;;
 
   *)
-    echo "usage: $0 prefix|convert|viewer|viewer_nogl WINDOWS_BUILD ..." >&2
+    echo "usage: $0 prefix|convert|write_sample|viewer|viewer_nogl WINDOWS_BUILD ..." >&2
     exit 2
     ;;
 esac
