@@ -60,6 +60,33 @@ bool AllAscii(std::string_view bytes) {
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Single bytes that Windows' code page 932 maps both ways and glibc's CP932
+// refuses: without them a file would read and write differently on the two
+// builds.
+struct SingleByte {
+  unsigned char byte;
+  char16_t ch;
+};
+constexpr SingleByte kWindowsSingleBytes[] = {
+    {0x80, u'\u0080'}, {0xA0, u'\uF8F0'}, {0xFD, u'\uF8F1'}, {0xFE, u'\uF8F2'}, {0xFF, u'\uF8F3'},
+};
+
+// The character of one of those bytes, or 0.
+char16_t WindowsSingleByteChar(unsigned char b) {
+  for (const SingleByte& s : kWindowsSingleBytes) {
+    if (s.byte == b) return s.ch;
+  }
+  return 0;
+}
+
+// The byte of one of those characters, or 0.
+unsigned char WindowsSingleByte(char16_t c) {
+  for (const SingleByte& s : kWindowsSingleBytes) {
+    if (s.ch == c) return s.byte;
+  }
+  return 0;
+}
+
 // Whether the CP932 bytes decode to exactly `ch`.
 bool DecodesTo(const char* bytes, size_t n, std::u16string_view ch) {
   Converter& cd = Decoder();
@@ -103,14 +130,16 @@ std::u16string DecodeAnsi(std::string_view bytes) {
       outLeft = out.size() * sizeof(char16_t) - used;
       continue;
     }
-    // Invalid or cut-off sequence: one replacement, then resume one byte on.
+    // Invalid or cut-off sequence: one replacement (or the byte's own
+    // character, for the bytes only Windows maps), then resume one byte on.
     if (outLeft < sizeof(char16_t)) {
       const size_t used = out.size() * sizeof(char16_t) - outLeft;
       out.resize(out.size() + 16);
       dst = reinterpret_cast<char*>(out.data()) + used;
       outLeft = out.size() * sizeof(char16_t) - used;
     }
-    const char16_t repl = 0xFFFD;
+    const char16_t own = WindowsSingleByteChar(static_cast<unsigned char>(*in));
+    const char16_t repl = own != 0 ? own : char16_t{0xFFFD};
     std::memcpy(dst, &repl, sizeof repl);
     dst += sizeof repl;
     outLeft -= sizeof repl;
@@ -132,6 +161,11 @@ std::string EncodeAnsi(std::u16string_view text) {
     const char16_t c = text[i];
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    if (const unsigned char b = WindowsSingleByte(c); b != 0) {
+      out.push_back(static_cast<char>(b));
       ++i;
       continue;
     }

@@ -17,13 +17,15 @@ TEST(Ansi, DecodesCp932) {
       {"\xB1\xB2\xDF", u"\uFF71\uFF72\uFF9F"},          // half-width katakana
       {"\x82\xA0x\x81\x40", u"\u3042x\u3000"},          // hiragana, ideographic space
       {"\x87\x40", u"\u2460"},                          // NEC extension
+      // single bytes Windows maps, glibc does not
+      {"\x80x", u"\u0080x"},
+      {"\x95\xC7\xA0\xFD\xFE\xFF", u"\u58C1\uF8F0\uF8F1\uF8F2\uF8F3"},
       // broken input: one U+FFFD per bad byte, decoding goes on
       {"\x82", u"\uFFFD"},
       {"a\x82", u"a\uFFFD"},
-      {"\x80x", u"\uFFFDx"},
-      {"\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD"},
       {"\x82\x0Ax", u"\uFFFD\nx"},
-      {"\x95\xC7\xA0\x95\xC7", u"\u58C1\uFFFD\u58C1"},
+      {"\x81\x7F\x95\xC7", u"\uFFFD\x7F\u58C1"},
+      {"\x85\x40\xFD", u"\uFFFD@\uF8F1"},            // an empty row, then a single byte
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeAnsi(c.bytes), c.expected) << c.bytes;
@@ -41,6 +43,7 @@ TEST(Ansi, EncodesWithQuestionMarkFallback) {
       {u"\u58C1\uFF71", "\x95\xC7\xB1"},
       {u"\U0001F600x", "?x"},                     // one character, one '?'
       {u"\u00E9", "?"},
+      {u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3", "\x80\xA0\xFD\xFE\xFF"},
       {std::u16string{u'a', 0xD800}, "a?"},       // lone high at the end
       {std::u16string{0xD800, u'b'}, "?b"},
       {std::u16string{0xDC00, 0xDC00}, "??"},
@@ -73,7 +76,7 @@ TEST(Ansi, NoLookAlikesForWhatCp932CannotHold) {
 
 TEST(Ansi, RoundTripsLongMixedText) {
   std::u16string text;
-  for (int i = 0; i < 2000; ++i) text += u"壁ｱa";
+  for (int i = 0; i < 2000; ++i) text += u"壁ｱa\uF8F0";
   EXPECT_EQ(DecodeAnsi(EncodeAnsi(text)), text);
 }
 

@@ -8,8 +8,9 @@
 #       a name and read by --info
 #   wine_tests.sh write_sample WINDOWS_BUILD LINUX_WRITE_SAMPLE
 #       vilk25d-write-sample.exe and the Linux one write the same bytes, in
-#       CP932 and in UTF-8; in CP932 the characters it cannot hold are "?"
-#       and those it holds under two codes take Windows' one
+#       CP932 and in UTF-8, for a sample and for every character of the
+#       basic plane; in CP932 the characters it cannot hold are "?" and those
+#       it holds under two codes take Windows' one
 #   wine_tests.sh viewer  WINDOWS_BUILD SOURCE_DIR
 #       vilk25d.exe beside the example shows the model, writes its settings
 #       file at close, a second start restores the place, a lost place
@@ -172,14 +173,18 @@ case "$mode" in
     # Expected bytes, whichever build wrote them: ¢ £ ¥ ¬ — ‖ ‾ − 〜 as "?"
     # beside the CP932 characters they are often taken for; then characters
     # CP932 holds under two codes, each with the code Windows gives it
-    # (JIS row 2 before NEC row 13 before the IBM extensions, except for
-    # the IBM kanji and small roman numerals, which keep their IBM code).
+    # (JIS X 0208 first, then NEC row 13, then the IBM extensions FA-FC
+    # rather than NEC's copies of them in ED-EE).
     nine=$(printf 'h#nine ?\x81\x91 ?\x81\x92 ?\x81\x5F ?\x81\xCA ?\x81\x5C ?\x81\x61 ?\x81\x50 ?\x81\x7C ?\x81\x60\r')
     twice=$(printf 'h#twice \x81\xE6\x81\xE0\x81\xBE\xFA\x40\x87\x54\x87\x40\x87\x8A\x87\x82\xFA\x55\xFA\x5C\xFB\xFC\xFA\xB1\r')
-    for file in "$work/linux-cp932.txt" "$work/win-cp932.txt"; do
+    for build in linux win; do
+      file=$work/$build-cp932.txt
       [[ -f $file ]] || continue
+      hint=
+      [[ $build == win ]] && hint=" (is Wine's ANSI code page 932?)"
       for line in "$nine" "$twice"; do
-        LC_ALL=C grep -qxF -- "$line" "$file" || fail "$(basename "$file"): no line ${line%% *} with the expected bytes"
+        LC_ALL=C grep -qxF -- "$line" "$file" ||
+          fail "$build: no line ${line%% *} with the expected bytes$hint"
       done
     done
     ;;

@@ -2,7 +2,7 @@
 // Writes one fixed exchange file through ExchangeWriter and its own
 // SaveTempFile: texts, comments and a font name in Japanese, with characters
 // the host's code page (CP932) cannot hold, characters it holds under two
-// codes, and control characters. Built for Linux and Windows from the same
+// codes, and control characters; then every character of the basic plane. Built for Linux and Windows from the same
 // sources, so that the Wine tests can compare the two files byte by byte.
 // --utf8 writes the UTF-8 form (as after reading a UTF-8 exchange file).
 // Exit 0 when written, 1 when the save failed, 2 on bad arguments.
@@ -54,6 +54,24 @@ void Build(ExchangeWriter& w) {
   w.S_Lay(0);
 }
 
+// Every character of the basic plane from U+0080 on (surrogates aside), 64
+// to a comment, then lone surrogates and a few characters beyond the plane:
+// the two builds' encoders compared on all of them, not only on a choice.
+void AddEveryCharacter(ExchangeWriter& w) {
+  constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  for (char32_t first = 0x80; first <= 0xFFFF; first += 64) {
+    if (first >= 0xD800 && first <= 0xDFFF) continue;
+    Text line = u"U+";
+    for (int shift = 12; shift >= 0; shift -= 4) line.push_back(kHex[(first >> shift) & 0xF]);
+    line.push_back(u' ');
+    for (char32_t c = first; c < first + 64; ++c) line.push_back(static_cast<char16_t>(c));
+    w.S_Comment(line);
+  }
+  w.S_Comment(Text(u"lone ") + char16_t{0xD800} + u" " + char16_t{0xDBFF} + u"x" +
+              char16_t{0xDC00} + char16_t{0xDFFF});
+  w.S_Comment(u"beyond 𐀀😀𠀀𠮟􏿿");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +89,7 @@ int main(int argc, char** argv) {
   ExchangeWriter w;
   w.MojiCode = utf8;
   Build(w);
+  AddEveryCharacter(w);
   if (!w.SaveTempFile(vilk::platform::PathFromUtf8(args[at]))) {
     std::fprintf(stderr, "vilk25d-write-sample: cannot write %s\n", args[at].c_str());
     return 1;
