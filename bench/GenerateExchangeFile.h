@@ -69,7 +69,7 @@ inline std::string GenerateExchangeFile(int32_t entities, uint64_t seed = 1) {
     }
   }
   jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
-  return EncodeTextFile(jg.t_Mem, false);
+  return EncodeTextList(jg.t_Mem, false);
 }
 
 }  // namespace vilk::gen

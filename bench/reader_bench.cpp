@@ -126,13 +126,16 @@ vilk::ExchangeWriter& ReadDrawing() {
 
 // The whole drawing written back as SaveTempFile writes it, the disk left
 // out: every entity by S_EntAllp, then the lines encoded. The output list
-// starts empty each time, as in a real write, so its growth is measured.
+// starts empty and without memory each time, as in a real write, so its
+// growth is measured. Giving the previous output's memory back is timed as
+// well: a program that saves pays it too, when its data set goes or is
+// emptied (two blocks, however many lines).
 size_t WriteOnce(vilk::ExchangeWriter& jg) {
-  std::vector<vilk::Text>().swap(jg.t_Mem);
+  jg.t_Mem.Release();
   jg.t_MemN = 0;
   jg.S_Init();
   jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
-  const std::string bytes = vilk::EncodeTextFile(jg.t_Mem, jg.MojiCode);
+  const std::string bytes = vilk::EncodeTextList(jg.t_Mem, jg.MojiCode);
   benchmark::DoNotOptimize(bytes.data());
   return bytes.size();
 }

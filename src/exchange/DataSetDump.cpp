@@ -25,7 +25,7 @@ class Dump {
     out_ += std::to_string(v);
     return *this;
   }
-  Dump& Str(const Text& t) {
+  Dump& Str(TextView t) {
     out_ += " \"";
     out_ += ToUtf8(t);
     out_ += '"';
@@ -48,10 +48,10 @@ class Dump {
   void End() { out_ += '\n'; }
 
   // One line naming the list and its count field, then one line per entry.
-  template <class T, class Entry>
-  void List(std::string_view name, const std::vector<T>& list, int32_t count, Entry entry) {
+  template <class Items, class Entry>
+  void List(std::string_view name, const Items& list, int32_t count, Entry entry) {
     Word(name).Int(count).Int(static_cast<int64_t>(list.size())).End();
-    for (const T& e : list) {
+    for (const auto& e : list) {
       entry(*this, e);
       End();
     }
@@ -92,7 +92,7 @@ std::string DumpDataSet(const TJGdata& jg) {
   d.Word("writer").Int(jg.aCol).Int(jg.aSCol).End();
 
   const auto stat = [](Dump& o, int32_t v) { o.Int(v); };
-  const auto name = [](Dump& o, const Text& t) { o.Str(t); };
+  const auto name = [](Dump& o, TextView t) { o.Str(t); };
   d.List("LGrpStat", jg.LGrpStat, 16, stat);
   d.List("LGrpName", jg.LGrpName, 16, name);
   d.List("LayStat", jg.LayStat, 256, stat);

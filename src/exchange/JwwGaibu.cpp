@@ -117,7 +117,7 @@ void TJGdata::DataFree() {
   Release(EntSldE);
   Release(EntSldO);
   Release(EntSldG);
-  Release(t_Mem);
+  t_Mem.Release();
   Release(t_PLine);
   // The counts follow the lists, so that a count never promises entries
   // that are gone.

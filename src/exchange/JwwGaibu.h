@@ -5,12 +5,12 @@
 // attribute state and output buffers the reader and the writer share. The
 // writer's operations (S_, A_) are in exchange/Writer.h.
 //
-// Lists are std::vector whose size always equals the matching count field;
-// the count fields are kept because the rest of the system reads them.
-// Capacity grows in whole blocks of 1000 entries and geometrically, by at
-// least a quarter (GrownCapacity: doubling, or while a file is read the size
-// the list's rate through the file projects), so that reading stays linear
-// in the number of entities.
+// Lists are std::vector (t_Mem a TextList) whose size always equals the
+// matching count field; the count fields are kept because the rest of the
+// system reads them. Capacity grows in whole blocks of 1000 entries and
+// geometrically, by at least a quarter (GrownCapacity: doubling, or while a
+// file is read the size the list's rate through the file projects), so that
+// reading stays linear in the number of entities.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +19,7 @@
 
 #include "exchange/LineFields.h"
 #include "util/Text.h"
+#include "util/TextList.h"
 
 namespace vilk {
 
@@ -241,7 +242,10 @@ class TJGdata {
   std::vector<TJwwEntSldD> EntSldG;
 
   int32_t t_MemN = 0;
-  std::vector<Text> t_Mem;
+  // The writer's output lines, their characters in one shared buffer: a
+  // large drawing has millions of short lines, and a heap block per line
+  // cost more than building them.
+  TextList t_Mem;
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;
   int32_t aCol = 0, aSCol = 0;

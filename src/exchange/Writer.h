@@ -6,6 +6,7 @@
 // state (the w_ fields), so reading and writing can be mixed.
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 
 #include "exchange/JwwGaibu.h"
 #include "util/Text.h"
@@ -21,9 +22,8 @@ class ExchangeWriter : public TJGdata {
   // added.
 
   // ---- output lines and file ----
-  // Appends s as it is: the operations below keep their lines whole. Taken
-  // by value, so a line built for it is moved in, not copied.
-  void SendMem(Text s);
+  // Appends s as it is: the operations below keep their lines whole.
+  void SendMem(TextView s);
   // Discards all output lines (t_Mem), nothing else.
   void StopJwwGaibu();
   // Writes t_Mem in order (or the single line "hq" when empty), each line
@@ -217,6 +217,17 @@ class ExchangeWriter : public TJGdata {
   void A_SolidG(const TJwwEntAttr& at, double x, double y, double r, double h, double ka, double sa,
                 double da, double ri);
  private:
+  // A line built in place at the end of t_Mem, with no text of its own:
+  // append its characters to what StartLine returns, then EndLine appends
+  // the line as SendMem would.
+  Text& StartLine();
+  void EndLine();
+  // The keyword (if any), then the numbers, each after one space, as one
+  // line.
+  void SendNumbers(TextView keyword, std::initializer_list<double> values);
+  // Keyword, the four numbers, then a space and a double quote: the reader
+  // takes the rest of the line, spaces included, as the text (LineText).
+  void SendTextLine(TextView keyword, double x1, double y1, double x2, double y2, TextView m);
   // S_Dim with "z" lines for ownBits between the line and "cs": there the
   // reader gives them to the dimension (and its text), while bits before
   // "msg" go to the dimension's line.

@@ -74,8 +74,7 @@ void ExchangeWriter::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t
     SendMem(u"cn" + IntToText(v.mjs));
     return;
   }
-  SendMem(u"cn0 " + RealToText(v.mw) + u' ' + RealToText(v.mh) + u' ' + RealToText(v.md) + u' ' +
-          RealToText(v.col));
+  SendNumbers(u"cn0", {v.mw, v.mh, v.md, static_cast<double>(v.col)});
   w_MjsW = v.mw;
   w_MjsH = v.mh;
   w_MjsD = v.md;
@@ -135,8 +134,7 @@ void ExchangeWriter::S_AttrB(bool z1, bool z2, bool z3, bool z4, bool z5) {
 void ExchangeWriter::S_Comment(TextView s) { SendMem(writer::CommentLine(s)); }
 
 void ExchangeWriter::S_Area() {
-  SendMem(u"hn " + RealToText(AreaX1) + u' ' + RealToText(AreaY1) + u' ' + RealToText(AreaX2) +
-          u' ' + RealToText(AreaY2));
+  SendNumbers(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2});
 }
 
 }  // namespace vilk

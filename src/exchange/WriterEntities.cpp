@@ -15,17 +15,14 @@ using writer::Coincide;
 using writer::IsZero;
 
 // The keyword (if any), then the numbers, each after one space.
-Text Numbers(TextView keyword, std::initializer_list<double> values, size_t more = 0) {
-  Text s;
-  // Room for the usual numbers (and `more` after them), so the line is
-  // allocated once.
-  s.reserve(keyword.size() + 16 * values.size() + more);
+void AppendNumbers(Text& s, TextView keyword, std::initializer_list<double> values) {
   s += keyword;
+  bool space = !keyword.empty();
   for (const double v : values) {
-    if (!s.empty()) s += u' ';
+    if (space) s += u' ';
+    space = true;
     AppendRealText(s, v);
   }
-  return s;
 }
 
 TextView TextKeyword(int32_t no) {
@@ -34,20 +31,25 @@ TextView TextKeyword(int32_t no) {
   return no >= 1 && no <= 9 ? kKeywords[no] : kKeywords[0];
 }
 
-// Keyword, the four numbers, then a space and a double quote: the reader
-// takes the rest of the line, spaces included, as the text.
-Text TextLine(TextView keyword, double x1, double y1, double x2, double y2, TextView m) {
-  Text s = Numbers(keyword, {x1, y1, x2, y2}, 2 + m.size());
-  s += u" \"";
-  writer::AppendLineText(s, m);
-  return s;
+}  // namespace
+
+void ExchangeWriter::SendNumbers(TextView keyword, std::initializer_list<double> values) {
+  AppendNumbers(StartLine(), keyword, values);
+  EndLine();
 }
 
-}  // namespace
+void ExchangeWriter::SendTextLine(TextView keyword, double x1, double y1, double x2, double y2,
+                                  TextView m) {
+  Text& s = StartLine();
+  AppendNumbers(s, keyword, {x1, y1, x2, y2});
+  s += u" \"";
+  writer::AppendLineText(s, m);
+  EndLine();
+}
 
 void ExchangeWriter::S_Line(double x1, double y1, double x2, double y2) {
   if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2)) return;
-  SendMem(Numbers(u"", {x1, y1, x2, y2}));
+  SendNumbers(u"", {x1, y1, x2, y2});
 }
 
 void ExchangeWriter::S_PLineStart() { SendMem(u"pl"); }
@@ -75,27 +77,27 @@ void ExchangeWriter::S_PLine() {
 
 void ExchangeWriter::S_Ten(double x, double y) {
   if (!AllFinite({x, y})) return;
-  SendMem(Numbers(u"pt", {x, y}));
+  SendNumbers(u"pt", {x, y});
 }
 
 void ExchangeWriter::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
   if (!AllFinite({x, y, bai, ang})) return;
-  SendMem(Numbers(u"pt", {x, y, writer::MarkSize(bai), ang, static_cast<double>(writer::MarkCode(cod))}));
+  SendNumbers(u"pt", {x, y, writer::MarkSize(bai), ang, static_cast<double>(writer::MarkCode(cod))});
 }
 
 void ExchangeWriter::S_Circle(double x, double y, double r) {
   if (!AllFinite({x, y, r}) || r <= writer::kZero) return;
-  SendMem(Numbers(u"ci", {x, y, r}));
+  SendNumbers(u"ci", {x, y, r});
 }
 
 void ExchangeWriter::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
   if (!AllFinite({x, y, r, sa, ea, h, ka}) || r <= writer::kZero || IsZero(h)) return;
-  SendMem(Numbers(u"ci", {x, y, r, sa, ea, h, ka}));
+  SendNumbers(u"ci", {x, y, r, sa, ea, h, ka});
 }
 
 void ExchangeWriter::S_Text(int32_t no, double x1, double y1, double x2, double y2, TextView m) {
   if (!AllFinite({x1, y1, x2, y2}) || writer::TextDegenerate(x2, y2, m)) return;
-  SendMem(TextLine(TextKeyword(no), x1, y1, x2, y2, m));
+  SendTextLine(TextKeyword(no), x1, y1, x2, y2, m);
 }
 
 void ExchangeWriter::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
@@ -108,20 +110,20 @@ void ExchangeWriter::DimLines(int32_t ownBits, double lx1, double ly1, double lx
   if (!AllFinite({lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2})) return;
   if (Coincide(lx1, ly1, lx2, ly2) || (IsZero(tx2) && IsZero(ty2))) return;
   SendMem(u"msg");
-  SendMem(Numbers(u"", {lx1, ly1, lx2, ly2}));
+  SendNumbers(u"", {lx1, ly1, lx2, ly2});
   S_Attr(ownBits);
-  SendMem(TextLine(u"cs", tx1, ty1, tx2, ty2, writer::DimText(lx1, ly1, lx2, ly2, m)));
+  SendTextLine(u"cs", tx1, ty1, tx2, ty2, writer::DimText(lx1, ly1, lx2, ly2, m));
 }
 
 void ExchangeWriter::S_Solid2(double x1, double y1, double x2, double y2) {
   if (!AllFinite({x1, y1, x2, y2}) || Coincide(x1, y1, x2, y2)) return;
-  SendMem(Numbers(u"sl", {x1, y1, x2, y2}));
+  SendNumbers(u"sl", {x1, y1, x2, y2});
 }
 
 void ExchangeWriter::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
   if (!AllFinite({x1, y1, x2, y2, x3, y3})) return;
   if (writer::Solid3Degenerate(x1, y1, x2, y2, x3, y3)) return;
-  SendMem(Numbers(u"sl", {x1, y1, x2, y2, x3, y3}));
+  SendNumbers(u"sl", {x1, y1, x2, y2, x3, y3});
 }
 
 void ExchangeWriter::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
@@ -135,7 +137,7 @@ void ExchangeWriter::S_Solid4(double x1, double y1, double x2, double y2, double
   if (c.count == 3) {
     S_Solid3(X(0), Y(0), X(1), Y(1), X(2), Y(2));
   } else if (c.count == 4) {
-    SendMem(Numbers(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+    SendNumbers(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4});
   }
 }
 
@@ -143,26 +145,26 @@ void ExchangeWriter::S_SolidC(double x, double y, double r, double h, double ka,
                        int32_t cod) {
   if (!AllFinite({x, y, r, h, ka, sa, da}) || r <= writer::kZero || IsZero(h)) return;
   if (!writer::CircSolidCodeOk(cod)) return;
-  SendMem(Numbers(u"sc", {x, y, r, h, ka, sa, da, static_cast<double>(cod)}));
+  SendNumbers(u"sc", {x, y, r, h, ka, sa, da, static_cast<double>(cod)});
 }
 
 void ExchangeWriter::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
   if (!AllFinite({x, y, r, h, ka, sa, da}) || r <= writer::kZero || IsZero(h)) return;
   if (!writer::EllSolidCodeOk(cod)) return;
-  SendMem(Numbers(u"se", {x, y, r, h, ka, sa, da, static_cast<double>(cod)}));
+  SendNumbers(u"se", {x, y, r, h, ka, sa, da, static_cast<double>(cod)});
 }
 
 void ExchangeWriter::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !writer::RingOk(r, h, ri)) return;
-  SendMem(Numbers(u"so", {x, y, r, h, ka, sa, da, ri}));
+  SendNumbers(u"so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void ExchangeWriter::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
   if (!AllFinite({x, y, r, h, ka, sa, da, ri}) || !writer::RingOk(r, h, ri)) return;
-  SendMem(Numbers(u"sg", {x, y, r, h, ka, sa, da, ri}));
+  SendNumbers(u"sg", {x, y, r, h, ka, sa, da, ri});
 }
 
 }  // namespace vilk

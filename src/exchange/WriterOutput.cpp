@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <exception>
 #include <string>
-#include <utility>
 
 #include "exchange/Writer.h"
 #include "platform/Platform.h"
@@ -11,11 +10,15 @@
 
 namespace vilk {
 
-void ExchangeWriter::SendMem(Text s) {
-  // Geometric growth, as for the entity lists: a fixed step would move every
-  // line again and again, and writing a large drawing would be quadratic.
-  if (t_Mem.size() == t_Mem.capacity()) t_Mem.reserve(GrownCapacity(t_Mem.size()));
-  t_Mem.push_back(std::move(s));
+void ExchangeWriter::SendMem(TextView s) {
+  t_Mem.push_back(s);
+  t_MemN = static_cast<int32_t>(t_Mem.size());
+}
+
+Text& ExchangeWriter::StartLine() { return t_Mem.StartText(); }
+
+void ExchangeWriter::EndLine() {
+  t_Mem.EndText();
   t_MemN = static_cast<int32_t>(t_Mem.size());
 }
 
@@ -28,13 +31,13 @@ bool ExchangeWriter::SaveTempFile(const std::filesystem::path& fn) {
   try {
     // The count is authoritative: only the first t_MemN lines are output.
     const auto n = std::min(t_Mem.size(), static_cast<size_t>(std::max(t_MemN, 0)));
-    std::vector<Text> other;
+    TextList other;
     if (n == 0) {
       other.push_back(u"hq");
     } else if (n < t_Mem.size()) {
-      other.assign(t_Mem.begin(), t_Mem.begin() + static_cast<std::ptrdiff_t>(n));
+      for (size_t i = 0; i < n; ++i) other.push_back(t_Mem[i]);
     }
-    const std::string bytes = EncodeTextFile(other.empty() ? t_Mem : other, MojiCode);
+    const std::string bytes = EncodeTextList(other.empty() ? t_Mem : other, MojiCode);
     // Written beside fn and renamed over it when complete, so a failed save
     // leaves neither a partial file nor a damaged older one.
     return platform::WriteFileAtomic(fn, bytes);

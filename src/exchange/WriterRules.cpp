@@ -23,7 +23,6 @@ Text LineText(TextView s) {
 }
 
 void AppendLineText(Text& out, TextView s) {
-  out.reserve(out.size() + s.size());
   for (const char16_t c : s) {
     if (c >= u' ') out += c;
   }

@@ -174,13 +174,17 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path) {
   return DecodeTextFile(*bytes);
 }
 
-std::string EncodeTextFile(const std::vector<Text>& lines, bool utf8Bom) {
+namespace {
+
+// Lines: std::vector<Text> or TextList, each line readable as a TextView.
+template <class Lines>
+std::string EncodeLines(const Lines& lines, bool utf8Bom) {
   size_t total = 0;
-  for (const auto& line : lines) total += line.size() + 2;
+  for (const TextView line : lines) total += line.size() + 2;
   if (utf8Bom) {
     Text joined;
     joined.reserve(total);
-    for (const auto& line : lines) {
+    for (const TextView line : lines) {
       joined += line;
       joined += u"\r\n";
     }
@@ -191,7 +195,7 @@ std::string EncodeTextFile(const std::vector<Text>& lines, bool utf8Bom) {
   // the code-page converter.
   std::string out;
   out.reserve(total);
-  for (const auto& line : lines) {
+  for (const TextView line : lines) {
     char16_t any = 0;
     for (const char16_t c : line) any |= c;
     if (any < 0x80) {
@@ -205,6 +209,16 @@ std::string EncodeTextFile(const std::vector<Text>& lines, bool utf8Bom) {
     out += "\r\n";
   }
   return out;
+}
+
+}  // namespace
+
+std::string EncodeTextFile(const std::vector<Text>& lines, bool utf8Bom) {
+  return EncodeLines(lines, utf8Bom);
+}
+
+std::string EncodeTextList(const TextList& lines, bool utf8Bom) {
+  return EncodeLines(lines, utf8Bom);
 }
 
 }  // namespace vilk

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "util/Text.h"
+#include "util/TextList.h"
 
 namespace vilk {
 
@@ -64,5 +65,7 @@ std::optional<std::string> LoadFileBytes(const std::filesystem::path& path);
 // Every line followed by CR LF; UTF-8 preceded by EF BB BF when utf8Bom,
 // otherwise CP932 with '?' for characters it cannot hold.
 std::string EncodeTextFile(const std::vector<Text>& lines, bool utf8Bom);
+// The same for the lines of a TextList, read straight from its buffer.
+std::string EncodeTextList(const TextList& lines, bool utf8Bom);
 
 }  // namespace vilk

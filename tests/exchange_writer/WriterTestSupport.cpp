@@ -8,7 +8,7 @@ namespace vilk::test {
 
 std::vector<std::string> Out(const ExchangeWriter& jg) {
   std::vector<std::string> out;
-  for (const Text& s : jg.t_Mem) out.push_back(ToUtf8(s));
+  for (const TextView s : jg.t_Mem) out.push_back(ToUtf8(s));
   return out;
 }
 
@@ -18,7 +18,7 @@ void Feed(ExchangeWriter& jg, std::initializer_list<std::string_view> lines) {
 
 void ReadBack(const ExchangeWriter& jg, ExchangeWriter& back) {
   back.Mojisyu = jg.Mojisyu;
-  for (const Text& s : jg.t_Mem) back.ReadTempLine(s);
+  for (const TextView s : jg.t_Mem) back.ReadTempLine(s);
 }
 
 namespace {
