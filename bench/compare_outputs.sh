@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The three outputs of one large drawing side by side: our time to write
 # the default COLLADA document, the compact one (--compact) and the glTF
-# binary (.glb) (bench/write_outputs: the best of three saves, reading and
-# converting left out), their sizes, and the time `assimp info` (default
+# binary (.glb) (bench/write_outputs: the best of five saves, reading and
+# converting left out), their sizes, and the CPU time (user + system: a
+# neighbour's load disturbs it less than wall time) `assimp info` (default
 # post-processing) takes to load each.
 #   bench/compare_outputs.sh [BUILD_DIR] [WALLS] [SMALL_WALLS]
 # BUILD_DIR defaults to build (configured with -DVILK_BENCH=ON for
@@ -52,14 +53,14 @@ generate() {  # generate WALLS FILE
         printf "cz %d %d 1 0 150\r\n", x, y
       }
     }
-  }' >"$2"
+  }' | iconv -f UTF-8 -t CP932 >"$2"  # the host writes CP932
 }
 medium=$((walls / 3))
 generate "$walls" "$work/big.txt"
 generate "$medium" "$work/medium.txt"
 generate "$small" "$work/small.txt"
 
-# Writing: the best of three saves of each output.
+# Writing: the best of five saves of each output.
 mkdir -p "$work/big"
 "$writer" "$work/big.txt" "$work/big" >"$work/write.txt"
 read -r _ write_dae bytes_dae < <(grep '^default ' "$work/write.txt")
@@ -67,14 +68,17 @@ read -r _ write_compact bytes_compact < <(grep '^compact ' "$work/write.txt")
 read -r _ write_glb bytes_glb < <(grep '^glb ' "$work/write.txt")
 summary=$("$exe" --quiet --unit mm "$work/big.txt" "$work/big.glb")
 
-load() {  # load FILE: seconds assimp info takes, or "fail"
-  local t
-  TIMEFORMAT='%R'
-  if t=$({ time assimp info "$1" >"$work/assimp.txt" 2>&1; } 2>&1) && grep -q '^Faces:' "$work/assimp.txt"; then
-    echo "$t"
-  else
-    echo fail
-  fi
+load() {  # load FILE [RUNS]: the least CPU seconds (user + system) of RUNS
+  # (default 3) runs of assimp info, or "fail"
+  local t best=
+  TIMEFORMAT='%U %S'
+  for ((run = 0; run < ${2:-3}; run++)); do
+    t=$({ time assimp info "$1" >"$work/assimp.txt" 2>&1; } 2>&1) && grep -q '^Faces:' "$work/assimp.txt" ||
+      { echo fail; return; }
+    best=$(awk -v t="$t" -v b="$best" 'BEGIN { split(t, a, " "); s = a[1] + a[2]
+      printf "%.2f\n", (b == "" || s < b) ? s : b }')
+  done
+  echo "$best"
 }
 # loads NAME DRAWING [skip]: one line of sizes and assimp load times of the
 # three outputs of a drawing, and the ratios default / compact and
@@ -85,7 +89,8 @@ loads() {
   lines=$("$exe" --quiet --unit mm "$txt" "$work/$name.dae" | sed 's/,.*//')
   "$exe" --quiet --unit mm --compact "$txt" "$work/$name-compact.dae" >/dev/null
   "$exe" --quiet --unit mm "$txt" "$work/$name.glb" >/dev/null
-  if [[ -n $skip ]]; then ld=0; else ld=$(load "$work/$name.dae"); fi
+  # The default document once: minutes at the large size.
+  if [[ -n $skip ]]; then ld=0; else ld=$(load "$work/$name.dae" 1); fi
   lc=$(load "$work/$name-compact.dae")
   lg=$(load "$work/$name.glb")
   awk -v n="$name" -v l="$lines" -v sd="$(stat -c %s "$work/$name.dae")" \
@@ -102,7 +107,7 @@ loads() {
 
 echo "large drawing: $walls walls/solids: $summary"
 echo
-echo "writing (best of three saves, reading and converting left out):"
+echo "writing (best of five saves, reading and converting left out):"
 awk -v wd="$write_dae" -v wc="$write_compact" -v wg="$write_glb" \
     -v bd="$bytes_dae" -v bc="$bytes_compact" -v bg="$bytes_glb" 'BEGIN {
   printf "  %-14s %8s %12s %12s %12s\n", "", "seconds", "bytes", "time ratio", "size ratio"
@@ -112,7 +117,7 @@ awk -v wd="$write_dae" -v wc="$write_compact" -v wg="$write_glb" \
   printf "  targets: .glb written at least 5x faster than the default document, at most 0.1 of its size\n"
 }'
 echo
-echo "assimp info load (default post-processing), the three outputs of one drawing:"
+echo "assimp info load, CPU seconds (default post-processing), the three outputs of one drawing:"
 printf '%-21s %19s %17s %17s %19s\n' "drawing" "default .dae" "compact .dae" ".glb" "default/compact, /.glb"
 loads small "$work/small.txt"
 loads medium "$work/medium.txt"

@@ -1,10 +1,11 @@
 // Time of each writer on one drawing: reads and converts the exchange file
 // once (heights in millimetres), then saves the default COLLADA document,
-// the compact one and the .glb into OUTDIR, each three times, and prints
-// per output the best wall-clock seconds of its save and its size:
+// the compact one and the .glb into OUTDIR, each five times (a shared
+// disk's flushes vary), and prints per output the best wall-clock seconds
+// of its save and its size:
 //   write_outputs INPUT OUTDIR
 //   default 0.41 91812720
-//   compact 0.30 27130939
+//   compact 0.28 13825939
 //   glb 0.05 7871812
 // Used by bench/compare_outputs.sh; a command of its own so that reading
 // and converting, the same for all three, do not blur the comparison.
@@ -26,7 +27,7 @@ using namespace vilk;
 
 double BestSeconds(const std::function<DaeSaveResult()>& save) {
   double best = 1e300;
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
     const DaeSaveResult r = save();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

@@ -131,11 +131,11 @@ class GroupWriter {
 
   bool PointText(uint32_t v, std::string& s) {
     const T3DPoint& p = points_[v];
-    bool ok = AppendScaled(s, p.x, q_, n_);
+    bool ok = AppendScaledShort(s, p.x, q_, n_);
     s += ' ';
-    ok = AppendScaled(s, p.y, q_, n_) && ok;
+    ok = AppendScaledShort(s, p.y, q_, n_) && ok;
     s += ' ';
-    ok = AppendScaled(s, p.z, q_, n_) && ok;
+    ok = AppendScaledShort(s, p.z, q_, n_) && ok;
     s += kEol;
     return ok;
   }

@@ -199,6 +199,17 @@ bool AppendScaled(std::string& out, double x, double q, int32_t n) {
   return true;
 }
 
+bool AppendScaledShort(std::string& out, double x, double q, int32_t n) {
+  const size_t start = out.size();
+  if (!AppendScaled(out, x, q, n)) return false;
+  if (out.find('.', start) == std::string::npos) return true;
+  size_t end = out.size();
+  while (out[end - 1] == '0') --end;
+  if (out[end - 1] == '.') --end;
+  out.resize(end);
+  return true;
+}
+
 std::string ColourComponentText(uint32_t c) {
   const double v = RoundDecimal(3, 0, static_cast<double>(c) / 255.0);
   char buf[40];

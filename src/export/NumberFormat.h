@@ -19,6 +19,11 @@ int32_t DecimalsFromText(TextView text);
 // Returns false and appends nothing when the product is not finite.
 bool AppendScaled(std::string& out, double x, double q, int32_t n);
 
+// AppendScaled without the trailing zeros of the decimals, and without the
+// point when none remain ("2.4", "0", "-12"): the same value in fewer
+// characters, for documents whose readers pay for every byte.
+bool AppendScaledShort(std::string& out, double x, double q, int32_t n);
+
 // The text of a colour component c (0..255) in an effect's colour: c / 255
 // cut to three decimals (RoundDecimal, mode 0), then the shortest text of
 // that value with at most 15 significant digits ("0", "1", "0.501").

@@ -114,8 +114,8 @@ TEST(CompactDae, SharesPositionsAndNormalsInOneTrianglesAndOneLinesElement) {
   const std::string doc = Compact(m, n);
   // Four corners and the one new end of the second line; one unit normal.
   EXPECT_NE(doc.find("<float_array id=\"L00-FF0000-Pos-array\" count=\"15\">\r\n"
-                     "0.000 0.000 0.000\r\n100.000 0.000 0.000\r\n100.000 100.000 0.000\r\n"
-                     "0.000 100.000 0.000\r\n0.000 0.000 50.000\r\n        </float_array>"),
+                     "0 0 0\r\n100 0 0\r\n100 100 0\r\n0 100 0\r\n0 0 50\r\n"
+                     "        </float_array>"),
             std::string::npos)
       << doc;
   EXPECT_NE(doc.find("count=\"3\">\r\n0 0 1\r\n        </float_array>"), std::string::npos);

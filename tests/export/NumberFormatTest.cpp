@@ -73,6 +73,26 @@ TEST(AppendScaled, EighteenDigitsDecideTheRounding) {
   EXPECT_EQ(Scaled(-6.35, 0.1, 2), "-0.64");
 }
 
+TEST(AppendScaledShort, SameValueWithoutTrailingZeros) {
+  const struct {
+    double x, q;
+    int32_t n;
+    const char* text;
+  } cases[] = {{2400, 0.001, 8, "2.4"},   {0, 1, 8, "0"},        {-1e-20, 1, 3, "0"},
+               {12, 1, 0, "12"},          {120, 1, 0, "120"},    {-0.5, 1, 8, "-0.5"},
+               {1.25, 1, 1, "1.3"},       {0.96, 1, 1, "1"},     {-0.04, 1, 1, "0"},
+               {100.5, 1, 3, "100.5"},    {1e-12, 1, 12, "0.000000000001"}};
+  for (const auto& c : cases) {
+    std::string s = "1.50 ";  // what is already there keeps its zeros
+    EXPECT_TRUE(AppendScaledShort(s, c.x, c.q, c.n));
+    EXPECT_EQ(s, std::string("1.50 ") + c.text) << c.x << " " << c.n;
+    EXPECT_EQ(std::stold(s.substr(5)), std::stold(Scaled(c.x, c.q, c.n)));
+  }
+  std::string s;
+  EXPECT_FALSE(AppendScaledShort(s, std::numeric_limits<double>::infinity(), 1, 3));
+  EXPECT_EQ(s, "");
+}
+
 TEST(AppendScaled, RefusesNonFiniteValues) {
   std::string s = "x";
   EXPECT_FALSE(AppendScaled(s, std::numeric_limits<double>::quiet_NaN(), 1, 3));
