@@ -7,10 +7,22 @@ namespace vilk {
 namespace {
 
 uint64_t HashBytes(const unsigned char* p, size_t size) {
-  // FNV-1a over the bytes, then a final mix so that the low bits used for
-  // the slot depend on every byte.
-  uint64_t h = 0xCBF29CE484222325ULL;
-  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ULL;
+  // Eight bytes at a time (vertices are 12 or 24 bytes), each word mixed in
+  // by a multiply, then a final mix so that the low bits used for the slot
+  // depend on every byte.
+  uint64_t h = 0xCBF29CE484222325ULL ^ size;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+  }
+  if (i < size) {
+    uint64_t w = 0;
+    std::memcpy(&w, p + i, size - i);
+    h = (h ^ w) * 0x9E3779B97F4A7C15ULL;
+  }
   h ^= h >> 33;
   h *= 0xFF51AFD7ED558CCDULL;
   h ^= h >> 33;
