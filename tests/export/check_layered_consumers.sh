@@ -118,15 +118,16 @@ PYEOF
 done
 
 # A drawing whose compact document needs more than one geometry for a colour
-# of a layer: 50 000 walls of one colour, 12 decimals.
+# of a layer: 50 000 walls of one colour, 12 decimals, coordinates with
+# digits to the last decimal (the compact document drops trailing zeros).
 awk -v n=50000 'BEGIN {
   printf "hs"; for (i = 0; i < 16; i++) printf " 100"; printf "\r\n"
   printf "lg0\r\nly0\r\nlc1\r\nlt1\r\n"
   side = int(sqrt(n)) + 1
   for (i = 0; i < n; i++) {
-    x = (i % side) * 3000 + 0.123; y = int(i / side) * 3000 + 0.456
-    printf "%.3f %.3f %.3f %.3f\r\n", x, y, x + 2000, y + 500
-    printf "cz %.3f %.3f 1 0 2400\r\ncz %.3f %.3f 1 0 2700\r\n", x, y, x + 2000, y + 500
+    x = (i % side) * 3000 + 0.1234567; y = int(i / side) * 3000 + 0.4567891
+    printf "%.7f %.7f %.7f %.7f\r\n", x, y, x + 2000, y + 500
+    printf "cz %.7f %.7f 1 0 2400.1234567\r\ncz %.7f %.7f 1 0 2700.7654321\r\n", x, y, x + 2000, y + 500
   }
 }' >"$work/big.txt"
 "$exe" --quiet --unit mm --decimals 12 "$work/big.txt" "$work/big.dae" >/dev/null
