@@ -63,6 +63,18 @@ bool EncodeStrict(std::u16string_view ch, std::string& out) {
   return true;
 }
 
+// One single byte that the strict conversion refuses only because the code
+// page maps it into the private use area (as 932 maps A0, FD, FE and FF):
+// the code page defines it, and it is written back as that byte, so it is
+// read as its character too. Appends to `out`.
+bool DecodePrivateUseByte(char byte, std::u16string& out) {
+  wchar_t ch = 0;
+  if (MultiByteToWideChar(CP_ACP, 0, &byte, 1, &ch, 1) != 1) return false;
+  if (ch < 0xE000 || ch > 0xF8FF) return false;
+  out.push_back(static_cast<char16_t>(ch));
+  return true;
+}
+
 std::string Utf8(const std::filesystem::path& p) {
   const std::u8string s = p.u8string();
   return std::string(s.begin(), s.end());
@@ -118,7 +130,8 @@ std::u16string DecodeAnsi(std::string_view bytes) {
       i += 2;
       continue;
     }
-    if (!IsDBCSLeadByte(b) && DecodeStrict(bytes.data() + i, 1, out)) {
+    if (!IsDBCSLeadByte(b) &&
+        (DecodeStrict(bytes.data() + i, 1, out) || DecodePrivateUseByte(bytes[i], out))) {
       ++i;
       continue;
     }

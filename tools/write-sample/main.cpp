@@ -2,7 +2,8 @@
 // Writes one fixed exchange file through ExchangeWriter and its own
 // SaveTempFile: texts, comments and a font name in Japanese, with characters
 // the host's code page (CP932) cannot hold, characters it holds under two
-// codes, and control characters; then every character of the basic plane. Built for Linux and Windows from the same
+// codes, and control characters; then every character of the basic plane,
+// and every CP932 byte and byte pair as decoded. Built for Linux and Windows from the same
 // sources, so that the Wine tests can compare the two files byte by byte.
 // --utf8 writes the UTF-8 form (as after reading a UTF-8 exchange file).
 // Exit 0 when written, 1 when the save failed, 2 on bad arguments.
@@ -72,6 +73,31 @@ void AddEveryCharacter(ExchangeWriter& w) {
   w.S_Comment(u"beyond 𐀀😀𠀀𠮟􏿿");
 }
 
+// Every byte from 0x80 on alone, then for each lead byte the lead with
+// every byte from 0x21 on and a cut-off lead at the end, decoded as the
+// reader decodes a line: the two builds' decoders compared as well (in
+// the UTF-8 form the decoded characters are written as they are).
+void AddEveryCode(ExchangeWriter& w) {
+  constexpr char16_t kHex[] = u"0123456789ABCDEF";
+  std::string singles;
+  for (int b = 0x80; b <= 0xFF; ++b) singles.push_back(static_cast<char>(b));
+  w.S_Comment(Text(u"bytes ") + vilk::platform::DecodeAnsi(singles));
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead == 0xA0) lead = 0xE0;
+    std::string pairs;
+    for (int trail = 0x21; trail <= 0xFF; ++trail) {
+      pairs.push_back(static_cast<char>(lead));
+      pairs.push_back(static_cast<char>(trail));
+    }
+    pairs.push_back(static_cast<char>(lead));
+    Text line = u"lead ";
+    line.push_back(kHex[lead >> 4]);
+    line.push_back(kHex[lead & 0xF]);
+    line.push_back(u' ');
+    w.S_Comment(line + vilk::platform::DecodeAnsi(pairs));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +116,7 @@ int main(int argc, char** argv) {
   w.MojiCode = utf8;
   Build(w);
   AddEveryCharacter(w);
+  AddEveryCode(w);
   if (!w.SaveTempFile(vilk::platform::PathFromUtf8(args[at]))) {
     std::fprintf(stderr, "vilk25d-write-sample: cannot write %s\n", args[at].c_str());
     return 1;
