@@ -10,12 +10,15 @@
 
 namespace vilk::platform {
 
-// Decodes bytes in the Japanese ANSI code page (CP932) into UTF-16.
-// An undecodable byte becomes one U+FFFD and decoding resumes at the next
-// byte; never fails.
+// Decodes bytes in the Japanese ANSI code page (CP932, as Windows defines
+// it: the single bytes 80, A0, FD, FE, FF are U+0080, U+F8F0..U+F8F3) into
+// UTF-16. An undecodable byte becomes one U+FFFD and decoding resumes at the
+// next byte; never fails. Both builds give the same characters.
 std::u16string DecodeAnsi(std::string_view bytes);
 
-// Encodes UTF-16 into CP932; a character CP932 cannot hold becomes '?'.
+// Encodes UTF-16 into CP932; a character CP932 cannot hold becomes '?'
+// (never a look-alike), each one CP932 holds under two codes takes the code
+// Windows gives it. Both builds give the same bytes.
 std::string EncodeAnsi(std::u16string_view text);
 
 // std::fopen for a path of any characters (the native wide name on Windows).
