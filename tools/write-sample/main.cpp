@@ -3,8 +3,9 @@
 // SaveTempFile: texts, comments and a font name in Japanese, with characters
 // the host's code page (CP932) cannot hold, characters it holds under two
 // codes, and control characters; then every character of the basic plane,
-// and every CP932 byte and byte pair as decoded. Built for Linux and Windows from the same
-// sources, so that the Wine tests can compare the two files byte by byte.
+// and every CP932 byte and byte pair as decoded. Built for Linux and
+// Windows from the same sources, so that the Wine tests can compare the two
+// files byte by byte.
 // --utf8 writes the UTF-8 form (as after reading a UTF-8 exchange file).
 // Exit 0 when written, 1 when the save failed, 2 on bad arguments.
 #include <cstdio>
@@ -26,15 +27,16 @@ void Build(ExchangeWriter& w) {
   w.S_Comment(u"ASCII !\"#$%&'()*+,-./0123456789:;<=>?@AZ[\\]^_`az{|}~");
   // Each character CP932 cannot hold beside the CP932 character it is
   // often mapped to: the second keeps its code.
-  w.S_Comment(u"nine \u00A2\uFFE0 \u00A3\uFFE1 \u00A5\uFF3C \u00AC\uFFE2 \u2014\u2015 "
-              u"\u2016\u2225 \u203E\uFFE3 \u2212\uFF0D \u301C\uFF5E");
+  w.S_Comment(
+      u"nine \u00A2\uFFE0 \u00A3\uFFE1 \u00A5\uFF3C \u00AC\uFFE2 \u2014\u2015 "
+      u"\u2016\u2225 \u203E\uFFE3 \u2212\uFF0D \u301C\uFF5E");
   // Held under two codes (JIS row 2, NEC row 13, IBM extensions): one
   // choice per character. ∵ ≒ ∪ ⅰ Ⅰ ① ㈱ № ￤ 纊 髙 﨑
   w.S_Comment(u"twice \u2235\u2252\u222A\u2170\u2160\u2460\u3231\u2116\uFFE4\u7E8A\u9AD9\uFA11");
   // Outside CP932: Korean, an emoji (a surrogate pair), Latin with accents.
   w.S_Comment(u"outside \uD55C\uAD6D\uC5B4 \U0001F600 \u00E9\u00FC");
   // Control characters never reach a line.
-  w.S_Comment(u"control a\tb\rc\nd\x01" u"e\x1F" u"f");
+  w.S_Comment(u"control a\tb\rc\nd\001e\037f");
 
   w.S_Lay(3);
   w.S_Col(2, 0);
@@ -43,8 +45,9 @@ void Build(ExchangeWriter& w) {
 
   w.S_Font(Text(u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF ") + kNoCode);
   w.S_Mjs(3, 0, 0, 0, 0, 0);
-  w.S_Text(1, 0, 0, 1, 0, u"\u58C1\u306E\u9AD8\u3055 \uFF13\uFF10\uFF10\uFF10\uFF4D\uFF4D "
-                          u"\u304B\u306A\u30AB\u30CA\u3000\u6F22\u5B57");
+  w.S_Text(1, 0, 0, 1, 0,
+           u"\u58C1\u306E\u9AD8\u3055 \uFF13\uFF10\uFF10\uFF10\uFF4D\uFF4D "
+           u"\u304B\u306A\u30AB\u30CA\u3000\u6F22\u5B57");
   w.S_Text(2, 10, 20, 0, 1, u"\uFF8A\uFF9F\uFF70\uFF82 \uFF71\uFF72\uFF73\uFF74\uFF75\uFF9E\uFF9F");
   w.S_Text(3, -5, 7.5, 0.5, 0.5, Text(u"nine ") + kNoCode);
   w.S_Text(4, 0, 0, 1, 0, u"first line\r\n0 0 100 100");
