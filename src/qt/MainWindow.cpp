@@ -28,7 +28,17 @@ const QColor kMoneyGreen(kPanelColour.r, kPanelColour.g, kPanelColour.b);
 void Place(QWidget* w, const TControlRect& r) {
   w->setGeometry(r.left, r.top, r.width, r.height);
   // Labels size themselves to their text, whatever font stands in for Tahoma.
-  if (auto* label = qobject_cast<QLabel*>(w)) label->adjustSize();
+  auto* label = qobject_cast<QLabel*>(w);
+  if (!label) return;
+  label->adjustSize();
+  // A stand-in wider than Tahoma would push the last label's text past the
+  // window's edge: such a label takes a smaller font until it fits.
+  QFont font = label->font();
+  while (label->geometry().right() >= kDesignClientWidth && font.pixelSize() > kPanelFontPixels / 2) {
+    font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+    label->adjustSize();
+  }
 }
 
 }  // namespace

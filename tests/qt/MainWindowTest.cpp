@@ -203,6 +203,9 @@ TEST(MainWindow, PanelPlacesAreTheDesignsPixels) {
   // Labels fit their text; they start where the design puts them.
   EXPECT_EQ(w.Label1->pos(), QPoint(kLabel1Rect.left, kLabel1Rect.top));
   EXPECT_EQ(w.Label5->pos(), QPoint(kLabel5Rect.left, kLabel5Rect.top));
+  // ... and end inside the window, whatever font stands in for Tahoma.
+  for (const QLabel* label : w.Panel1->findChildren<QLabel*>())
+    EXPECT_LT(label->geometry().right(), kDesignClientWidth) << label->text().toStdString();
   EXPECT_EQ(w.Panel1->height(), kPanelHeight);
   EXPECT_EQ(w.font().pixelSize(), kPanelFontPixels);
   w.close();
