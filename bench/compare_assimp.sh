@@ -16,30 +16,8 @@ command -v assimp >/dev/null || { echo "assimp not installed (apt-get install as
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A large exchange file: walls with a height text at each end, boxes
-# (quadrilateral solids with a base and a top), triangular slabs and
-# cylinders, in eight colours.
-awk -v n="$walls" 'BEGIN {
-  printf "hs"; for (i = 0; i < 16; i++) printf " 100"; printf "\r\n"
-  printf "hrgb 255 65280 16711680 65535 16776960 16711935 8421504 33023\r\n"
-  printf "lg0\r\nly0\r\nlt1\r\n"
-  side = int(sqrt(n)) + 1
-  for (i = 0; i < n; i++) {
-    x = (i % side) * 3000; y = int(i / side) * 3000
-    printf "lc%d\r\n", 1 + i % 8
-    k = i % 8
-    if (k < 5) {
-      printf "%d %d %d %d\r\n", x, y, x + 2000, y + 500
-      printf "cz %d %d 1 0 2400\r\ncz %d %d 1 0 2700\r\n", x, y, x + 2000, y + 500
-    } else if (k < 7) {
-      printf "sl %d %d %d %d %d %d %d %d\r\n", x, y, x + 900, y, x + 900, y + 700, x, y + 700
-      printf "cz %d %d 1 0 300,1200\r\n", x, y
-    } else {
-      printf "sl %d %d %d %d %d %d\r\n", x, y, x + 800, y, x, y + 800
-      printf "cz %d %d 1 0 150\r\n", x, y
-    }
-  }
-}' >"$work/big.txt"
+# A large exchange file: the town of bench/town.awk on one layer.
+awk -v n="$walls" -f bench/town.awk >"$work/big.txt"
 
 # Wall-clock and CPU (user + system) seconds of one command, on stderr of
 # the time keyword; the machine may be shared, so both are shown.
