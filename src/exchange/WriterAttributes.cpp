@@ -89,6 +89,8 @@ void ExchangeWriter::S_Mbs(int32_t mbs) {
 }
 
 void ExchangeWriter::S_Font(TextView fnt) {
+  // Most texts repeat the recorded font: no line and nothing to record.
+  if (!w_FlgFont && writer::SameFontName(*this, fnt, w_Font)) return;
   const Text name = writer::FontName(*this, fnt);
   if (!Due(w_FlgFont, name != w_Font)) return;
   SendMem(u"cn\"$" + name);

@@ -2,17 +2,19 @@
 // operations and the adders.
 #include "exchange/WriterRules.h"
 
+#include <algorithm>
+
 #include "exchange/LineFields.h"
 #include "util/MyFunc.h"
 
 namespace vilk::writer {
 
 bool TextDegenerate(double x2, double y2, TextView m) {
-  return (IsZero(x2) && IsZero(y2)) || StripSpaces(m).empty();
+  return (IsZero(x2) && IsZero(y2)) || IsBlank(m);
 }
 
 Text DimText(double lx1, double ly1, double lx2, double ly2, TextView m) {
-  if (!StripSpaces(m).empty()) return Text(m);
+  if (!IsBlank(m)) return Text(m);
   return RealToText(RoundDecimal(10, 2, Distance2D(lx1, ly1, lx2, ly2)));
 }
 
@@ -22,18 +24,41 @@ Text LineText(TextView s) {
   return out;
 }
 
+namespace {
+
+bool HasNoControl(TextView s) {
+  return std::all_of(s.begin(), s.end(), [](char16_t c) { return c >= u' '; });
+}
+
+TextView GivenFont(const TJGdata& jg, TextView fnt) {
+  return fnt.empty() || fnt == u"<>" ? TextView(jg.CurFont) : fnt;
+}
+
+}  // namespace
+
 void AppendLineText(Text& out, TextView s) {
+  // Most texts hold no control character: those go in whole.
+  if (HasNoControl(s)) {
+    out += s;
+    return;
+  }
   for (const char16_t c : s) {
     if (c >= u' ') out += c;
   }
 }
 
 Text FontName(const TJGdata& jg, TextView fnt) {
-  Text name = LineText(fnt.empty() || fnt == u"<>" ? TextView(jg.CurFont) : fnt);
+  Text name = LineText(GivenFont(jg, fnt));
   for (size_t at = name.find(u"file="); at != Text::npos; at = name.find(u"file=", at + 6)) {
     name.insert(at + 4, 1, u' ');
   }
   return name;
+}
+
+bool SameFontName(const TJGdata& jg, TextView fnt, TextView name) {
+  const TextView given = GivenFont(jg, fnt);
+  if (HasNoControl(given) && given.find(u"file=") == TextView::npos) return given == name;
+  return FontName(jg, fnt) == name;
 }
 
 Text CommentLine(TextView s) {

@@ -65,6 +65,8 @@ void AppendLineText(Text& out, TextView s);
 // reader takes any one-field line holding "file=" as the drawing's file name
 // (and the font line is one field).
 Text FontName(const TJGdata& jg, TextView fnt);
+// FontName(jg, fnt) == name, without a new text when fnt needs no change.
+bool SameFontName(const TJGdata& jg, TextView fnt, TextView name);
 
 // The comment line S_Comment writes: "h#" and the text (LineText). Where the
 // reader would take that as data (four fields: a straight line; one field

@@ -59,6 +59,8 @@ Text TextMid(TextView s, int32_t start, int32_t count);
 // Lower-cases ASCII and full-width Latin letters; everything else unchanged.
 Text LowerText(TextView s);
 Text StripSpaces(TextView s);
+// StripSpaces(s) is empty: s holds nothing but spaces and control characters.
+bool IsBlank(TextView s);
 // Leading and trailing blanks and control characters (<= U+0020) removed.
 Text Trim(TextView s);
 

@@ -8,6 +8,10 @@ namespace {
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// What StripSpaces takes out: blanks, control characters and the
+// ideographic space.
+bool IsStrippedSpace(char16_t c) { return c <= 0x20 || c == 0x3000; }
+
 }  // namespace
 
 int32_t TextLength(TextView s) { return static_cast<int32_t>(s.size()); }
@@ -48,9 +52,16 @@ Text StripSpaces(TextView s) {
   Text out;
   out.reserve(s.size());
   for (const char16_t c : s) {
-    if (c > 0x20 && c != 0x3000) out.push_back(c);
+    if (!IsStrippedSpace(c)) out.push_back(c);
   }
   return out;
+}
+
+bool IsBlank(TextView s) {
+  for (const char16_t c : s) {
+    if (!IsStrippedSpace(c)) return false;
+  }
+  return true;
 }
 
 Text Trim(TextView s) {

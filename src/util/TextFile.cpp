@@ -1,6 +1,9 @@
 #include "util/TextFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/Platform.h"
@@ -176,6 +179,29 @@ std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path) {
 
 namespace {
 
+// The units of `s` as bytes into dst (room for s.size()) while they are
+// ASCII; false at the first one that is not, dst then partly written.
+bool NarrowAscii(TextView s, char* dst) {
+  const char16_t* src = s.data();
+  const size_t n = s.size();
+  size_t i = 0;
+  // Four units a test: the mask is the same in either byte order.
+  for (; i + 4 <= n; i += 4) {
+    uint64_t units;
+    std::memcpy(&units, src + i, sizeof units);
+    if ((units & 0xFF80FF80FF80FF80ull) != 0) return false;
+    dst[i] = static_cast<char>(src[i]);
+    dst[i + 1] = static_cast<char>(src[i + 1]);
+    dst[i + 2] = static_cast<char>(src[i + 2]);
+    dst[i + 3] = static_cast<char>(src[i + 3]);
+  }
+  for (; i < n; ++i) {
+    if (src[i] >= 0x80) return false;
+    dst[i] = static_cast<char>(src[i]);
+  }
+  return true;
+}
+
 // Lines: std::vector<Text> or TextList, each line readable as a TextView.
 template <class Lines>
 std::string EncodeLines(const Lines& lines, bool utf8Bom) {
@@ -192,22 +218,28 @@ std::string EncodeLines(const Lines& lines, bool utf8Bom) {
   }
   // Line by line: no character spans a line end, so this is the whole text's
   // encoding. An ASCII line is copied as it is; only the others go through
-  // the code-page converter.
-  std::string out;
-  out.reserve(total);
+  // the code-page converter. Written through a pointer into a string sized
+  // once (grown only when coded lines take more bytes than units).
+  std::string out(total, '\0');
+  size_t at = 0;
+  const auto room = [&out, &at](size_t bytes) {
+    if (at + bytes > out.size()) out.resize(std::max(at + bytes, out.size() + out.size() / 2));
+    return out.data() + at;
+  };
   for (const TextView line : lines) {
-    char16_t any = 0;
-    for (const char16_t c : line) any |= c;
-    if (any < 0x80) {
-      const size_t start = out.size();
-      out.resize(start + line.size());
-      char* dst = out.data() + start;
-      for (const char16_t c : line) *dst++ = static_cast<char>(c);
+    char* dst = room(line.size() + 2);
+    if (NarrowAscii(line, dst)) {
+      at += line.size();
     } else {
-      out += platform::EncodeAnsi(line);
+      const std::string coded = platform::EncodeAnsi(line);
+      dst = room(coded.size() + 2);
+      coded.copy(dst, coded.size());
+      at += coded.size();
     }
-    out += "\r\n";
+    out[at++] = '\r';
+    out[at++] = '\n';
   }
+  out.resize(at);
   return out;
 }
 

@@ -1,5 +1,6 @@
 // Text <-> number conversions. Numbers in data always use "." and never
 // depend on the process locale (the GUI toolkit may set one).
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -179,25 +180,32 @@ bool AppendShortDecimal(Text& out, double x) {
     if (std::fabs(scaled - m) > m * 1e-15) continue;
     if (m / kPow10[static_cast<size_t>(k)] != a) continue;
     if (k > 5 && m < kPow10[static_cast<size_t>(k - 5)]) return false;
-    std::array<char, 24> buf{};
+    std::array<char, 24> buf;
     const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<uint64_t>(m));
     const char* digits = buf.data();
     const char* end = r.ptr;
     int decimals = k;
     while (decimals > 0 && end[-1] == '0') --end, --decimals;
     const auto len = static_cast<int>(end - digits);
-    if (x < 0) out.push_back(u'-');
+    // The text in a buffer of its own, then into `out` in one append: a
+    // unit at a time, each would check the capacity and move the terminator.
+    // At most a sign, "0.", 4 zeros and 15 digits.
+    std::array<char16_t, 32> text;
+    char16_t* t = text.data();
+    if (x < 0) *t++ = u'-';
     if (len > decimals) {
-      AppendAscii(out, digits, end - decimals);
+      t = std::copy(digits, end - decimals, t);
       if (decimals > 0) {
-        out.push_back(u'.');
-        AppendAscii(out, end - decimals, end);
+        *t++ = u'.';
+        t = std::copy(end - decimals, end, t);
       }
     } else {
-      out += u"0.";
-      out.append(static_cast<size_t>(decimals - len), u'0');
-      AppendAscii(out, digits, end);
+      *t++ = u'0';
+      *t++ = u'.';
+      t = std::fill_n(t, decimals - len, u'0');
+      t = std::copy(digits, end, t);
     }
+    out.append(text.data(), static_cast<size_t>(t - text.data()));
     return true;
   }
   return false;

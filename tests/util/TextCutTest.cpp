@@ -34,6 +34,10 @@ TEST(TextCut, CasingAndSpaces) {
   EXPECT_EQ(LowerText(u"AbC\uFF21\uFF3A\u00C4"), u"abc\uFF41\uFF5A\u00C4");
   EXPECT_EQ(StripSpaces(u"a\t \u3000b\r\n"), u"ab");
   EXPECT_EQ(StripSpaces(u"\u00A0x"), u"\u00A0x");
+  // IsBlank says whether StripSpaces leaves nothing.
+  for (const TextView s : {u"", u" \t\u3000\r\n", u"a", u" \u00A0", u"\u3000x"}) {
+    EXPECT_EQ(IsBlank(s), StripSpaces(s).empty()) << ToUtf8(s);
+  }
   EXPECT_EQ(Trim(u" \t a b \r\n"), u"a b");
   EXPECT_EQ(Trim(u"   "), u"");
 }
