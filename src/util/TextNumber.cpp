@@ -1,6 +1,5 @@
 // Text <-> number conversions. Numbers in data always use "." and never
 // depend on the process locale (the GUI toolkit may set one).
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -180,32 +179,24 @@ bool AppendShortDecimal(Text& out, double x) {
     if (std::fabs(scaled - m) > m * 1e-15) continue;
     if (m / kPow10[static_cast<size_t>(k)] != a) continue;
     if (k > 5 && m < kPow10[static_cast<size_t>(k - 5)]) return false;
-    std::array<char, 24> buf;
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<uint64_t>(m));
-    const char* digits = buf.data();
-    const char* end = r.ptr;
+    // The digits of m from the last, straight into a buffer of units that
+    // goes into `out` in one append: the decimals (zeros at the end left
+    // out, zeros before them as needed), the point, the whole part (at least
+    // "0"), the sign. At most 22 units.
+    auto v = static_cast<uint64_t>(m);
     int decimals = k;
-    while (decimals > 0 && end[-1] == '0') --end, --decimals;
-    const auto len = static_cast<int>(end - digits);
-    // The text in a buffer of its own, then into `out` in one append: a
-    // unit at a time, each would check the capacity and move the terminator.
-    // At most a sign, "0.", 4 zeros and 15 digits.
+    while (decimals > 0 && v % 10 == 0) v /= 10, --decimals;
     std::array<char16_t, 32> text;
-    char16_t* t = text.data();
-    if (x < 0) *t++ = u'-';
-    if (len > decimals) {
-      t = std::copy(digits, end - decimals, t);
-      if (decimals > 0) {
-        *t++ = u'.';
-        t = std::copy(end - decimals, end, t);
-      }
-    } else {
-      *t++ = u'0';
-      *t++ = u'.';
-      t = std::fill_n(t, decimals - len, u'0');
-      t = std::copy(digits, end, t);
-    }
-    out.append(text.data(), static_cast<size_t>(t - text.data()));
+    char16_t* const end = text.data() + text.size();
+    char16_t* p = end;
+    for (int d = 0; d < decimals; ++d, v /= 10) *--p = static_cast<char16_t>(u'0' + v % 10);
+    if (decimals > 0) *--p = u'.';
+    do {
+      *--p = static_cast<char16_t>(u'0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    if (x < 0) *--p = u'-';
+    out.append(p, static_cast<size_t>(end - p));
     return true;
   }
   return false;
