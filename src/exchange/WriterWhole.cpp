@@ -268,17 +268,30 @@ void WriteEntry(ExchangeWriter& jg, int32_t j, int32_t& cn, const Overrides& o, 
   }
 }
 
+// Room in t_Mem for the whole walk of n entities at the rate of its first
+// `done` (and a tenth more): the lines then move, and touch fresh memory,
+// once instead of at every doubling. Room never taken costs address space
+// only; a walk that writes more grows on as before.
+void ProjectOutput(ExchangeWriter& jg, int32_t done, int32_t n) {
+  const double rate = static_cast<double>(n) / static_cast<double>(done) * 1.1;
+  jg.t_Mem.reserve(static_cast<size_t>(static_cast<double>(jg.t_Mem.size()) * rate),
+                   static_cast<size_t>(static_cast<double>(jg.t_Mem.CharCount()) * rate));
+}
+
 // The first walk of S_EntAll and S_EntAllp; false when Esc stopped it (the
 // output is then discarded).
 bool WalkEntities(ExchangeWriter& jg, const Overrides& o, bool holdPolylines) {
   if (jg.Zusun) jg.SendMem(u"bz");
   const int32_t n = std::min(jg.EntN, static_cast<int32_t>(jg.EntNo.size()));
+  // A large drawing's rate is known well enough after a sixteenth of it.
+  const int32_t probe = n >= 16000 ? n / 16 : -1;
   int32_t cn = 0;
   for (int32_t j = 0; j < n; ++j) {
     if (j % 100 == 0 && EscapePressed()) {
       jg.StopJwwGaibu();
       return false;
     }
+    if (j == probe) ProjectOutput(jg, j, n);
     WriteEntry(jg, j, cn, o, holdPolylines);
   }
   if (cn > 0) jg.S_PLineEnd();

@@ -22,7 +22,7 @@ class TextList {
   // changed.
   TextView operator[](size_t i) const {
     const size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return TextView(chars_).substr(begin, ends_[i] - begin);
+    return TextView(chars_.data() + begin, ends_[i] - begin);
   }
 
   void push_back(TextView s) {
@@ -38,6 +38,14 @@ class TextList {
     return chars_;
   }
   void EndText() { ends_.push_back(chars_.size()); }
+
+  // Room for `texts` texts of `chars` characters in all, so that a list
+  // whose size is known ahead moves nothing while it grows.
+  void reserve(size_t texts, size_t chars) {
+    ends_.reserve(texts);
+    chars_.reserve(chars);
+  }
+  size_t CharCount() const { return chars_.size(); }
 
   // Empties the list and keeps its memory for the next texts.
   void clear() {

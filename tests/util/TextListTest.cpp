@@ -23,8 +23,11 @@ TEST(TextList, TextsComeBackAsTheyWentIn) {
   std::vector<Text> lines = {u"", u"pl", u"", u"壁 \U0001F600", u"0 0 100 100"};
   for (int i = 0; i < 5000; ++i) lines.push_back(Text(static_cast<size_t>(i % 37), u'x'));
   TextList list;
-  for (const Text& s : lines) list.push_back(s);
+  list.reserve(10, 10);  // room for fewer than it gets
+  size_t chars = 0;
+  for (const Text& s : lines) list.push_back(s), chars += s.size();
   ASSERT_EQ(list.size(), lines.size());
+  EXPECT_EQ(list.CharCount(), chars);
   EXPECT_EQ(Texts(list), lines);
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(list[i], lines[i]) << i;
 
