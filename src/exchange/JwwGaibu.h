@@ -243,8 +243,8 @@ class TJGdata {
 
   int32_t t_MemN = 0;
   // The writer's output lines, their characters in one shared buffer: a
-  // large drawing has millions of short lines, and a heap block per line
-  // cost more than building them.
+  // large drawing has millions of short lines, and allocating and freeing
+  // one heap block for each was a large part of writing it.
   TextList t_Mem;
   int32_t t_PLineN = 0;
   std::vector<TJwwPLine> t_PLine;

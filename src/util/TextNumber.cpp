@@ -191,10 +191,13 @@ bool AppendShortDecimal(Text& out, double x) {
     char16_t* p = end;
     for (int d = 0; d < decimals; ++d, v /= 10) *--p = static_cast<char16_t>(u'0' + v % 10);
     if (decimals > 0) *--p = u'.';
-    do {
-      *--p = static_cast<char16_t>(u'0' + v % 10);
-      v /= 10;
-    } while (v != 0);
+    for (; v >= 100; v /= 100) {  // the whole part two digits a division
+      const auto two = static_cast<char16_t>(v % 100);
+      *--p = static_cast<char16_t>(u'0' + two % 10);
+      *--p = static_cast<char16_t>(u'0' + two / 10);
+    }
+    if (v >= 10) *--p = static_cast<char16_t>(u'0' + v % 10), v /= 10;
+    *--p = static_cast<char16_t>(u'0' + v);
     if (x < 0) *--p = u'-';
     out.append(p, static_cast<size_t>(end - p));
     return true;
