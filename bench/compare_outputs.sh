@@ -37,7 +37,9 @@ generate "$walls" "$work/big.txt"
 generate "$medium" "$work/medium.txt"
 generate "$small" "$work/small.txt"
 
-# Writing: the best of five saves of each output.
+# Writing: the best of five saves of each output. The drawings just made
+# are flushed first, so that no save's flush to disk waits for them.
+sync
 mkdir -p "$work/big"
 "$writer" "$work/big.txt" "$work/big" >"$work/write.txt"
 read -r _ write_dae bytes_dae < <(grep '^default ' "$work/write.txt")

@@ -6,7 +6,19 @@ namespace vilk {
 
 namespace {
 
-uint64_t HashBytes(const unsigned char* p, size_t size) {
+// The vertex size, fixed at compile time for the sizes the exports use (so
+// that copies and comparisons become plain loads), else taken at run time.
+template <size_t N>
+struct FixedSize {
+  static constexpr size_t Get(size_t) { return N; }
+};
+struct RunTimeSize {
+  static size_t Get(size_t size) { return size; }
+};
+
+template <typename Size>
+uint64_t HashBytes(const unsigned char* p, size_t runtime_size) {
+  const size_t size = Size::Get(runtime_size);
   // Eight bytes at a time (vertices are 12 or 24 bytes), each word mixed in
   // by a multiply, then a final mix so that the low bits used for the slot
   // depend on every byte.
@@ -29,10 +41,10 @@ uint64_t HashBytes(const unsigned char* p, size_t size) {
   return h;
 }
 
-}  // namespace
-
-size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap) {
-  const auto* bytes = static_cast<const unsigned char*>(vertices);
+template <typename Size>
+size_t Weld(const unsigned char* bytes, size_t count, size_t runtime_size,
+            std::vector<uint32_t>& remap) {
+  const size_t size = Size::Get(runtime_size);
   remap.assign(count, 0);
   // Open addressing, at most half full; a slot holds the first vertex of
   // its value plus one (0 = empty).
@@ -43,7 +55,7 @@ size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector
   const size_t mask = slots - 1;
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* v = bytes + i * size;
-    size_t s = static_cast<size_t>(HashBytes(v, size)) & mask;
+    size_t s = static_cast<size_t>(HashBytes<Size>(v, size)) & mask;
     for (;;) {
       const uint32_t held = table[s];
       if (held == 0) {
@@ -59,6 +71,20 @@ size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector
     }
   }
   return distinct;
+}
+
+}  // namespace
+
+size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap) {
+  const auto* bytes = static_cast<const unsigned char*>(vertices);
+  switch (size) {
+    case 12:  // three floats
+      return Weld<FixedSize<12>>(bytes, count, size, remap);
+    case 24:  // three doubles
+      return Weld<FixedSize<24>>(bytes, count, size, remap);
+    default:
+      return Weld<RunTimeSize>(bytes, count, size, remap);
+  }
 }
 
 }  // namespace vilk

@@ -66,6 +66,13 @@ TEST(WeldVertices, EqualBytesShareANumberInOrderOfFirstAppearance) {
   EXPECT_EQ(remap, (std::vector<uint32_t>{0, 1, 0, 2, 3, 1}));
   EXPECT_EQ(WeldVertices(v, 0, sizeof v[0], remap), 0u);
   EXPECT_TRUE(remap.empty());
+  // Floats and other record sizes take the same rule.
+  const float f[][3] = {{1, 2, 3}, {4, 5, 6}, {1, 2, 3}, {0.0f, 0, 0}, {-0.0f, 0, 0}, {4, 5, 6}};
+  EXPECT_EQ(WeldVertices(f, 6, sizeof f[0], remap), 4u);
+  EXPECT_EQ(remap, (std::vector<uint32_t>{0, 1, 0, 2, 3, 1}));
+  const char b[] = "abcdeXbcdeabcdeabcdY";
+  EXPECT_EQ(WeldVertices(b, 4, 5, remap), 3u);
+  EXPECT_EQ(remap, (std::vector<uint32_t>{0, 1, 0, 2}));
 }
 
 TEST(GroupByLayerAndColour, LayersAscendingColoursByFirstAppearance) {
