@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QFileDialog>
+#include <QComboBox>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
 #include <QScreen>
 #include <QMouseEvent>
@@ -18,6 +22,7 @@
 #include <utility>
 
 #include "app/PanelLayout.h"
+#include "app/Paths.h"
 #include "qt/DesignPixels.h"
 #include "qt/MainWindow.h"
 #include "qt/QtLanguage.h"
@@ -28,14 +33,32 @@
 namespace vilk {
 namespace {
 
+QApplication* the_app = nullptr;
+
+// The application object goes when the tests end, before the program's
+// exit, as the viewer's goes at the end of main(): Qt's own statics made
+// while it ran (the file dialog's) are gone by the time a function-local
+// static would be destroyed.
+class AppTearDown : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    delete the_app;
+    the_app = nullptr;
+  }
+};
+[[maybe_unused]] ::testing::Environment* const app_tear_down =
+    ::testing::AddGlobalTestEnvironment(new AppTearDown);
+
 QApplication& App() {
   static int argc = 1;
   static char name[] = "qt_tests";
   static char* argv[] = {name, nullptr};
-  // As the viewer's main() does before its application object.
-  [[maybe_unused]] static const bool designPixels = (UseDesignPixels(), true);
-  static QApplication app(argc, argv);
-  return app;
+  if (!the_app) {
+    // As the viewer's main() does before its application object.
+    UseDesignPixels();
+    the_app = new QApplication(argc, argv);
+  }
+  return *the_app;
 }
 
 bool IsGrey(QRgb p) { return qRed(p) >= 127 && qRed(p) <= 128 && qGreen(p) == qRed(p) && qBlue(p) == qRed(p); }
@@ -209,6 +232,48 @@ TEST(MainWindow, PanelPlacesAreTheDesignsPixels) {
   EXPECT_EQ(w.Panel1->height(), kPanelHeight);
   EXPECT_EQ(w.font().pixelSize(), kPanelFontPixels);
   w.close();
+}
+
+// The save dialog's file type chooses the output and the suffix a typed
+// name without one gets: the user picks the type from the list, types a
+// bare name and accepts.
+TEST(MainWindow, SaveDialogTypeChoosesTheOutputAndItsSuffix) {
+  App();
+  test::TempDir dir;
+  TMainWindow w(dir.path() / "vilk25d");
+  const struct {
+    int filter;
+    const char* typed;
+    const char* file;
+    int32_t type;
+  } cases[] = {{2, "c", "c.glb", kSaveGlb},
+               {1, "b", "b.dae", kSaveCompact},
+               {0, "a", "a.dae", kSaveDefault},
+               {2, "d.dae", "d.dae", kSaveGlb}};
+  for (const auto& c : cases) {
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* types = dialog ? dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+      if (!types) {
+        if (dialog) dialog->reject();
+        return;
+      }
+      found = true;
+      types->setCurrentIndex(c.filter);
+      // As a pick from the list does.
+      emit types->activated(c.filter);
+      emit types->textActivated(types->itemText(c.filter));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      name->setText(QString::fromUtf8(c.typed));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const std::optional<Text> chosen = w.RunSaveDialog(TextFromPath(dir.path()), u"x");
+    ASSERT_TRUE(found) << "no save dialog with a file type list";
+    ASSERT_TRUE(chosen.has_value()) << c.typed;
+    EXPECT_EQ(PathFromText(*chosen), dir.path() / c.file);
+    EXPECT_EQ(w.SaveFileType(), c.type) << c.typed;
+  }
 }
 
 TEST(MainWindow, RunsTheExampleFromStartToClose) {
