@@ -4,15 +4,15 @@
 #include <charconv>
 #include <initializer_list>
 #include <unordered_map>
+#include <utility>
 
 #include "export/ColourGroups.h"
+#include "export/GroupLists.h"
 #include "model/ModelWalk.h"
 
 namespace vilk {
 
 namespace {
-
-constexpr size_t kNone = SIZE_MAX;
 
 std::string HexDigit(size_t v) {
   return std::string(1, "0123456789ABCDEF"[v & 15]);
@@ -25,8 +25,8 @@ LayerGroups GroupByLayerAndColour(const T3DEntData& m) {
   const HeldCounts held = CountHeld(m);
   // Groups in order of first appearance, then sorted by layer (stable, so
   // colours keep that order within a layer); items listed by counting sort.
-  std::vector<size_t> group_of(held.entries, kNone);
-  std::unordered_map<uint64_t, size_t> group_index;
+  std::vector<uint32_t> group_of(held.entries, kNoGroup);
+  std::unordered_map<uint64_t, uint32_t> group_index;
   std::unordered_map<uint32_t, size_t> colour_index;
   std::vector<LayerColourGroup> groups;
   ForEachItem(m, [&](size_t i, const auto& item) {
@@ -34,49 +34,35 @@ LayerGroups GroupByLayerAndColour(const T3DEntData& m) {
     const uint32_t colour = ColourKey(item);
     const uint8_t layer = i < m.enLay.size() ? m.enLay[i] : uint8_t{0};
     const uint64_t key = (uint64_t{layer} << 32) | colour;
-    auto [it, added] = group_index.try_emplace(key, groups.size());
+    auto [it, added] = group_index.try_emplace(key, static_cast<uint32_t>(groups.size()));
     if (added) {
       auto [c, new_colour] = colour_index.try_emplace(colour, t.colours.size());
       if (new_colour) t.colours.push_back(colour);
       groups.push_back(LayerColourGroup{layer, colour, c->second});
     }
     group_of[i] = it->second;
-    LayerColourGroup& g = groups[it->second];
-    if (m.en[i].et == ItemKind::Line)
-      ++g.line_count;
-    else
-      ++g.face_count;
   });
   std::vector<size_t> order(groups.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return groups[a].layer < groups[b].layer; });
-  std::vector<size_t> rank(groups.size());
-  size_t faces = 0, lines = 0;
+  std::vector<uint32_t> rank(groups.size());
   for (size_t r = 0; r < order.size(); ++r) {
-    LayerColourGroup g = groups[order[r]];
-    rank[order[r]] = r;
-    g.face_begin = faces;
-    g.line_begin = lines;
-    faces += g.face_count;
-    lines += g.line_count;
-    t.groups.push_back(g);
+    rank[order[r]] = static_cast<uint32_t>(r);
+    t.groups.push_back(groups[order[r]]);
   }
-  t.faces.resize(faces);
-  t.lines.resize(lines);
-  std::vector<size_t> face_next(t.groups.size()), line_next(t.groups.size());
+  for (uint32_t& g : group_of)
+    if (g != kNoGroup) g = rank[g];
+  GroupLists lists = ListByGroup(m, group_of, t.groups.size());
   for (size_t r = 0; r < t.groups.size(); ++r) {
-    face_next[r] = t.groups[r].face_begin;
-    line_next[r] = t.groups[r].line_begin;
+    LayerColourGroup& g = t.groups[r];
+    g.face_begin = lists.face_begin[r];
+    g.line_begin = lists.line_begin[r];
+    g.face_count = lists.face_begin[r + 1] - g.face_begin;
+    g.line_count = lists.line_begin[r + 1] - g.line_begin;
   }
-  for (size_t i = 0; i < held.entries; ++i) {
-    if (group_of[i] == kNone) continue;
-    const size_t r = rank[group_of[i]];
-    if (m.en[i].et == ItemKind::Line)
-      t.lines[line_next[r]++] = static_cast<int32_t>(i);
-    else
-      t.faces[face_next[r]++] = static_cast<int32_t>(i);
-  }
+  t.faces = std::move(lists.faces);
+  t.lines = std::move(lists.lines);
   return t;
 }
 
