@@ -327,11 +327,15 @@ void Scene(std::string& out, const std::vector<LayerNode>& nodes, const LayerNam
            std::set<std::string>& ids) {
   Line(out, 0, "<library_visual_scenes>");
   Line(out, 2, "<visual_scene id=\"DefaultScene\">");
-  for (const LayerNode& node : nodes) {
-    const std::string name = LayerNodeName(names, node.layer);
+  std::vector<uint8_t> keys;
+  for (const LayerNode& node : nodes) keys.push_back(node.layer);
+  const std::vector<LayerDisplayName> shown = LayerDisplayNames(names, keys);
+  for (size_t n = 0; n < nodes.size(); ++n) {
+    const LayerNode& node = nodes[n];
+    const std::string& name = shown[n].exact;
     // assimp names a node by its id, so the id is the name too; an XML name
     // taken already gets the layer key, then a number.
-    const std::string base = XmlNameOf(name);
+    const std::string base = XmlNameOf(shown[n].Joined());
     std::string node_id = base;
     if (ids.count(node_id) > 0) node_id += "-L" + Hex2(node.layer);
     for (int k = 2; ids.count(node_id) > 0; ++k)
@@ -381,7 +385,7 @@ DaeWriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_
     }
     return sunk;
   };
-  AppendDaeHead(out, created, modified);
+  AppendDaeHead(out, created, modified, DaeContributor::kOurs);
   Effects(out, t);
   Line(out, 0, "<library_geometries>");
   std::vector<LayerNode> nodes;

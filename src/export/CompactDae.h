@@ -19,11 +19,12 @@ inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
 // Writes the compact document of `model` to `sink`, a megabyte or more at a
 // time (a refused piece stops the writing: kSinkFailed). Head, times, Z up and
 // the coordinates (x * q with `decimals` decimals, 0..12) are those of the
-// default document (BuildDaeDocument); lines end with CR LF. Then:
+// default document (BuildDaeDocument), but for the contributor (ours:
+// DaeContributor::kOurs); lines end with CR LF. Then:
 // - one effect and one material per colour, both named ColourName (the
 //   effect's id adds "-fx"), with the default document's colour values;
-// - one node per layer key in use, its id and name XmlNameOf(LayerNodeName)
-//   because the schema allows only XML names there (an id taken already
+// - one node per layer key in use, its id and name the XmlNameOf its shown
+//   name (LayerDisplayNames) because the schema allows only XML names there (an id taken already
 //   gets "-L" and the layer key's two hex digits, then "-2", "-3" ...); the
 //   name as the drawing gives it follows in the node's <extra> (technique
 //   profile "vilk25d", element <layer_name>);

@@ -302,7 +302,8 @@ class DocWriter {
 
 }  // namespace
 
-void AppendDaeHead(std::string& out, std::string_view created, std::string_view modified) {
+void AppendDaeHead(std::string& out, std::string_view created, std::string_view modified,
+                   DaeContributor contributor) {
   const auto Add = [&out](int indent, std::string_view text) {
     out.append(static_cast<size_t>(indent), ' ');
     out += text;
@@ -312,9 +313,14 @@ void AppendDaeHead(std::string& out, std::string_view created, std::string_view 
   Add(0, R"(<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">)");
   Add(0, "<asset>");
   Add(2, "<contributor>");
-  Add(4, "<author>Tomrel</author>");
-  Add(4, "<authoring_tool>zelun-Vilk</authoring_tool>");
-  Add(4, "<copyright>Copyright (C) Tomrel. All rights reserved.</copyright>");
+  if (contributor == DaeContributor::kOurs) {
+    Add(4, "<authoring_tool>vilk25d</authoring_tool>");
+    Add(4, "<copyright></copyright>");
+  } else {
+    Add(4, "<author>Tomrel</author>");
+    Add(4, "<authoring_tool>zelun-Vilk</authoring_tool>");
+    Add(4, "<copyright>Copyright (C) Tomrel. All rights reserved.</copyright>");
+  }
   Add(2, "</contributor>");
   Add(2, std::string("<created>").append(created).append("</created>"));
   Add(2, std::string("<modified>").append(modified).append("</modified>"));

@@ -41,13 +41,19 @@ DaeWriteStatus WriteDaeDocument(const T3DEntData& model, const ColourTable& tabl
 // The same document appended to `out` in memory (tests, benchmarks, the
 // fuzzers). Returns false when a value is not finite: `out` then holds a
 // partial document.
-bool BuildDaeDocument(const T3DEntData& model, double q, int32_t decimals,
-                      std::string_view created, std::string_view modified, std::string& out);
+bool BuildDaeDocument(const T3DEntData& model, double q, int32_t decimals, std::string_view created,
+                      std::string_view modified, std::string& out);
+
+// Whose contributor block a document's head carries: the default document
+// keeps the one it has always had; our own documents name this program as
+// the authoring tool and claim no author or copyright.
+enum class DaeContributor { kDefault, kOurs };
 
 // Appends the document's head, from the XML declaration to </asset>:
 // authoring data, `created` and `modified` as given, Z up. Shared by the
 // default and the compact document.
-void AppendDaeHead(std::string& out, std::string_view created, std::string_view modified);
+void AppendDaeHead(std::string& out, std::string_view created, std::string_view modified,
+                   DaeContributor contributor = DaeContributor::kDefault);
 
 // The number of colours (effects) the document of `model` has.
 size_t DaeColourCount(const T3DEntData& model);

@@ -57,6 +57,16 @@ struct Bounds {
   }
 };
 
+// The layer's exact name beside the shown one, and the shown name's two
+// parts (the page lists layers under their groups).
+tinygltf::Value LayerExtras(const LayerDisplayName& d) {
+  tinygltf::Value::Object o;
+  o["layer_name"] = tinygltf::Value(d.exact);
+  o["group"] = tinygltf::Value(d.group);
+  o["layer"] = tinygltf::Value(d.layer);
+  return tinygltf::Value(std::move(o));
+}
+
 class GlbBuilder {
  public:
   GlbBuilder(const T3DEntData& m, double q, const LayerGroups& t) : m_(m), q_(q), t_(t) {}
@@ -82,10 +92,14 @@ class GlbBuilder {
     for (const uint32_t colour : t_.colours) gm_.materials.push_back(Material(colour));
     tinygltf::Node root;
     root.translation = {centre_.x, centre_.z, -centre_.y};
-    for (size_t i = 0; i < t_.groups.size();) {
+    std::vector<uint8_t> keys;
+    for (const LayerColourGroup& g : t_.groups)
+      if (keys.empty() || keys.back() != g.layer) keys.push_back(g.layer);
+    const std::vector<LayerDisplayName> shown = LayerDisplayNames(names, keys);
+    for (size_t i = 0, k = 0; i < t_.groups.size(); ++k) {
       const uint8_t layer = t_.groups[i].layer;
       tinygltf::Mesh mesh;
-      mesh.name = LayerNodeName(names, layer);
+      mesh.name = shown[k].Joined();
       for (; i < t_.groups.size() && t_.groups[i].layer == layer; ++i) {
         const LayerColourGroup& g = t_.groups[i];
         const int material = static_cast<int>(g.material);
@@ -98,6 +112,7 @@ class GlbBuilder {
       }
       tinygltf::Node node;
       node.name = mesh.name;
+      node.extras = LayerExtras(shown[k]);
       node.mesh = static_cast<int>(gm_.meshes.size());
       // + 1: the root is put in front of the layer nodes below.
       root.children.push_back(static_cast<int>(gm_.nodes.size()) + 1);

@@ -14,11 +14,11 @@ namespace vilk {
 // centre of the model's bounding box, which the one root node carries as
 // its translation (in doubles), so a site far from the origin keeps its
 // millimetres. Under the root, one node per layer key in use, named by
-// LayerNodeName, with one mesh of that name: per colour one TRIANGLES
-// primitive (quadrilaterals as two triangles p1 p2 p3, p1 p3 p4) and one
-// LINES primitive, positions welded per primitive (bitwise-equal floats),
-// 16-bit indices when the primitive has at most 65 535 vertices, else
-// 32-bit. One material per colour, named ColourName: the sRGB components
+// LayerDisplayNames (the exact name, and the shown group and layer, in the
+// node's extras: "layer_name", "group", "layer"), with one mesh of that name: per colour one
+// TRIANGLES primitive (quadrilaterals as two triangles p1 p2 p3, p1 p3 p4) and one LINES primitive,
+// positions welded per primitive (bitwise-equal floats), 16-bit indices when the primitive has at
+// most 65 535 vertices, else 32-bit. One material per colour, named ColourName: the sRGB components
 // turned into linear base colour factors, metallic 0, roughness 1,
 // double-sided. No normals: glTF clients compute flat ones.
 // Returns false with a reason in *error, `out` then partial, when a

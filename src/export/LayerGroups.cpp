@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -16,6 +18,28 @@ namespace {
 
 std::string HexDigit(size_t v) {
   return std::string(1, "0123456789ABCDEF"[v & 15]);
+}
+
+std::string NamePart(std::span<const Text> list, size_t i, size_t number) {
+  return i < list.size() && !list[i].empty() ? ToUtf8(list[i]) : HexDigit(number);
+}
+
+bool StartsWithDirective(std::string_view s) {
+  return s.size() >= 3 && s[0] == '#' && (s[1] == 'l' || s[1] == 'L') &&
+         (s[2] == 'v' || s[2] == 'V' || s[2] == 'h' || s[2] == 'H');
+}
+
+// `exact` without its leading height directives; `exact` itself when
+// nothing would be left.
+std::string ShownPart(const std::string& exact) {
+  std::string_view s = exact;
+  while (StartsWithDirective(s)) {
+    const size_t comma = s.find(',');
+    if (comma == std::string_view::npos) return exact;
+    s.remove_prefix(comma + 1);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  }
+  return s.empty() ? exact : std::string(s);
 }
 
 }  // namespace
@@ -68,10 +92,27 @@ LayerGroups GroupByLayerAndColour(const T3DEntData& m) {
 
 std::string LayerNodeName(const LayerNames& names, uint8_t key) {
   const size_t group = key >> 4, layer = key;
-  const auto part = [](std::span<const Text> list, size_t i, size_t number) {
-    return i < list.size() && !list[i].empty() ? ToUtf8(list[i]) : HexDigit(number);
-  };
-  return part(names.groups, group, group) + "-" + part(names.layers, layer, layer & 15);
+  return NamePart(names.groups, group, group) + "-" + NamePart(names.layers, layer, layer & 15);
+}
+
+std::vector<LayerDisplayName> LayerDisplayNames(const LayerNames& names,
+                                                std::span<const uint8_t> keys) {
+  std::vector<LayerDisplayName> shown;
+  std::vector<std::pair<std::string, std::string>> exact;  // group, layer
+  shown.reserve(keys.size());
+  exact.reserve(keys.size());
+  std::unordered_map<std::string, size_t> uses;
+  for (const uint8_t key : keys) {
+    const size_t group = key >> 4, layer = key;
+    exact.emplace_back(NamePart(names.groups, group, group),
+                       NamePart(names.layers, layer, layer & 15));
+    const auto& [g, l] = exact.back();
+    shown.push_back({ShownPart(g), ShownPart(l), g + "-" + l});
+    ++uses[shown.back().Joined()];
+  }
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (uses[shown[i].Joined()] > 1) std::tie(shown[i].group, shown[i].layer) = exact[i];
+  return shown;
 }
 
 std::string ColourName(uint32_t colour) {

@@ -48,6 +48,23 @@ LayerGroups GroupByLayerAndColour(const T3DEntData& m);
 // hex digit ("0-A" for layer A of group 0 without names).
 std::string LayerNodeName(const LayerNames& names, uint8_t key);
 
+// How our layered outputs (and the viewer's layers window) show a layer.
+struct LayerDisplayName {
+  std::string group, layer;  // the two parts shown, UTF-8
+  std::string exact;         // LayerNodeName: the name as the drawing gives it
+  std::string Joined() const { return group + "-" + layer; }
+};
+
+// One display name per key of `keys`, in their order: each part of
+// LayerNodeName with its height directives left out (a leading "#lv" or
+// "#lh", any letter case, up to and including the next ",", and the spaces
+// after it, as often as they repeat). A part that would be left empty keeps
+// its exact name, an unnamed one its hex digit; keys whose joined display
+// names would repeat one another keep their exact names, so no two keys
+// show alike unless the drawing names them alike.
+std::vector<LayerDisplayName> LayerDisplayNames(const LayerNames& names,
+                                                std::span<const uint8_t> keys);
+
 // "Color-RRGGBB" (components 0 to 255, as ColourGroup gives them): the name
 // the layered exports give a colour's material.
 std::string ColourName(uint32_t colour);

@@ -43,6 +43,36 @@ TEST(LayerNodeName, GroupAndLayerAsTheDrawingNamesThemHexForUnnamed) {
   EXPECT_EQ(LayerNodeName({}, 0x5C), "5-C");
 }
 
+TEST(LayerDisplayNames, DirectivesLeftOutUnlessNothingOrARepeatRemains) {
+  Names n;
+  n.groups[1] = u"#lv2700,2階";
+  n.layers[0x12] = u"#lh2400, 壁";           // shown "2階-壁"
+  n.layers[0x13] = u"#LV100,#lh0,2400d,窓";  // both directives, any case
+  n.layers[0x14] = u"#lv300";                // nothing would be left
+  n.groups[2] = u"#lv1,A";
+  n.layers[0x25] = u"#lh1,B";  // "A-B", repeated by layer 0x26
+  n.layers[0x26] = u"#lh2,B";
+  n.groups[3] = u"A";
+  n.layers[0x37] = u"屋根";
+  const uint8_t keys[] = {0x12, 0x13, 0x14, 0x1F, 0x25, 0x26, 0x37, 0x00};
+  const char* const want[][3] = {{"2階", "壁", "#lv2700,2階-#lh2400, 壁"},
+                                 {"2階", "2400d,窓", "#lv2700,2階-#LV100,#lh0,2400d,窓"},
+                                 {"2階", "#lv300", "#lv2700,2階-#lv300"},
+                                 {"2階", "F", "#lv2700,2階-F"},
+                                 {"#lv1,A", "#lh1,B", "#lv1,A-#lh1,B"},
+                                 {"#lv1,A", "#lh2,B", "#lv1,A-#lh2,B"},
+                                 {"A", "屋根", "A-屋根"},
+                                 {"0", "0", "0-0"}};
+  const std::vector<LayerDisplayName> got = LayerDisplayNames(n.View(), keys);
+  ASSERT_EQ(got.size(), std::size(keys));
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].group, want[i][0]) << i;
+    EXPECT_EQ(got[i].layer, want[i][1]) << i;
+    EXPECT_EQ(got[i].exact, want[i][2]) << i;
+    EXPECT_EQ(got[i].exact, LayerNodeName(n.View(), keys[i])) << i;
+  }
+}
+
 TEST(XmlText, NamesKeepLettersOfBothXmlRulesAndEscapesKeepEverything) {
   const struct {
     const char* in;
@@ -117,7 +147,7 @@ TEST(CompactDae, SharesPositionsAndNormalsInOneTrianglesAndOneLinesElement) {
   m.AddLine(255, 0, 0, 0, 0, 0, 1000, 1000, 0);
   m.AddLine(255, 0, 0, 0, 0, 0, 0, 0, 500);
   Names n;
-  n.layers[0] = u"床";
+  n.layers[0] = u"#lv300,床";
   const std::string doc = Compact(m, n);
   // Four corners and the one new end of the second line; one unit normal.
   EXPECT_NE(doc.find("<float_array id=\"L00-FF0000-Pos-array\" count=\"15\">\r\n"
@@ -131,7 +161,12 @@ TEST(CompactDae, SharesPositionsAndNormalsInOneTrianglesAndOneLinesElement) {
   EXPECT_NE(doc.find("<lines count=\"2\" material=\"Color-FF0000\">"), std::string::npos);
   EXPECT_NE(doc.find("<p>\r\n0 2\r\n0 4\r\n        </p>"), std::string::npos);
   EXPECT_NE(doc.find("<node id=\"_0-床\" name=\"_0-床\">"), std::string::npos);
-  EXPECT_NE(doc.find("<layer_name>0-床</layer_name>"), std::string::npos);
+  EXPECT_NE(doc.find("<layer_name>0-#lv300,床</layer_name>"), std::string::npos);
+  // Our program, no author and no copyright claim.
+  EXPECT_NE(doc.find("<contributor>\r\n    <authoring_tool>vilk25d</authoring_tool>\r\n"
+                     "    <copyright></copyright>\r\n  </contributor>"),
+            std::string::npos);
+  EXPECT_EQ(doc.find("<author>"), std::string::npos);
 }
 
 TEST(CompactDae, SplitsGeometriesSoNoTextNodePassesTheLimit) {
@@ -232,7 +267,7 @@ TEST(Glb, LayersMeshesMaterialsAndYUpPositionsAroundTheCentre) {
   m.curLay = 0x01;
   m.AddLine(0, 0, 0, 1000, 1000, 0, 1000, 1000, 3000);
   Names n;
-  n.groups[1] = u"2階";
+  n.groups[1] = u"#lv3000,2階";
   std::string bytes;
   ASSERT_TRUE(BuildGlbDocument(m, 0.1, n.View(), bytes, nullptr));
   const tinygltf::Model gm = ReadGlb(bytes);
@@ -246,6 +281,10 @@ TEST(Glb, LayersMeshesMaterialsAndYUpPositionsAroundTheCentre) {
   const tinygltf::Node& second = gm.nodes[static_cast<size_t>(root.children[1])];
   EXPECT_EQ(first.name, "0-1");
   EXPECT_EQ(second.name, "2階-2");
+  // The exact name and the shown parts beside the shown name.
+  EXPECT_EQ(second.extras.Get("layer_name").Get<std::string>(), "#lv3000,2階-2");
+  EXPECT_EQ(second.extras.Get("group").Get<std::string>(), "2階");
+  EXPECT_EQ(second.extras.Get("layer").Get<std::string>(), "2");
 
   // Layer 12: a TRIANGLES primitive of four welded corners and a LINES one.
   const tinygltf::Mesh& mesh = gm.meshes[static_cast<size_t>(second.mesh)];

@@ -63,9 +63,10 @@ summary=$("$exe" --quiet --unit mm "$example" "$work/house.dae")
 lines=${BASH_REMATCH[1]}
 triangles=$((BASH_REMATCH[2] + 2 * BASH_REMATCH[3]))
 
-# The layer names of the example as the drawing gives them, and as XML names.
-names='["1階-壁","1階-床","1階-柱","1階-梁","1階-階段","1階-南立面 窓","1階-屋根","1階-外構","1階-植栽","1階-塀","#lv2700,2階-#lh2400,壁","#lv2700,2階-2階床","#lv2700,2階-屋根"]'
-xml_names='["_1階-壁","_1階-床","_1階-柱","_1階-梁","_1階-階段","_1階-南立面_窓","_1階-屋根","_1階-外構","_1階-植栽","_1階-塀","_lv2700_2階-_lh2400_壁","_lv2700_2階-2階床","_lv2700_2階-屋根"]'
+# The layer names of the example as shown (the height directives "#lv2700,"
+# and "#lh2400," left out), and as XML names.
+names='["1階-壁","1階-床","1階-柱","1階-梁","1階-階段","1階-南立面 窓","1階-屋根","1階-外構","1階-植栽","1階-塀","2階-壁","2階-2階床","2階-屋根"]'
+xml_names='["_1階-壁","_1階-床","_1階-柱","_1階-梁","_1階-階段","_1階-南立面_窓","_1階-屋根","_1階-外構","_1階-植栽","_1階-塀","_2階-壁","_2階-2階床","_2階-屋根"]'
 
 # Bounding box of the default document's positions, turned Y up as three.js
 # and assimp turn a Z-up document: (x, z, -y).
