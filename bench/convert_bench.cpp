@@ -34,9 +34,9 @@ Prepared& DrawingOf(int64_t n) {
 void Run(benchmark::State& state, vilk::TConverter& conv, const Prepared& p) {
   // One run first, as the window does at start: the model's arrays reach
   // their size once, and the timed runs are the unit-button re-runs.
-  conv.Make3DData(100, false);
+  conv.Make3DData(100, {.metres = false});
   for (auto _ : state) {
-    conv.Make3DData(100, false);
+    conv.Make3DData(100, {.metres = false});
     benchmark::DoNotOptimize(p.model.enN);
   }
   state.counters["entities"] = static_cast<double>(p.jg.EntN);

@@ -23,7 +23,7 @@ const T3DEntData& BigModel() {
     TJGdata jg;
     gen::GenerateDrawing(jg, 20000);
     TConverter conv(jg, *m);
-    conv.Make3DData(100, false);
+    conv.Make3DData(100, {.metres = false});
     return m;
   }();
   return *model;

@@ -31,7 +31,7 @@ Scene& Large() {
     s = std::make_unique<Scene>();
     vilk::gen::GenerateDrawing(s->jg, kEntities, 42);
     vilk::TConverter conv(s->jg, s->model);
-    conv.Make3DData(100, false);
+    conv.Make3DData(100, {.metres = false});
     s->input = {&s->model, {conv.xcen, conv.ycen, conv.vmax}, {}, 800, 600};
     s->arrays = vilk::BuildModelArrays(s->model, s->input.map);
   }

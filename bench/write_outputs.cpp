@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
   const double scl = jg.DrawingScale();
   T3DEntData model;
   TConverter conv(jg, model);
-  conv.Make3DData(scl, false);
+  conv.Make3DData(scl, {.metres = false});
   const std::filesystem::path dir = platform::PathFromUtf8(argv[2]);
   const LayerNames names{jg.LGrpName, jg.LayName};
   const LocalClock clock = [] { return LocalDateTime{2024, 1, 2, 3, 4, 5}; };

@@ -426,7 +426,7 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
   TConverter converter(jg, model);
   for (const bool metres : {true, false}) {
     const char* unit = metres ? "metres: " : "millimetres: ";
-    converter.Make3DData(scl, metres);
+    converter.Make3DData(scl, {.metres = metres});
     if (Verbose()) {
       std::fprintf(stderr, "%sscl %g, %d lines, %d triangles, %d quadrilaterals\n", unit, scl,
                    model.lnN, model.f3N, model.f4N);

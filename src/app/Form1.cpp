@@ -177,7 +177,7 @@ void TForm1::Make3DData() {
   }
   {
     const ProgressScope progress(window_, kConvertingCaption);
-    converter_->Make3DData(scl, window_.RadioChecked(1));
+    converter_->Make3DData(scl, {.metres = window_.RadioChecked(1)});
   }
   // A repaint during the work may have built the arrays of a part.
   arraysStale_ = true;

@@ -2,8 +2,9 @@
 // Every entity converter, with the arguments in the order the conversion
 // driver passes them. Each appends to the model store only; none reads the
 // data set. colour is the entity's colour; layer the unit factor, base level
-// and elevation set-up of its layer; one code list per defining point, in
-// the order of the points.
+// and elevation set-up of its layer and the conversion's switches
+// (layer.options); one code list per defining point, in the order of the
+// points.
 //
 // Each family lives in its own file: Line.cpp, Member.cpp, Circle.cpp,
 // Upright.cpp, Solid34.cpp, SolidRound.cpp.

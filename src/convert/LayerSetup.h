@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "convert/ConvertOptions.h"
 #include "util/Text.h"
 
 namespace vilk {
@@ -21,11 +22,13 @@ struct TElevation {
   double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
 };
 
-// Everything a converter needs of the layer its entity lies on.
+// Everything a converter needs of the layer its entity lies on, and the
+// switches of the conversion it belongs to.
 struct LayerSetup {
-  double f = 1;     // unit factor: code numbers times f are plan units
-  double base = 0;  // base level, in plan units
-  TElevation ctx;   // elevation set-up
+  double f = 1;            // unit factor: code numbers times f are plan units
+  double base = 0;         // base level, in plan units
+  TElevation ctx;          // elevation set-up
+  ConvertOptions options;  // the same for every layer of one conversion
 };
 
 struct LayerNameCodes {

@@ -235,13 +235,13 @@ void TConverter::CalcBounds() {
   vmax = std::fmax(xmax / 2 - xmin / 2, ymax / 2 - ymin / 2);
 }
 
-void TConverter::Make3DData(double scl, bool metres) {
+void TConverter::Make3DData(double scl, const ConvertOptions& options) {
   Model3D.DataInit();
   // A scale that is not a number counts as too small, like 0.
   if (!(scl >= 1e-10)) return;
   CalcBounds();
   double f = 1 / scl;
-  if (metres) f *= 1000;
+  if (options.metres) f *= 1000;
 
   std::array<CodeList, 4> codes;
   LayerIndex layers;
@@ -271,7 +271,7 @@ void TConverter::Make3DData(double scl, bool metres) {
     if (layer.empty()) continue;
     Model3D.curLay = static_cast<uint8_t>(k);
     const LayerNameCodes names = LayerCodes(JG, k, f);
-    const LayerSetup setup{f, names.base, ScanElevation(JG, layer)};
+    const LayerSetup setup{f, names.base, ScanElevation(JG, layer), options};
     LayerPass pass(*this, Model3D, JG, k, setup, names.deftext, codes);
 
     for (const int32_t pos : layer) {

@@ -1,12 +1,13 @@
 #pragma once
 // The conversion driver: turns the exchange data set into the 3D model,
 // layer key by layer key, and computes the plan extent. GUI-free: the window
-// owns one and calls Make3DData with the drawing scale and the unit choice.
+// owns one and calls Make3DData with the drawing scale and the options.
 #include <cstdint>
 #include <functional>
 
 #include "convert/CodeList.h"
 #include "convert/CodeTextIndex.h"
+#include "convert/ConvertOptions.h"
 #include "convert/Converters.h"
 #include "exchange/JwwGaibu.h"
 #include "model/T3DEntData.h"
@@ -41,12 +42,13 @@ class TConverter {
   TConverter(TJGdata& jg, T3DEntData& model) : JG(jg), Model3D(model) {}
 
   // Empties the model and rebuilds it. scl is the drawing scale denominator;
-  // metres true when code numbers are metres (RadioButton1), else mm. A
+  // options.metres true when code numbers are metres (RadioButton1), else
+  // mm; every converter sees options through its LayerSetup. A
   // scale below 1e-10 (or not a number) leaves the model empty and the
   // extent unchanged. When the model goes over its item budget
   // (Model3D.overBudget) the conversion stops after that entity: the model
   // holds what was built so far.
-  void Make3DData(double scl, bool metres);
+  void Make3DData(double scl, const ConvertOptions& options);
   // Sets the extent from every convertible entity of all layers; keeps the
   // old extent when no point enters it.
   void CalcBounds();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,15 @@ struct Call {
   std::string conv;
   std::vector<double> args;
   std::vector<std::vector<Text>> codes;
+  ConvertOptions options;
 };
 std::vector<Call> g_calls;
+
+// Every fake records the options its layer record carries.
+void Record(const LayerSetup& l, std::string conv, std::vector<double> args,
+            std::vector<std::vector<Text>> codes) {
+  g_calls.push_back({std::move(conv), std::move(args), std::move(codes), l.options});
+}
 
 std::vector<Text> Valid(const CodeList& c) {
   return std::vector<Text>(c.items.begin(), c.items.begin() + std::max(0, c.count));
@@ -23,55 +31,55 @@ std::vector<Text> Valid(const CodeList& c) {
 
 void FakeLine(T3DEntData&, Colour c, double x1, double y1, double x2, double y2,
               const LayerSetup& l, const CodeList& c1, const CodeList& c2) {
-  g_calls.push_back({"line",
-                     {double(c.r), double(c.g), double(c.b), x1, y1, x2, y2, l.f, l.base,
-                      double(c1.count), double(c2.count), double(l.ctx.elev)},
-                     {Valid(c1), Valid(c2)}});
+  Record(l, "line",
+         {double(c.r), double(c.g), double(c.b), x1, y1, x2, y2, l.f, l.base, double(c1.count),
+          double(c2.count), double(l.ctx.elev)},
+         {Valid(c1), Valid(c2)});
 }
 void FakeMember(T3DEntData&, Colour c, double x1, double y1, double x2, double y2,
                 const LayerSetup& l, const CodeList& c1, const CodeList& c2) {
-  g_calls.push_back({"member",
-                     {double(c.r), double(c.g), double(c.b), x1, y1, x2, y2, l.f, l.base,
-                      double(c1.count), double(c2.count)},
-                     {Valid(c1), Valid(c2)}});
+  Record(l, "member",
+         {double(c.r), double(c.g), double(c.b), x1, y1, x2, y2, l.f, l.base, double(c1.count),
+          double(c2.count)},
+         {Valid(c1), Valid(c2)});
 }
-void FakeCircle(T3DEntData&, Colour, double cx, double cy, double cr, const LayerSetup&,
+void FakeCircle(T3DEntData&, Colour, double cx, double cy, double cr, const LayerSetup& l,
                 const CodeList& c) {
-  g_calls.push_back({"circle", {cx, cy, cr, double(c.count)}, {Valid(c)}});
+  Record(l, "circle", {cx, cy, cr, double(c.count)}, {Valid(c)});
 }
-void FakeArc(T3DEntData&, Colour, double cx, double cy, double cr, double he, double sa,
-             double ea, double ka, const LayerSetup&, const CodeList& c) {
-  g_calls.push_back({"arc", {cx, cy, cr, he, sa, ea, ka, double(c.count)}, {Valid(c)}});
+void FakeArc(T3DEntData&, Colour, double cx, double cy, double cr, double he, double sa, double ea,
+             double ka, const LayerSetup& l, const CodeList& c) {
+  Record(l, "arc", {cx, cy, cr, he, sa, ea, ka, double(c.count)}, {Valid(c)});
 }
 void FakeSphere(T3DEntData&, Colour, double cx, double cy, double cr, double he, double ka,
-                const LayerSetup&, const CodeList& c) {
-  g_calls.push_back({"sphere", {cx, cy, cr, he, ka, double(c.count)}, {Valid(c)}});
+                const LayerSetup& l, const CodeList& c) {
+  Record(l, "sphere", {cx, cy, cr, he, ka, double(c.count)}, {Valid(c)});
 }
 void FakeUpright(T3DEntData&, Colour, double cx, double cy, double cr, double he, double sa,
-                 double ea, double ka, const LayerSetup&, const CodeList& c) {
-  g_calls.push_back({"upright", {cx, cy, cr, he, sa, ea, ka, double(c.count)}, {Valid(c)}});
+                 double ea, double ka, const LayerSetup& l, const CodeList& c) {
+  Record(l, "upright", {cx, cy, cr, he, sa, ea, ka, double(c.count)}, {Valid(c)});
 }
 void FakeSolid3(T3DEntData&, Colour c, double, double, double, double, double, double,
-                const LayerSetup&, const CodeList& c1, const CodeList& c2, const CodeList& c3) {
-  g_calls.push_back({"solid3",
-                     {double(c.r), double(c.g), double(c.b), double(c1.count), double(c2.count),
-                      double(c3.count)},
-                     {Valid(c1), Valid(c2), Valid(c3)}});
+                const LayerSetup& l, const CodeList& c1, const CodeList& c2, const CodeList& c3) {
+  Record(
+      l, "solid3",
+      {double(c.r), double(c.g), double(c.b), double(c1.count), double(c2.count), double(c3.count)},
+      {Valid(c1), Valid(c2), Valid(c3)});
 }
 void FakeSolid4(T3DEntData&, Colour c, double, double, double, double, double, double, double,
-                double, const LayerSetup&, const CodeList& c1, const CodeList& c2,
+                double, const LayerSetup& l, const CodeList& c1, const CodeList& c2,
                 const CodeList& c3, const CodeList& c4) {
-  g_calls.push_back({"solid4",
-                     {double(c.r), double(c.g), double(c.b), double(c1.count), double(c2.count),
-                      double(c3.count), double(c4.count)},
-                     {Valid(c1), Valid(c2), Valid(c3), Valid(c4)}});
+  Record(l, "solid4",
+         {double(c.r), double(c.g), double(c.b), double(c1.count), double(c2.count),
+          double(c3.count), double(c4.count)},
+         {Valid(c1), Valid(c2), Valid(c3), Valid(c4)});
 }
 void FakeSolidC(T3DEntData&, Colour c, double cx, double cy, double cr, double he, double sa,
-                double da, double ka, double fl, const LayerSetup&, const CodeList& codes) {
-  g_calls.push_back({"solidC",
-                     {double(c.r), double(c.g), double(c.b), cx, cy, cr, he, sa, da, ka, fl,
-                      double(codes.count)},
-                     {Valid(codes)}});
+                double da, double ka, double fl, const LayerSetup& l, const CodeList& codes) {
+  Record(
+      l, "solidC",
+      {double(c.r), double(c.g), double(c.b), cx, cy, cr, he, sa, da, ka, fl, double(codes.count)},
+      {Valid(codes)});
 }
 void FakeSolidE(T3DEntData& m, Colour c, double cx, double cy, double cr, double he, double sa,
                 double da, double ka, double fl, const LayerSetup& l, const CodeList& codes) {
@@ -79,20 +87,21 @@ void FakeSolidE(T3DEntData& m, Colour c, double cx, double cy, double cr, double
   g_calls.back().conv = "solidE";
 }
 void FakeSolidOG(T3DEntData&, int32_t st, Colour c, double cx, double cy, double cr, double he,
-                 double sa, double da, double ka, double ri, const LayerSetup&,
+                 double sa, double da, double ka, double ri, const LayerSetup& l,
                  const CodeList& codes) {
-  g_calls.push_back({"solidOG",
-                     {double(st), double(c.r), double(c.g), double(c.b), cx, cy, cr, he, sa, da,
-                      ka, ri, double(codes.count)},
-                     {Valid(codes)}});
+  Record(l, "solidOG",
+         {double(st), double(c.r), double(c.g), double(c.b), cx, cy, cr, he, sa, da, ka, ri,
+          double(codes.count)},
+         {Valid(codes)});
 }
 
 // A drawing whose converters only record their calls.
 struct Watched : Drawing {
   Watched() {
     g_calls.clear();
-    conv.converters = {&FakeLine,   &FakeMember, &FakeCircle, &FakeArc,    &FakeSphere, &FakeUpright,
-                 &FakeSolid3, &FakeSolid4, &FakeSolidC, &FakeSolidE, &FakeSolidOG};
+    conv.converters = {&FakeLine,   &FakeMember,  &FakeCircle, &FakeArc,
+                       &FakeSphere, &FakeUpright, &FakeSolid3, &FakeSolid4,
+                       &FakeSolidC, &FakeSolidE,  &FakeSolidOG};
   }
 };
 
@@ -113,10 +122,10 @@ TEST(Make3DData, DispatchesLinesByTheirEndLetters) {
   gen::Line(d.jg, a, 0, 5, 10, 5);
   gen::TextAt(d.jg, a, 9, 10, 5, u"300T");
   gen::Line(d.jg, a, 0, 9, 10, 9);
-  gen::TextAt(d.jg, a, 9, 0, 9, u"300t,");  // the "," makes the last item "0"
-  gen::Solid2(d.jg, a, 0, 0, 0, 10, 0);     // solids never become members
+  gen::TextAt(d.jg, a, 9, 0, 9, u"300t,");     // the "," makes the last item "0"
+  gen::Solid2(d.jg, a, 0, 0, 0, 10, 0);        // solids never become members
   gen::Line(d.jg, {0, 0, 1, 9}, 0, 0, 10, 0);  // auxiliary: skipped
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   ASSERT_EQ(Names(), (std::vector<std::string>{"member", "member", "line", "line"}));
   EXPECT_EQ(g_calls[0].codes[0], (Items{u"0", u"2400", u"d"}));
   EXPECT_EQ(g_calls[0].codes[1], (Items{u"2400", u"0"}));
@@ -143,7 +152,7 @@ TEST(Make3DData, DispatchesCirclesAndArcs) {
   gen::Arc(d.jg, a, 8, 8, 5, 0, 90, 0.1);  // no code text
   gen::Circle(d.jg, {0, 0, 1, 9}, 9, 9, 5);
   gen::Arc(d.jg, {0, 0, 1, 9}, 9, 9, 5, 0, 90);
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   ASSERT_EQ(Names(), (std::vector<std::string>{"sphere", "circle", "sphere", "upright", "arc",
                                                "upright", "arc", "arc"}));
   // A globe is told one item less than the split count.
@@ -169,7 +178,7 @@ TEST(Make3DData, DispatchesSolidsWithTheirColours) {
   gen::SolidD(d.jg, kEntSldG, table, 0, 3, 3, 2, 0.25, 6, 1);
   gen::TextAt(d.jg, table, 8, 3, 3, u"0,100");
   gen::Line(d.jg, {0, 0, 10, 1}, 0, 0, 1, 1);  // colour 10 on a line: the table's entry
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   ASSERT_EQ(Names(), (std::vector<std::string>{"solid3", "solid4", "solidC", "solidE", "solidOG",
                                                "solidOG", "line"}));
   EXPECT_EQ(g_calls[0].args, (std::vector<double>{1, 2, 3, 0, 2, 0}));
@@ -184,11 +193,44 @@ TEST(Make3DData, DispatchesSolidsWithTheirColours) {
   EXPECT_EQ(g_calls[6].args[0], 99);
 }
 
+// The switches of a conversion reach every converter through its layer
+// record, whatever layer the entity lies on.
+TEST(Make3DData, EveryConverterGetsTheOptionsInItsLayerRecord) {
+  for (const bool metres : {false, true}) {
+    SCOPED_TRACE(metres);
+    Watched d;
+    const gen::Attr a;
+    const gen::Attr other{0, 7, 1, 1};
+    gen::Line(d.jg, a, 0, 0, 10, 0);
+    gen::Line(d.jg, other, 0, 5, 10, 5);
+    gen::TextAt(d.jg, other, 9, 10, 5, u"300T");
+    gen::Circle(d.jg, a, 1, 1, 5);
+    gen::Circle(d.jg, a, 2, 2, 5);
+    gen::TextAt(d.jg, a, 8, 2, 2, u"0,g");
+    gen::Arc(d.jg, a, 3, 3, 5, 0, 90);
+    gen::Arc(d.jg, other, 4, 4, 5, 0, 90, 0.1);
+    gen::TextAt(d.jg, other, 8, 4, 4, u"1000,0");
+    gen::Solid3(d.jg, a, 0, 0, 0, 1, 0, 0, 1);
+    gen::Solid4(d.jg, other, 0, 0, 0, 1, 0, 1, 1, 0, 1);
+    gen::SolidC(d.jg, kEntSldC, a, 0, 2, 2, 1, 0.5, 1.5, 3);
+    gen::SolidC(d.jg, kEntSldE, other, 0, 2, 2, 1, 0.5, 1.5, 7);
+    gen::SolidD(d.jg, kEntSldO, a, 0, 3, 3, 2, 0.25, 6, 1);
+    gen::SolidD(d.jg, kEntSldG, other, 0, 3, 3, 2, 0.25, 6, 1);
+    d.conv.Make3DData(1, {.metres = metres});
+    ASSERT_EQ(g_calls.size(), 12u);
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    EXPECT_EQ(names.size(), 11u);  // every converter of the set
+    for (const Call& c : g_calls) EXPECT_EQ(c.options.metres, metres) << c.conv;
+  }
+}
+
 TEST(Make3DData, ColourNumbersOutsideTheTableAreBlack) {
   Drawing d;
   d.jg.RGB[356] = MakeRGB(1, 2, 3);
   for (const int32_t col : {356, 357, 0, -1, 100000}) gen::Line(d.jg, {0, 0, col, 1}, 0, 0, 1, 1);
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   ASSERT_EQ(d.model.lnN, 5);
   EXPECT_EQ(d.model.ln[0].r + d.model.ln[0].g + d.model.ln[0].b, 6);
   for (int32_t i = 1; i < 5; ++i) {
@@ -206,7 +248,7 @@ TEST(Make3DData, UnitFactorBaseLevelAndDefaultCodes) {
     gen::Line(d.jg, {1, 2, 1, 1}, 0, 0, 1, 0);
     gen::Line(d.jg, {0, 5, 1, 1}, 0, 0, 1, 0);
     gen::TextAt(d.jg, {0, 5, 1, 1}, 8, 1, 0, u"1000,1000");  // overrides the default
-    d.conv.Make3DData(100, metres);
+    d.conv.Make3DData(100, {.metres = metres});
     const double f = metres ? 10 : 0.01;
     // Layer key 5 converts before key 18.
     ExpectLines(d.model, {{0, 0, 2400 * f, 1, 0, 1000 * f},
@@ -239,14 +281,14 @@ TEST(LayerCodes, LevelAndDefaultFromNames) {
 TEST(Make3DData, ZeroScaleEmptiesTheModelAndKeepsTheExtent) {
   Drawing d;
   gen::Line(d.jg, {}, 2, 3, 6, 11);
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   ASSERT_EQ(d.model.lnN, 1);
   EXPECT_DOUBLE_EQ(d.conv.xcen, 4);
   EXPECT_DOUBLE_EQ(d.conv.ycen, 7);
   EXPECT_DOUBLE_EQ(d.conv.vmax, 4);
   gen::Line(d.jg, {}, 100, 100, 200, 200);
   for (const double scl : {0.0, 1e-11, -5.0, std::nan("")}) {
-    d.conv.Make3DData(scl, false);
+    d.conv.Make3DData(scl, {.metres = false});
     EXPECT_EQ(d.model.lnN, 0);
     EXPECT_EQ(d.model.enN, 0);
     EXPECT_DOUBLE_EQ(d.conv.xmax, 6);
@@ -261,7 +303,7 @@ TEST(Make3DData, StopsAtTheItemBudget) {
   for (int i = 0; i < 100; ++i) gen::Line(d.jg, {}, i, 0, i, 10);
   int32_t lookups = 0;
   d.conv.OnCodeTextLookup = [&](int32_t, double, double, int32_t) { ++lookups; };
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   ASSERT_FALSE(d.model.overBudget);
   const int32_t perLine = d.model.enN / 100;
   ASSERT_GT(perLine, 0);
@@ -269,13 +311,13 @@ TEST(Make3DData, StopsAtTheItemBudget) {
 
   d.model.enLimit = 10 * perLine;
   lookups = 0;
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   EXPECT_TRUE(d.model.overBudget);
   EXPECT_EQ(d.model.enN, d.model.enLimit);
   EXPECT_EQ(lookups, 2 * 11);  // ten lines fitted, the eleventh crossed
 
   d.model.enLimit = 100 * perLine;  // exactly full is not over
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   EXPECT_FALSE(d.model.overBudget);
   EXPECT_EQ(d.model.enN, 100 * perLine);
 }
@@ -287,7 +329,7 @@ TEST(Make3DData, ReportsProgressInOrderToTheEnd) {
   gen::TextAt(d.jg, {0, 5}, 1, 0, 0, u"not an entity the converter takes");
   std::vector<TConvertProgress> seen;
   d.conv.OnProgress = [&](const TConvertProgress& p) { seen.push_back(p); };
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   ASSERT_GE(seen.size(), 3u);
   EXPECT_EQ(seen.front().layersDone, 0);
   EXPECT_EQ(seen.front().entitiesDone, 0);
@@ -305,7 +347,7 @@ TEST(Make3DData, ReportsProgressInOrderToTheEnd) {
   // A conversion stopped by the budget does not claim to have finished.
   seen.clear();
   d.model.enLimit = 5;
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back().layersDone, 0);
 }
@@ -313,10 +355,10 @@ TEST(Make3DData, ReportsProgressInOrderToTheEnd) {
 TEST(Make3DData, RerunGivesTheSameModel) {
   Drawing d;
   gen::GenerateDrawing(d.jg, 400, 3);
-  d.conv.Make3DData(50, false);
+  d.conv.Make3DData(50, {.metres = false});
   const std::vector<Seg> first = Lines(d.model);
   const int32_t faces = d.model.f3N + d.model.f4N;
-  d.conv.Make3DData(50, false);
+  d.conv.Make3DData(50, {.metres = false});
   ExpectLines(d.model, first, 0);
   EXPECT_EQ(d.model.f3N + d.model.f4N, faces);
   EXPECT_GT(d.model.lnN, 100);
@@ -327,7 +369,7 @@ TEST(Make3DData, IndexedLookupsMatchTheScanningLookup) {
   // FindCodeText scans. Both must hand the converters the same code lists.
   Watched d;
   gen::GenerateDrawing(d.jg, 2000, 11);
-  d.conv.Make3DData(1, false);
+  d.conv.Make3DData(1, {.metres = false});
   const std::vector<Call> calls = g_calls;
   Drawing ref;
   gen::GenerateDrawing(ref.jg, 2000, 11);
@@ -394,8 +436,8 @@ TElevation ScanLayer0(const TJGdata& jg) {
 
 void ExpectContext(const TElevation& c, bool elev, std::vector<double> want) {
   EXPECT_EQ(c.elev, elev);
-  const std::vector<double> got = {c.px1, c.py1, c.px2, c.py2, c.ox,  c.oy,
-                                   c.sx1, c.sy1, c.sx2, c.sy2};
+  const std::vector<double> got = {c.px1, c.py1, c.px2, c.py2, c.ox,
+                                   c.oy,  c.sx1, c.sy1, c.sx2, c.sy2};
   for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << "item " << i;
 }
 

@@ -111,7 +111,7 @@ TEST(Make3DLine, PlanWallOutlines) {
     SCOPED_TRACE(ToUtf8(c.name));
     T3DEntData m;
     const CodeList c1(c.code1), c2(c.code2);
-    Make3DLine(m, {1, 2, 3}, 0, 0, 10, 0, {1, 0, {}}, c1, c2);
+    Make3DLine(m, {1, 2, 3}, 0, 0, 10, 0, {1, 0, {}, {}}, c1, c2);
     ExpectLines(m, c.want);
     for (int32_t i = 0; i < m.lnN; ++i) {
       EXPECT_EQ(m.ln[i].r, 1);
@@ -125,7 +125,7 @@ TEST(Make3DLine, PlanWallOutlines) {
 TEST(Make3DLine, UnitFactorAndBaseLevel) {
   T3DEntData m;
   const CodeList c(u"0,2400");
-  Make3DLine(m, {0, 0, 0}, 1, 2, 3, 4, {0.01, 5, {}}, c, c);
+  Make3DLine(m, {0, 0, 0}, 1, 2, 3, 4, {0.01, 5, {}, {}}, c, c);
   ExpectLines(m, {{1, 2, 5, 3, 4, 5}, {1, 2, 29, 3, 4, 29}, {1, 2, 29, 1, 2, 5}, {3, 4, 29, 3, 4, 5}});
 }
 
@@ -134,13 +134,13 @@ TEST(Make3DLine, ElevationWallStandsOnThePlacementLine) {
   const TElevation ctx = Upright(100, 200, 110, 200, 3, 4);
   T3DEntData m;
   const CodeList none;
-  Make3DLine(m, {0, 0, 0}, 5, 6, 8, 6, {0.001, 1, ctx}, none, none);
+  Make3DLine(m, {0, 0, 0}, 5, 6, 8, 6, {0.001, 1, ctx, {}}, none, none);
   ExpectLines(m, {{102, 200, 3, 105, 200, 3}});
 
   // Depths 0 and 2.4 at both ends: the outline of a slab 2.4 deep.
   T3DEntData w;
   const CodeList c(u"0,2400");
-  Make3DLine(w, {0, 0, 0}, 5, 6, 8, 6, {0.001, 1, ctx}, c, c);
+  Make3DLine(w, {0, 0, 0}, 5, 6, 8, 6, {0.001, 1, ctx, {}}, c, c);
   ExpectLines(w, {{102, 200, 3, 105, 200, 3},
                   {102, 197.6, 3, 105, 197.6, 3},
                   {102, 197.6, 3, 102, 200, 3},
@@ -154,12 +154,12 @@ TEST(Make3DLine, LineBelowTheSlopeStartIsPlacedUpright) {
   ctx.sy2 = 5 + 100 * std::sin(kPi / 3);
   const CodeList none;
   T3DEntData below;
-  Make3DLine(below, {0, 0, 0}, 1, 2, 1, 8, {1, 0, ctx}, none, none);
+  Make3DLine(below, {0, 0, 0}, 1, 2, 1, 8, {1, 0, ctx, {}}, none, none);
   ExpectLines(below, {{1, 0, 2, 1, 0, 8}});
 
   // Within 1e-4 of the start still counts as on it: the lean is kept.
   T3DEntData above;
-  Make3DLine(above, {0, 0, 0}, 1, 5 - 1e-5, 1, 8, {1, 0, ctx}, none, none);
+  Make3DLine(above, {0, 0, 0}, 1, 5 - 1e-5, 1, 8, {1, 0, ctx, {}}, none, none);
   ASSERT_EQ(above.lnN, 1);
   EXPECT_NEAR(above.ln[0].p2.y, 3 * std::tan(kPi / 6), 1e-9);
 }
@@ -170,7 +170,7 @@ TEST(Make3DLine, ElevationLetterChoosesTheDepthMode) {
   ctx.sy2 = 100 * std::sin(kPi / 3);
   const CodeList h(u"0,3,h"), none;
   T3DEntData m;
-  Make3DLine(m, {0, 0, 0}, 4, 10, 6, 10, {1, 0, ctx}, h, none);
+  Make3DLine(m, {0, 0, 0}, 4, 10, 6, 10, {1, 0, ctx, {}}, h, none);
   // The second end has no code; the first has depths 0 and 3 measured "h".
   ASSERT_EQ(m.lnN, 2);
   const T3DPoint want = MapElevationPoint(1, 4, 10, 3, ctx);

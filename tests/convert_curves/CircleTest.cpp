@@ -19,7 +19,7 @@ constexpr double kRad = kPi / 180;
 
 void Circle(T3DEntData& m, double cx, double cy, double cr, const CodeList& c, double f = 1,
             double base = 0, const TElevation& ctx = {}) {
-  Make3DCircle(m, {1, 2, 3}, cx, cy, cr, {f, base, ctx}, c);
+  Make3DCircle(m, {1, 2, 3}, cx, cy, cr, {f, base, ctx, {}}, c);
 }
 
 T3DPoint OnCircle(double cx, double cy, double r, double deg, double z) {
@@ -161,7 +161,7 @@ TEST(ArcTest, SweepFromStartToEnd) {
   };
   for (const Case& c : cases) {
     T3DEntData m;
-    Make3DArc(m, {1, 2, 3}, 0, 0, 10, c.he, c.sa, c.ea, c.ka, {1, 0, {}}, CodeList{});
+    Make3DArc(m, {1, 2, 3}, 0, 0, 10, c.he, c.sa, c.ea, c.ka, {1, 0, {}, {}}, CodeList{});
     SCOPED_TRACE(testing::Message() << c.sa << " to " << c.ea);
     ASSERT_EQ(m.lnN, c.lines);
     EXPECT_TRUE(Near(A(m, 0), c.first));

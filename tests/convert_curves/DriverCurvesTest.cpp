@@ -39,7 +39,7 @@ TEST(DriverCurvesTest, CodeTextAtTheCentreChoosesTheConverter) {
     jg.ReadTempLine(FromUtf8(std::string("cz 100 0 100 0 ") + c.code));
     T3DEntData model;
     TConverter conv(jg, model);
-    conv.Make3DData(1, false);
+    conv.Make3DData(1, {.metres = false});
     SCOPED_TRACE(testing::Message() << c.entity << " / " << c.code);
     ASSERT_EQ(model.lnN, c.lines);
     double zmax = -1e300;

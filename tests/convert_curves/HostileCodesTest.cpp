@@ -68,19 +68,19 @@ TEST(HostileCodesTest, EveryStoredCoordinateIsFiniteAndTheCountBounded) {
   const Converter converters[] = {
       {"circle", true,
        [](T3DEntData& m, double cr, double f, const CodeList& c, const TElevation& ctx) {
-         Make3DCircle(m, {1, 1, 1}, 0, 0, cr, {f, 3, ctx}, c);
+         Make3DCircle(m, {1, 1, 1}, 0, 0, cr, {f, 3, ctx, {}}, c);
        }},
       {"arc", true,
        [](T3DEntData& m, double cr, double f, const CodeList& c, const TElevation& ctx) {
-         Make3DArc(m, {1, 1, 1}, 0, 0, cr, 0.5, 1e300, -1e300, 30, {f, 3, ctx}, c);
+         Make3DArc(m, {1, 1, 1}, 0, 0, cr, 0.5, 1e300, -1e300, 30, {f, 3, ctx, {}}, c);
        }},
       {"upright", false,
        [](T3DEntData& m, double cr, double f, const CodeList& c, const TElevation&) {
-         Make3DUprightArc(m, {1, 1, 1}, 0, 0, cr, 0.1, 10, 100, 180, {f, 3, {}}, c);
+         Make3DUprightArc(m, {1, 1, 1}, 0, 0, cr, 0.1, 10, 100, 180, {f, 3, {}, {}}, c);
        }},
       {"globe", false,
        [](T3DEntData& m, double cr, double f, const CodeList& c, const TElevation&) {
-         Make3DSphere(m, {1, 1, 1}, 0, 0, cr, 0, 45, {f, 3, {}}, c);
+         Make3DSphere(m, {1, 1, 1}, 0, 0, cr, 0, 45, {f, 3, {}, {}}, c);
        }},
   };
 
@@ -113,10 +113,10 @@ TEST(HostileCodesTest, EveryStoredCoordinateIsFiniteAndTheCountBounded) {
 TEST(HostileCodesTest, SpiralStepsAreCapped) {
   const CodeList c = CodeList{u"0", u"1", u"15", u"0", u"0", u"0", u"0", u"-1e300"};
   T3DEntData m;
-  Make3DCircle(m, {1, 1, 1}, 0, 0, 10, {1, 0, {}}, c);
+  Make3DCircle(m, {1, 1, 1}, 0, 0, 10, {1, 0, {}, {}}, c);
   EXPECT_EQ(m.lnN, 3 * kMaxCurveSegments);
   T3DEntData u;
-  Make3DUprightArc(u, {1, 1, 1}, 0, 0, 10, 0.1, 0, 0, 0, {1, 0, {}}, c);
+  Make3DUprightArc(u, {1, 1, 1}, 0, 0, 10, 0.1, 0, 0, 0, {1, 0, {}, {}}, c);
   EXPECT_EQ(u.lnN, 3 * kMaxCurveSegments);
 }
 
@@ -127,7 +127,7 @@ TEST(HostileCodesTest, ZeroRadiusKeepsEveryLine) {
     // Circle of radius 0 with a second semi-axis: 24 steps, all kept.
     T3DEntData m;
     const CodeList c = CodeList{u"0", u"100", u"15", u"0", u"0", u"0", u"5"};
-    Make3DCircle(m, {1, 1, 1}, 4, 6, 0, {1, 0, {}}, c);
+    Make3DCircle(m, {1, 1, 1}, 4, 6, 0, {1, 0, {}, {}}, c);
     ASSERT_EQ(m.lnN, 96);
     EXPECT_TRUE(test::Near(m.ln[1].p1, test::P(4, 6, 100)));
   }
@@ -135,7 +135,7 @@ TEST(HostileCodesTest, ZeroRadiusKeepsEveryLine) {
     // A spiral from radius -100 to 100 passes radius 0 at its second step.
     T3DEntData m;
     const CodeList c = CodeList{u"0", u"100", u"15", u"0", u"0", u"100", u"0", u"60"};
-    Make3DArc(m, {1, 1, 1}, 4, 6, -100, 0.5, 0, 0, 0, {1, 0, {}}, c);
+    Make3DArc(m, {1, 1, 1}, 4, 6, -100, 0.5, 0, 0, 0, {1, 0, {}, {}}, c);
     ASSERT_EQ(m.lnN, 12);
     EXPECT_TRUE(test::Near(m.ln[3].p2, test::P(4, 6, 50)));  // A(2) at the centre
   }
@@ -143,7 +143,7 @@ TEST(HostileCodesTest, ZeroRadiusKeepsEveryLine) {
     // Upright spiral of radius 0 throughout, with an other semi-axis item.
     T3DEntData m;
     const CodeList c = CodeList{u"1000", u"100", u"15", u"0", u"0", u"0", u"5", u"360"};
-    Make3DUprightArc(m, {1, 1, 1}, 4, 6, 0, 0.1, 0, 0, 0, {1, 0, {}}, c);
+    Make3DUprightArc(m, {1, 1, 1}, 4, 6, 0, 0.1, 0, 0, 0, {1, 0, {}, {}}, c);
     ASSERT_EQ(m.lnN, 72);
     EXPECT_TRUE(test::Near(m.ln[71].p1, test::P(4, -94, 0), 1e-9));
   }

@@ -24,7 +24,7 @@ double DistanceTo(const T3DPoint& p, double x, double y, double z) {
 
 TEST(SphereTest, DefaultGlobeHasTwoRingFamiliesThroughAndAroundThePoles) {
   T3DEntData m;
-  Make3DSphere(m, {1, 2, 3}, 100, 50, 10, 1, 0, {1, 5, {}}, CodeList{});
+  Make3DSphere(m, {1, 2, 3}, 100, 50, 10, 1, 0, {1, 5, {}, {}}, CodeList{});
   ASSERT_EQ(m.lnN, 552);  // 12 x 24 lines, then 11 x 24
   for (int i = 0; i < 552; ++i) {
     ASSERT_NEAR(DistanceTo(m.ln[i].p1, 100, 50, 5), 10, 1e-9) << i;
@@ -54,20 +54,20 @@ TEST(SphereTest, StepGivesAnEvenRingSegmentCount) {
   for (const Case& c : cases) {
     T3DEntData m;
     const CodeList codes{u"0", u"0", c.step};
-    Make3DSphere(m, {0, 0, 0}, 0, 0, 10, 1, 0, {1, 0, {}}, codes);
+    Make3DSphere(m, {0, 0, 0}, 0, 0, 10, 1, 0, {1, 0, {}, {}}, codes);
     EXPECT_EQ(m.lnN, c.lines) << ToUtf8(c.step);
   }
   // Step 7: 360 / 7 rounds to 51, made even: 50 segments of 7.2 degrees.
   T3DEntData m;
   const CodeList codes{u"0", u"0", u"7"};
-  Make3DSphere(m, {0, 0, 0}, 0, 0, 10, 1, 0, {1, 0, {}}, codes);
+  Make3DSphere(m, {0, 0, 0}, 0, 0, 10, 1, 0, {1, 0, {}, {}}, codes);
   EXPECT_TRUE(Near(m.ln[0].p2, P(10 * std::cos(7.2 * kRad), 10 * std::sin(7.2 * kRad), 0)));
 }
 
 TEST(SphereTest, YawNinetyMakesThePolarAxisVertical) {
   T3DEntData m;
   const CodeList codes{u"2000", u"90"};
-  Make3DSphere(m, {0, 0, 0}, 100, 50, 10, 1, 0, {0.5, 5, {}}, codes);
+  Make3DSphere(m, {0, 0, 0}, 100, 50, 10, 1, 0, {0.5, 5, {}, {}}, codes);
   ASSERT_EQ(m.lnN, 552);
   EXPECT_TRUE(Near(m.ln[0].p1, P(100, 50, 1015)));  // centre at 5 + 0.5 * 2000
   for (int i = 288; i < 552; ++i) EXPECT_NEAR(m.ln[i].p1.z, m.ln[i].p2.z, 1e-9) << i;
@@ -75,7 +75,7 @@ TEST(SphereTest, YawNinetyMakesThePolarAxisVertical) {
 
 TEST(SphereTest, EllipseOfAnArcKeepsItsFlatnessAndTilt) {
   T3DEntData m;
-  Make3DSphere(m, {0, 0, 0}, 100, 50, 10, 0.5, 90, {1, 0, {}}, CodeList{});
+  Make3DSphere(m, {0, 0, 0}, 100, 50, 10, 0.5, 90, {1, 0, {}, {}}, CodeList{});
   ASSERT_EQ(m.lnN, 552);
   EXPECT_TRUE(Near(m.ln[0].p1, P(100, 60, 0)));       // pole along the tilt
   EXPECT_TRUE(Near(m.ln[5].p2, P(95, 50, 0)));        // first ring at 90 degrees
@@ -85,7 +85,7 @@ TEST(SphereTest, EllipseOfAnArcKeepsItsFlatnessAndTilt) {
 
 void Upright(T3DEntData& m, double ka, const CodeList& c, double sa = 0, double ea = 180,
              double cr = 100, double f = 1, double base = 5) {
-  Make3DUprightArc(m, {1, 2, 3}, 10, 20, cr, 0.1, sa, ea, ka, {f, base, {}}, c);
+  Make3DUprightArc(m, {1, 2, 3}, 10, 20, cr, 0.1, sa, ea, ka, {f, base, {}, {}}, c);
 }
 
 const T3DPoint& A(const T3DEntData& m, int k) { return k == 0 ? m.ln[0].p1 : m.ln[4 * (k - 1)].p2; }

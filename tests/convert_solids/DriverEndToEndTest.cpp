@@ -51,7 +51,7 @@ class TDrawing {
 
   const T3DEntData& Convert() {
     TConverter conv(jg, model);
-    conv.Make3DData(1, false);
+    conv.Make3DData(1, {.metres = false});
     return model;
   }
 

@@ -90,30 +90,30 @@ TEST(HostileCodes, EveryConverterStaysFiniteAndBounded) {
           SCOPED_TRACE(testing::Message() << "f " << f << " list " << li << " x " << rec[0]);
           const double x = rec[0], y = rec[1], cr = rec[2];
           m.DataInit();
-          Make3DMember(m, {1, 2, 3}, x, y, 100, 0, {f, 0, {}}, a, b);
+          Make3DMember(m, {1, 2, 3}, x, y, 100, 0, {f, 0, {}, {}}, a, b);
           ExpectSound(m, kMemberBound);
           m.DataInit();
-          Make3DMember(m, {1, 2, 3}, x, y, x, y, {f, 1e308, {}}, a, a);
+          Make3DMember(m, {1, 2, 3}, x, y, x, y, {f, 1e308, {}, {}}, a, a);
           ExpectSound(m, kMemberBound);
           m.DataInit();
-          Make3DSolid3(m, {1, 2, 3}, x, y, 10, 0, 0, 10, {f, 0, ctx}, a, b, a);
+          Make3DSolid3(m, {1, 2, 3}, x, y, 10, 0, 0, 10, {f, 0, ctx, {}}, a, b, a);
           ExpectSound(m, 2);
           m.DataInit();
-          Make3DSolid4(m, {1, 2, 3}, x, y, 10, 0, 10, 10, 0, 10, {f, 0, ctx}, a, a, a, b);
+          Make3DSolid4(m, {1, 2, 3}, x, y, 10, 0, 10, 10, 0, 10, {f, 0, ctx, {}}, a, a, a, b);
           ExpectSound(m, 2);
           for (const double da : sweeps) {
             for (const double fl : {0.0, 5.0, 10.0, 100.0}) {
               m.DataInit();
-              Make3DSolidC(m, {1, 2, 3}, x, y, cr, 0.5, 1, da, 0.3, fl, {f, 0, ctx}, a);
+              Make3DSolidC(m, {1, 2, 3}, x, y, cr, 0.5, 1, da, 0.3, fl, {f, 0, ctx, {}}, a);
               ExpectSound(m, kRoundBound);
               m.DataInit();
-              Make3DSolidE(m, {1, 2, 3}, x, y, cr, 0.5, 1, da, 0.3, fl, {f, 0, ctx}, a);
+              Make3DSolidE(m, {1, 2, 3}, x, y, cr, 0.5, 1, da, 0.3, fl, {f, 0, ctx, {}}, a);
               ExpectSound(m, kRoundBound);
             }
             for (const int32_t st : {0, 1}) {
               for (const double ri : {0.0, 8.0, 1e-320}) {
                 m.DataInit();
-                Make3DSolidOG(m, st, {1, 2, 3}, x, y, cr, 0.5, 1, da, 0.3, ri, {f, 0, ctx}, a);
+                Make3DSolidOG(m, st, {1, 2, 3}, x, y, cr, 0.5, 1, da, 0.3, ri, {f, 0, ctx, {}}, a);
                 ExpectSound(m, kRoundBound);
               }
             }
@@ -131,10 +131,10 @@ TEST(HostileCodes, HugeSweepIsCappedPerCurve) {
     SCOPED_TRACE(ctx.elev);
     const CodeList& c = ctx.elev ? elevStep1 : step1;
     T3DEntData m;
-    Make3DSolidC(m, {1, 2, 3}, 0, 0, 10, 1, 0, 1e300, 0, 0, {1, 0, ctx}, c);
+    Make3DSolidC(m, {1, 2, 3}, 0, 0, 10, 1, 0, 1e300, 0, 0, {1, 0, ctx, {}}, c);
     EXPECT_EQ(m.f3N, (ctx.elev ? 1 : 2) * kMaxCurveSegments);
     m.DataInit();
-    Make3DSolidOG(m, 1, {1, 2, 3}, 0, 0, 10, 1, 0, -1e300, 0, 5, {1, 0, ctx}, c);
+    Make3DSolidOG(m, 1, {1, 2, 3}, 0, 0, 10, 1, 0, -1e300, 0, 5, {1, 0, ctx, {}}, c);
     EXPECT_EQ(m.f4N, (ctx.elev ? 1 : 2) * kMaxCurveSegments);
     ExpectSound(m, kRoundBound);
   }

@@ -11,7 +11,7 @@ constexpr double kDeg = kPi / 180;
 
 void Member(T3DEntData& m, double x1, double y1, double x2, double y2, const CodeList& c1,
             const CodeList& c2, double f = 1, double base = 0) {
-  Make3DMember(m, {1, 2, 3}, x1, y1, x2, y2, {f, base, {}}, c1, c2);
+  Make3DMember(m, {1, 2, 3}, x1, y1, x2, y2, {f, base, {}, {}}, c1, c2);
 }
 
 TEST(Member, RectangleWithoutAndWithOutlines) {

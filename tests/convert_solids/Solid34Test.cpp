@@ -8,12 +8,12 @@ namespace {
 
 void Triangle(T3DEntData& m, const CodeList& c1, const CodeList& c2, const CodeList& c3,
               const TElevation& ctx = {}, double base = 0) {
-  Make3DSolid3(m, {1, 2, 3}, 0, 0, 10, 0, 0, 10, {1, base, ctx}, c1, c2, c3);
+  Make3DSolid3(m, {1, 2, 3}, 0, 0, 10, 0, 0, 10, {1, base, ctx, {}}, c1, c2, c3);
 }
 
 void Quad(T3DEntData& m, const CodeList& c1, const CodeList& c2, const CodeList& c3, const CodeList& c4,
           const TElevation& ctx = {}, double base = 0) {
-  Make3DSolid4(m, {1, 2, 3}, 10, 20, 30, 20, 30, 40, 10, 40, {1, base, ctx}, c1, c2, c3, c4);
+  Make3DSolid4(m, {1, 2, 3}, 10, 20, 30, 20, 30, 40, 10, 40, {1, base, ctx, {}}, c1, c2, c3, c4);
 }
 
 TEST(Solid3, FacesFromCornerHeights) {

@@ -17,17 +17,17 @@ struct TArc {
 
 void SolidC(T3DEntData& m, const TArc& a, double fl, const CodeList& c, const TElevation& ctx = {},
             double base = 0) {
-  Make3DSolidC(m, {1, 2, 3}, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, fl, {1, base, ctx}, c);
+  Make3DSolidC(m, {1, 2, 3}, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, fl, {1, base, ctx, {}}, c);
 }
 
 void SolidE(T3DEntData& m, const TArc& a, double fl, const CodeList& c, const TElevation& ctx = {},
             double base = 0) {
-  Make3DSolidE(m, {1, 2, 3}, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, fl, {1, base, ctx}, c);
+  Make3DSolidE(m, {1, 2, 3}, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, fl, {1, base, ctx, {}}, c);
 }
 
 void SolidOG(T3DEntData& m, int32_t st, const TArc& a, double ri, const CodeList& c,
              const TElevation& ctx = {}, double base = 0) {
-  Make3DSolidOG(m, st, {1, 2, 3}, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, ri, {1, base, ctx}, c);
+  Make3DSolidOG(m, st, {1, 2, 3}, a.cx, a.cy, a.cr, a.he, a.sa, a.da, a.ka, ri, {1, base, ctx, {}}, c);
 }
 
 TEST(SolidC, PlanHeightsAndStep) {

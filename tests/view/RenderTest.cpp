@@ -175,7 +175,7 @@ TEST_F(Render, ExampleHouseDrawsInsideTheFrame) {
   ASSERT_TRUE(jg.OpenTempFile(file));
   T3DEntData m;
   TConverter conv(jg, m);
-  conv.Make3DData(jg.DrawingScale(), false);  // coded in mm
+  conv.Make3DData(jg.DrawingScale(), {.metres = false});  // coded in mm
   ASSERT_GT(m.enN, 0);
   const TSceneMap map{conv.xcen, conv.ycen, conv.vmax};
   Draw({&m, map, {}, kW, kH});

@@ -1,0 +1,13 @@
+#pragma once
+// The switches of one conversion. The driver hands them to every converter
+// inside the layer record it already passes (LayerSetup::options), so a new
+// switch is a field here and a use in the converters that heed it: no
+// converter signature or driver call changes.
+
+namespace vilk {
+
+struct ConvertOptions {
+  bool metres = true;  // code numbers are metres; false: millimetres
+};
+
+}  // namespace vilk
