@@ -54,8 +54,8 @@ void BM_SaveDaeFile(benchmark::State& state) {
   const auto path = std::filesystem::temp_directory_path() / "vilk-export-bench.dae";
   const LocalClock clock = [] { return LocalDateTime{2024, 1, 1, 0, 0, 0}; };
   for (auto _ : state) {
-    const DaeSaveResult r = SaveDaeFile(m, 100, u"8", path, clock);
-    if (r.status != DaeSaveResult::Status::kSaved) state.SkipWithError(r.detail.c_str());
+    const SaveResult r = SaveDaeFile(m, 100, u"8", path, clock);
+    if (r.status != SaveResult::Status::kSaved) state.SkipWithError(r.detail.c_str());
   }
   std::error_code ec;
   const auto bytes = std::filesystem::file_size(path, ec);

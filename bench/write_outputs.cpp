@@ -25,13 +25,13 @@ namespace {
 
 using namespace vilk;
 
-double BestSeconds(const std::function<DaeSaveResult()>& save) {
+double BestSeconds(const std::function<SaveResult()>& save) {
   double best = 1e300;
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
-    const DaeSaveResult r = save();
+    const SaveResult r = save();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (r.status != DaeSaveResult::Status::kSaved) {
+    if (r.status != SaveResult::Status::kSaved) {
       std::fprintf(stderr, "write_outputs: %s\n", r.detail.c_str());
       return -1;
     }
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     std::filesystem::path path;
-    std::function<DaeSaveResult()> save;
+    std::function<SaveResult()> save;
   } outputs[] = {
       {"default", dir / "default.dae",
        [&] { return SaveDaeFile(model, scl, u"8", dir / "default.dae", clock); }},

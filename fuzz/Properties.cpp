@@ -442,8 +442,8 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
     if (model.overBudget) {
       // Cut off at the budget: the product saves nothing and says why.
       const std::filesystem::path target = folder / "over-budget.dae";
-      const DaeSaveResult r = SaveDaeFile(model, scl, u"3", target, {});
-      if (r.status != DaeSaveResult::Status::kFailed || std::filesystem::exists(target))
+      const SaveResult r = SaveDaeFile(model, scl, u"3", target, {});
+      if (r.status != SaveResult::Status::kFailed || std::filesystem::exists(target))
         return unit + std::string("a model over its item budget was saved");
       continue;
     }
@@ -456,7 +456,7 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
       return true;
     };
     if (WriteDaeDocument(model, GroupByColour(model), q, decimals, "2000-01-01T00:00:00Z",
-                         "2000-01-01T00:00:00Z", keep) != DaeWriteStatus::kDone) {
+                         "2000-01-01T00:00:00Z", keep) != WriteStatus::kDone) {
       // Only values near the end of the double range (products, normals)
       // may refuse a finite model.
       if (std::abs(q) <= 1e3 && Largest(model) <= 1e100) {

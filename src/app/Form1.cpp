@@ -113,7 +113,7 @@ void TForm1::Button3Click() {
   // The extension decides between COLLADA and glTF; for COLLADA the chosen
   // file type between the default document and the compact one.
   const Text decimals = window_.EditText();
-  DaeSaveResult result;
+  SaveResult result;
   {
     const ProgressScope progress(window_, kSavingCaption);
     const auto writing = [this](uint64_t done, uint64_t total) {

@@ -112,12 +112,12 @@ int Run(const cli::Options& o) {
                                      static_cast<long long>(total)));
     };
     const LayerNames names{jg.LGrpName, jg.LayName};
-    const DaeSaveResult r =
+    const SaveResult r =
         o.glb       ? SaveGlbFile(model, scl, names, o.output)
         : o.compact ? SaveCompactDaeFile(model, scl, o.decimals, names, o.output, SystemLocalTime)
                     : SaveDaeFile(model, scl, o.decimals, o.output, SystemLocalTime, writing);
     progress.Clear();
-    if (r.status != DaeSaveResult::Status::kSaved)
+    if (r.status != SaveResult::Status::kSaved)
       return Fail(kIoError, ToUtf8(r.message) + (r.detail.empty() ? "" : " (" + r.detail + ")"));
     // Only the default document counts its colours on the way.
     colours = r.colours > 0 ? r.colours : DaeColourCount(model);

@@ -25,8 +25,8 @@ Text Message(const std::filesystem::path& path, std::u16string_view tail) {
   return m;
 }
 
-DaeSaveResult Failed(const std::filesystem::path& path, std::string detail) {
-  return {DaeSaveResult::Status::kFailed, Message(path, u"】は保存出来ませんでした"),
+SaveResult Failed(const std::filesystem::path& path, std::string detail) {
+  return {SaveResult::Status::kFailed, Message(path, u"】は保存出来ませんでした"),
           std::move(detail)};
 }
 
@@ -54,25 +54,24 @@ namespace {
 // one save path of every format. `write` hands its bytes to the sink in
 // pieces (a streamed document) or at once (one built in memory).
 template <class Write>
-DaeSaveResult SaveDocument(const T3DEntData& model, const std::filesystem::path& path,
-                           Write&& write) {
+SaveResult SaveDocument(const T3DEntData& model, const std::filesystem::path& path, Write&& write) {
   if (model.lnN <= 0 && model.f3N <= 0 && model.f4N <= 0) return {};
   if (model.overBudget) {
-    return {DaeSaveResult::Status::kFailed,
-            u"要素数が上限を超えたため、" + Message(path, u"】は保存出来ませんでした"),
-            "the model was cut off at its item budget of " + std::to_string(model.enLimit) +
-                " items"};
+    return {
+        SaveResult::Status::kFailed,
+        u"要素数が上限を超えたため、" + Message(path, u"】は保存出来ませんでした"),
+        "the model was cut off at its item budget of " + std::to_string(model.enLimit) + " items"};
   }
   try {
     platform::AtomicFile file(path);
     if (!file.ok()) return Failed(path, file.error());
-    const DaeSink sink = [&file](std::string_view bytes) { return file.Write(bytes); };
+    const ByteSink sink = [&file](std::string_view bytes) { return file.Write(bytes); };
     std::string error;
     // A refusing sink leaves its reason in the file; the writer's own
     // reasons (a value that is not finite) come back in `error`.
     if (!write(sink, error)) return Failed(path, error.empty() ? file.error() : error);
     if (!file.Commit()) return Failed(path, file.error());
-    return {DaeSaveResult::Status::kSaved, Message(path, u"】を保存しました"), {}};
+    return {SaveResult::Status::kSaved, Message(path, u"】を保存しました"), {}};
   } catch (const std::bad_alloc&) {
     return Failed(path, "not enough memory for the document");
   } catch (const std::exception& e) {
@@ -95,40 +94,40 @@ std::pair<std::string, std::string> DocumentTimes(const std::filesystem::path& p
 
 }  // namespace
 
-DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals,
-                          const std::filesystem::path& path, const LocalClock& clock,
-                          const DaeProgress& progress) {
+SaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals,
+                       const std::filesystem::path& path, const LocalClock& clock,
+                       const WriteProgress& progress) {
   size_t colours = 0;
   // Streamed: the document is never whole in memory.
-  DaeSaveResult r = SaveDocument(model, path, [&](const DaeSink& sink, std::string& error) {
+  SaveResult r = SaveDocument(model, path, [&](const ByteSink& sink, std::string& error) {
     const auto [created, now] = DocumentTimes(path, clock);
     const ColourTable table = GroupByColour(model);
     colours = table.groups.size();
-    const DaeWriteStatus status = WriteDaeDocument(
+    const WriteStatus status = WriteDaeDocument(
         model, table, scl * 0.001, DecimalsFromText(decimals), created, now, sink, progress);
-    if (status == DaeWriteStatus::kNotFinite) error = NotFinite(scl);
-    return status == DaeWriteStatus::kDone;
+    if (status == WriteStatus::kNotFinite) error = NotFinite(scl);
+    return status == WriteStatus::kDone;
   });
-  if (r.status == DaeSaveResult::Status::kSaved) r.colours = colours;
+  if (r.status == SaveResult::Status::kSaved) r.colours = colours;
   return r;
 }
 
-DaeSaveResult SaveCompactDaeFile(const T3DEntData& model, double scl, TextView decimals,
-                                 const LayerNames& names, const std::filesystem::path& path,
-                                 const LocalClock& clock) {
+SaveResult SaveCompactDaeFile(const T3DEntData& model, double scl, TextView decimals,
+                              const LayerNames& names, const std::filesystem::path& path,
+                              const LocalClock& clock) {
   // Streamed like the default document.
-  return SaveDocument(model, path, [&](const DaeSink& sink, std::string& error) {
+  return SaveDocument(model, path, [&](const ByteSink& sink, std::string& error) {
     const auto [created, now] = DocumentTimes(path, clock);
-    const DaeWriteStatus status = WriteCompactDaeDocument(
+    const WriteStatus status = WriteCompactDaeDocument(
         model, scl * 0.001, DecimalsFromText(decimals), names, created, now, sink);
-    if (status == DaeWriteStatus::kNotFinite) error = NotFinite(scl);
-    return status == DaeWriteStatus::kDone;
+    if (status == WriteStatus::kNotFinite) error = NotFinite(scl);
+    return status == WriteStatus::kDone;
   });
 }
 
-DaeSaveResult SaveGlbFile(const T3DEntData& model, double scl, const LayerNames& names,
-                          const std::filesystem::path& path) {
-  return SaveDocument(model, path, [&](const DaeSink& sink, std::string& error) {
+SaveResult SaveGlbFile(const T3DEntData& model, double scl, const LayerNames& names,
+                       const std::filesystem::path& path) {
+  return SaveDocument(model, path, [&](const ByteSink& sink, std::string& error) {
     std::string doc;
     return BuildGlbDocument(model, scl * 0.001, names, doc, &error) && sink(doc);
   });

@@ -27,7 +27,7 @@ LocalDateTime SystemLocalTime();
 // "yyyy-mm-ddThh:mm:ssZ": the local time as it stands (not converted to UTC).
 std::string FormatDaeTime(const LocalDateTime& t);
 
-struct DaeSaveResult {
+struct SaveResult {
   enum class Status { kSaved, kNothing, kFailed };
   Status status = Status::kNothing;
   // The message to show: "ファイル【path】を保存しました" or
@@ -49,27 +49,26 @@ struct DaeSaveResult {
 // A model without lines, triangles and quadrilaterals writes nothing and
 // returns kNothing. A model cut off at its item budget (overBudget) lacks
 // part of the drawing: it writes nothing and returns kFailed with
-// "要素数が上限を超えたため、ファイル【path】は保存出来ませんでした". The document goes to a temporary file in the folder of
-// `path` that replaces `path` only when complete: on any failure (folder not
-// writable, disk full, `path` a folder, a value that is not finite) an older
-// file at `path` is left untouched, nothing else remains, and kFailed comes
-// back with the message. The document is streamed into the temporary file
-// (platform::AtomicFile), never held whole in memory; `progress`, when
-// given, hears how far the writing is (DaeProgress). Never throws.
-DaeSaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals,
-                          const std::filesystem::path& path, const LocalClock& clock,
-                          const DaeProgress& progress = {});
+// "要素数が上限を超えたため、ファイル【path】は保存出来ませんでした". The document goes to a
+// temporary file in the folder of `path` that replaces `path` only when complete: on any failure
+// (folder not writable, disk full, `path` a folder, a value that is not finite) an older file at
+// `path` is left untouched, nothing else remains, and kFailed comes back with the message. The
+// document is streamed into the temporary file (platform::AtomicFile), never held whole in memory;
+// `progress`, when given, hears how far the writing is (WriteProgress). Never throws.
+SaveResult SaveDaeFile(const T3DEntData& model, double scl, TextView decimals,
+                       const std::filesystem::path& path, const LocalClock& clock,
+                       const WriteProgress& progress = {});
 
 // The same model, scale, messages and atomic replacement as SaveDaeFile,
 // written as the compact COLLADA document of BuildCompactDaeDocument
 // (layers as nodes named after `names`).
-DaeSaveResult SaveCompactDaeFile(const T3DEntData& model, double scl, TextView decimals,
-                                 const LayerNames& names, const std::filesystem::path& path,
-                                 const LocalClock& clock);
+SaveResult SaveCompactDaeFile(const T3DEntData& model, double scl, TextView decimals,
+                              const LayerNames& names, const std::filesystem::path& path,
+                              const LocalClock& clock);
 
 // The same, written as the glTF 2.0 binary of BuildGlbDocument; no decimals
 // (32-bit floats) and no times.
-DaeSaveResult SaveGlbFile(const T3DEntData& model, double scl, const LayerNames& names,
-                          const std::filesystem::path& path);
+SaveResult SaveGlbFile(const T3DEntData& model, double scl, const LayerNames& names,
+                       const std::filesystem::path& path);
 
 }  // namespace vilk

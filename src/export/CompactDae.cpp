@@ -369,10 +369,10 @@ void Scene(std::string& out, const std::vector<LayerNode>& nodes, const LayerNam
 
 }  // namespace
 
-DaeWriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
-                                      const LayerNames& names, std::string_view created,
-                                      std::string_view modified, const DaeSink& sink,
-                                      size_t max_text) {
+WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
+                                    const LayerNames& names, std::string_view created,
+                                    std::string_view modified, const ByteSink& sink,
+                                    size_t max_text) {
   const LayerGroups t = GroupByLayerAndColour(model);
   std::string out;
   bool sunk = true;
@@ -395,7 +395,7 @@ DaeWriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_
     if (nodes.empty() || nodes.back().layer != g.layer) nodes.push_back({g.layer, {}});
     std::vector<std::string> ids;
     if (!writer.Write(t, g, out, ids))
-      return sunk ? DaeWriteStatus::kNotFinite : DaeWriteStatus::kSinkFailed;
+      return sunk ? WriteStatus::kNotFinite : WriteStatus::kSinkFailed;
     for (std::string& id : ids)
       nodes.back().geometries.emplace_back(std::move(id), ColourName(g.colour));
   }
@@ -410,18 +410,18 @@ DaeWriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_
       for (const char* suffix : {"", "-Pos", "-Pos-array", "-Nrm", "-Nrm-array", "-Vtx"})
         ids.insert(g.first + suffix);
   Scene(out, nodes, names, ids);
-  return drain(true) ? DaeWriteStatus::kDone : DaeWriteStatus::kSinkFailed;
+  return drain(true) ? WriteStatus::kDone : WriteStatus::kSinkFailed;
 }
 
 bool BuildCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
                              const LayerNames& names, std::string_view created,
                              std::string_view modified, std::string& out, size_t max_text) {
-  const DaeSink append = [&out](std::string_view bytes) {
+  const ByteSink append = [&out](std::string_view bytes) {
     out += bytes;
     return true;
   };
-  return WriteCompactDaeDocument(model, q, decimals, names, created, modified, append,
-                                 max_text) == DaeWriteStatus::kDone;
+  return WriteCompactDaeDocument(model, q, decimals, names, created, modified, append, max_text) ==
+         WriteStatus::kDone;
 }
 
 }  // namespace vilk

@@ -38,10 +38,10 @@ inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
 //   layer's node.
 // kNotFinite when a value is not finite: what was written is a partial
 // document that must not be kept.
-DaeWriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
-                                      const LayerNames& names, std::string_view created,
-                                      std::string_view modified, const DaeSink& sink,
-                                      size_t max_text = kMaxDaeTextBytes);
+WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
+                                    const LayerNames& names, std::string_view created,
+                                    std::string_view modified, const ByteSink& sink,
+                                    size_t max_text = kMaxDaeTextBytes);
 
 // The same document appended to `out` in memory (tests); false when a value
 // is not finite.

@@ -21,14 +21,14 @@ constexpr size_t kPiece = size_t{1} << 20;
 
 class DocWriter {
  public:
-  DocWriter(const T3DEntData& m, double q, int32_t n, const DaeSink& sink,
-            const DaeProgress& progress, uint64_t total)
+  DocWriter(const T3DEntData& m, double q, int32_t n, const ByteSink& sink,
+            const WriteProgress& progress, uint64_t total)
       : m_(m), q_(q), n_(n), sink_(sink), progress_(progress), total_(total) {
     out_.reserve(kPiece + 4096);
   }
 
-  DaeWriteStatus status() const { return status_; }
-  bool ok() const { return status_ == DaeWriteStatus::kDone; }
+  WriteStatus status() const { return status_; }
+  bool ok() const { return status_ == WriteStatus::kDone; }
 
   void Line(int indent, std::string_view text) {
     out_.append(static_cast<size_t>(indent), ' ');
@@ -114,7 +114,7 @@ class DocWriter {
  private:
   void Send() {
     if (!ok()) return;
-    if (!out_.empty() && !sink_(out_)) status_ = DaeWriteStatus::kSinkFailed;
+    if (!out_.empty() && !sink_(out_)) status_ = WriteStatus::kSinkFailed;
     out_.clear();
   }
   void Spill() {
@@ -128,7 +128,7 @@ class DocWriter {
     Spill();
   }
   void Number(double x) {
-    if (!AppendScaled(out_, x, q_, n_)) status_ = DaeWriteStatus::kNotFinite;
+    if (!AppendScaled(out_, x, q_, n_)) status_ = WriteStatus::kNotFinite;
   }
   void Point(const T3DPoint& p, bool first) {
     if (!first) out_ += ' ';
@@ -293,11 +293,11 @@ class DocWriter {
   const T3DEntData& m_;
   double q_;
   int32_t n_;
-  const DaeSink& sink_;
-  const DaeProgress& progress_;
+  const ByteSink& sink_;
+  const WriteProgress& progress_;
   uint64_t done_ = 0, total_ = 0;
   std::string out_;
-  DaeWriteStatus status_ = DaeWriteStatus::kDone;
+  WriteStatus status_ = WriteStatus::kDone;
 };
 
 }  // namespace
@@ -331,10 +331,9 @@ void AppendDaeHead(std::string& out, std::string_view created, std::string_view 
 
 size_t DaeColourCount(const T3DEntData& model) { return GroupByColour(model).groups.size(); }
 
-DaeWriteStatus WriteDaeDocument(const T3DEntData& model, const ColourTable& table, double q,
-                                int32_t decimals, std::string_view created,
-                                std::string_view modified, const DaeSink& sink,
-                                const DaeProgress& progress) {
+WriteStatus WriteDaeDocument(const T3DEntData& model, const ColourTable& table, double q,
+                             int32_t decimals, std::string_view created, std::string_view modified,
+                             const ByteSink& sink, const WriteProgress& progress) {
   uint64_t total = 0;
   for (const ColourGroup& g : table.groups) total += 3 * g.faces + 2 * g.lines;
   DocWriter w(model, q, std::clamp(decimals, int32_t{0}, int32_t{12}), sink, progress, total);
@@ -355,7 +354,7 @@ bool BuildDaeDocument(const T3DEntData& model, double q, int32_t decimals,
     return true;
   };
   return WriteDaeDocument(model, GroupByColour(model), q, decimals, created, modified, append) ==
-         DaeWriteStatus::kDone;
+         WriteStatus::kDone;
 }
 
 }  // namespace vilk

@@ -15,13 +15,13 @@ namespace vilk {
 
 // Where the document's bytes go, in order, a piece of about a megabyte at a
 // time; false stops the writing.
-using DaeSink = std::function<bool(std::string_view bytes)>;
+using ByteSink = std::function<bool(std::string_view bytes)>;
 // How far the writing is: called with (0, total) first, after every piece
 // and with (total, total) at a successful end. The work counts each face
 // three times (its positions, normals and indices) and each line twice.
-using DaeProgress = std::function<void(uint64_t done, uint64_t total)>;
+using WriteProgress = std::function<void(uint64_t done, uint64_t total)>;
 
-enum class DaeWriteStatus { kDone, kNotFinite, kSinkFailed };
+enum class WriteStatus { kDone, kNotFinite, kSinkFailed };
 
 // Writes the whole document for `model` to `sink`: coordinates and normal
 // components times q (= scl * 0.001) with `decimals` decimals (0..12),
@@ -33,10 +33,9 @@ enum class DaeWriteStatus { kDone, kNotFinite, kSinkFailed };
 // size. kNotFinite when a value is not finite, kSinkFailed when the sink
 // refused a piece: the sink then has part of a document, which must not be
 // kept; writing stops at the first failure.
-DaeWriteStatus WriteDaeDocument(const T3DEntData& model, const ColourTable& table, double q,
-                                int32_t decimals, std::string_view created,
-                                std::string_view modified, const DaeSink& sink,
-                                const DaeProgress& progress = {});
+WriteStatus WriteDaeDocument(const T3DEntData& model, const ColourTable& table, double q,
+                             int32_t decimals, std::string_view created, std::string_view modified,
+                             const ByteSink& sink, const WriteProgress& progress = {});
 
 // The same document appended to `out` in memory (tests, benchmarks, the
 // fuzzers). Returns false when a value is not finite: `out` then holds a

@@ -39,8 +39,8 @@ Text NotSaved(const fs::path& p) { return u"ファイル【" + p.u16string() + u
 
 void ExpectSaved(const T3DEntData& m, double scl, TextView decimals, const fs::path& path,
                  const LocalClock& clock = FixedClock()) {
-  const DaeSaveResult r = SaveDaeFile(m, scl, decimals, path, clock);
-  EXPECT_EQ(r.status, DaeSaveResult::Status::kSaved) << r.detail;
+  const SaveResult r = SaveDaeFile(m, scl, decimals, path, clock);
+  EXPECT_EQ(r.status, SaveResult::Status::kSaved) << r.detail;
   EXPECT_EQ(r.message, Saved(path));
 }
 
@@ -129,8 +129,8 @@ TEST(SaveDaeFile, EmptyModelWritesNothingAndSaysNothing) {
   TempDir dir;
   T3DEntData m;
   const fs::path p = dir.path() / "e.dae";
-  const DaeSaveResult r = SaveDaeFile(m, 100, u"3", p, FixedClock());
-  EXPECT_EQ(r.status, DaeSaveResult::Status::kNothing);
+  const SaveResult r = SaveDaeFile(m, 100, u"3", p, FixedClock());
+  EXPECT_EQ(r.status, SaveResult::Status::kNothing);
   EXPECT_TRUE(r.message.empty());
   EXPECT_FALSE(fs::exists(p));
 }
@@ -179,8 +179,8 @@ TEST(SaveDaeFile, SavingTwiceKeepsTheFirstCreatedAndRenewsModified) {
 class SaveFailure : public ::testing::Test {
  protected:
   void ExpectFailed(const T3DEntData& m, double scl, const fs::path& path) {
-    const DaeSaveResult r = SaveDaeFile(m, scl, u"3", path, FixedClock());
-    EXPECT_EQ(r.status, DaeSaveResult::Status::kFailed);
+    const SaveResult r = SaveDaeFile(m, scl, u"3", path, FixedClock());
+    EXPECT_EQ(r.status, SaveResult::Status::kFailed);
     EXPECT_EQ(r.message, NotSaved(path));
     EXPECT_FALSE(r.detail.empty());
   }

@@ -43,7 +43,7 @@ TEST(WriteDaeDocument, PiecesAreBoundedAndMakeTheWholeDocument) {
         return true;
       },
       [&](uint64_t done, uint64_t total) { r.progress.emplace_back(done, total); });
-  ASSERT_EQ(status, DaeWriteStatus::kDone);
+  ASSERT_EQ(status, WriteStatus::kDone);
   std::string joined;
   for (const std::string& p : r.pieces) {
     EXPECT_LE(p.size(), size_t{1} << 21);  // about a megabyte, never the document
@@ -75,7 +75,7 @@ TEST(WriteDaeDocument, StopsAtTheFirstRefusedPiece) {
         m, GroupByColour(m), 0.1, 6, kTime, kTime,
         [&](std::string_view) { return calls++ != failAt; },
         [&](uint64_t done, uint64_t total) { r.progress.emplace_back(done, total); });
-    EXPECT_EQ(status, DaeWriteStatus::kSinkFailed);
+    EXPECT_EQ(status, WriteStatus::kSinkFailed);
     EXPECT_EQ(calls, failAt + 1);
     ASSERT_FALSE(r.progress.empty());
     EXPECT_LT(r.progress.back().first, r.progress.back().second);

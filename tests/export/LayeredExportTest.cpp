@@ -210,7 +210,7 @@ TEST(CompactDae, StreamsInPiecesAndStopsAtARefusedOne) {
         return true;
       },
       1'000'000);
-  EXPECT_EQ(status, DaeWriteStatus::kDone);
+  EXPECT_EQ(status, WriteStatus::kDone);
   EXPECT_EQ(streamed, whole);
   EXPECT_GT(pieces, 1);
 
@@ -218,7 +218,7 @@ TEST(CompactDae, StreamsInPiecesAndStopsAtARefusedOne) {
   EXPECT_EQ(
       WriteCompactDaeDocument(
           m, 0.1, 3, {}, "c", "m", [&](std::string_view) { return ++pieces, false; }, 1'000'000),
-      DaeWriteStatus::kSinkFailed);
+      WriteStatus::kSinkFailed);
   EXPECT_EQ(pieces, 1);
 }
 
