@@ -24,6 +24,19 @@ uint32_t ColourKey(const Item& item) {
          static_cast<uint32_t>(item.b);
 }
 
+// The components a colour key is written with, each 0 to 255: its low 24
+// bits, so keys that differ only above them (a component outside 0 to 255,
+// such as a solid's own colour -1 stored as the components -1, 0, 0) are
+// written alike.
+struct Rgb {
+  uint32_t red = 0, green = 0, blue = 0;
+};
+constexpr Rgb UnpackColour(uint32_t key) { return {(key >> 16) & 255, (key >> 8) & 255, key & 255}; }
+
+// The key with nothing above the 24 bits written: one key per colour as a
+// reader sees it.
+constexpr uint32_t WrittenColour(uint32_t key) { return key & 0xFFFFFF; }
+
 struct ColourGroup {
   uint32_t key = 0;  // ColourKey of the group's items
   uint64_t faces = 0, lines = 0;       // items
@@ -32,9 +45,9 @@ struct ColourGroup {
   size_t faceBegin = 0, lineBegin = 0; // into ColourTable::faceItems / lineItems
 
   // The key's components, each 0 to 255.
-  uint32_t Red() const { return (key >> 16) & 255; }
-  uint32_t Green() const { return (key >> 8) & 255; }
-  uint32_t Blue() const { return key & 255; }
+  uint32_t Red() const { return UnpackColour(key).red; }
+  uint32_t Green() const { return UnpackColour(key).green; }
+  uint32_t Blue() const { return UnpackColour(key).blue; }
 };
 
 struct ColourTable {

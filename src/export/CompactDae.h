@@ -33,6 +33,9 @@ inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
 //   p1 p2 p3 and p1 p3 p4) in one <triangles> with unit normals, welded the
 //   same way and written as the shortest text of a 32-bit float, all lines
 //   in one <lines>;
+// - groups by the colour as written: keys that differ only beyond the 24
+//   bits of RRGGBB are one colour here (the default document keeps them
+//   apart);
 // - no text node longer than `max_text` bytes: a geometry that would pass
 //   it is split into several ("L<hh>-<RRGGBB>-2" ...), all instanced by the
 //   layer's node.

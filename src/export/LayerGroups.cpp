@@ -54,8 +54,9 @@ LayerGroups GroupByLayerAndColour(const T3DEntData& m) {
   std::unordered_map<uint32_t, size_t> colour_index;
   std::vector<LayerColourGroup> groups;
   ForEachItem(m, [&](size_t i, const auto& item) {
-    // The key ColourGroups gives, so that every writer names a colour alike.
-    const uint32_t colour = ColourKey(item);
+    // The colour as written: keys that name one colour (ColourGroups keeps
+    // them apart) would give two materials, geometries and ids of one name.
+    const uint32_t colour = WrittenColour(ColourKey(item));
     const uint8_t layer = i < m.enLay.size() ? m.enLay[i] : uint8_t{0};
     const uint64_t key = (uint64_t{layer} << 32) | colour;
     auto [it, added] = group_index.try_emplace(key, static_cast<uint32_t>(groups.size()));

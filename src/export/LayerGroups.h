@@ -1,7 +1,8 @@
 #pragma once
 // The model's items as the layered exports see them: grouped by the layer
-// key they were converted from, then by colour, each group's faces and lines
-// in store order; and the name of each layer's node.
+// key they were converted from, then by the colour they are written in
+// (items whose keys differ only in bits no reader sees share it), each
+// group's faces and lines in store order; and the name of each layer's node.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,7 +23,7 @@ struct LayerNames {
 
 struct LayerColourGroup {
   uint8_t layer = 0;
-  uint32_t colour = 0;  // (r << 16) + (g << 8) + b, the key of export/ColourGroups
+  uint32_t colour = 0;  // WrittenColour of the items' ColourKey (export/ColourGroups.h)
   size_t material = 0;  // index into LayerGroups::colours
   size_t face_begin = 0, face_count = 0;  // into LayerGroups::faces
   size_t line_begin = 0, line_count = 0;  // into LayerGroups::lines

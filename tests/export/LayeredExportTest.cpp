@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -339,6 +340,42 @@ TEST(Glb, RefusesCoordinatesThatAreNotFiniteAsFloats) {
   std::string out, error;
   EXPECT_FALSE(BuildGlbDocument(m, 1e10, {}, out, &error));
   EXPECT_EQ(error, "a coordinate is not a finite number");
+}
+
+// Every id="..." of a document.
+std::vector<std::string> Ids(const std::string& doc) {
+  std::vector<std::string> ids;
+  const std::regex id(" id=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), id); it != std::sregex_iterator();
+       ++it)
+    ids.push_back((*it)[1]);
+  return ids;
+}
+
+// A solid's own colour -1 is stored as the components (-1, 0, 0): its key
+// is not red's, but both are written FF0000, so the layer has one red.
+TEST(LayeredExports, ColoursWrittenAlikeAreOneColour) {
+  T3DEntData m;
+  m.AddFace3(255, 0, 0, 0, 0, 0, 1000, 0, 0, 0, 1000, 0);
+  m.AddFace3(-1, 0, 0, 0, 0, 0, 0, 1000, 0, -1000, 0, 0);
+  m.AddLine(-1, 0, 0, 0, 0, 0, 0, 0, 1000);
+  const LayerGroups t = GroupByLayerAndColour(m);
+  EXPECT_EQ(t.colours, (std::vector<uint32_t>{0xFF0000}));
+  ASSERT_EQ(t.groups.size(), 1u);
+  EXPECT_EQ(t.groups[0].face_count, 2u);
+  EXPECT_EQ(t.groups[0].line_count, 1u);
+
+  const std::string doc = Compact(m, {});
+  std::vector<std::string> ids = Ids(doc);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << doc;
+  EXPECT_NE(doc.find("<triangles count=\"2\" material=\"Color-FF0000\">"), std::string::npos);
+
+  std::string bytes;
+  ASSERT_TRUE(BuildGlbDocument(m, 0.1, {}, bytes, nullptr));
+  const tinygltf::Model gm = ReadGlb(bytes);
+  ASSERT_EQ(gm.materials.size(), 1u);
+  EXPECT_EQ(gm.meshes.at(0).primitives.size(), 2u);
 }
 
 }  // namespace

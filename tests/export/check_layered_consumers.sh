@@ -5,7 +5,8 @@
 # - three.js's GLTFLoader and ColladaLoader (node): the example's triangles,
 #   line segments and bounding box in metres, and its layer names as nodes;
 # - assimp: loads both, finds the counts and the layer names;
-# - xmllint: every compact document is valid against the COLLADA 1.4.1 schema;
+# - xmllint: every compact document is valid against the COLLADA 1.4.1 schema,
+#   and assimp loads every one;
 # - python3-collada: loads the compact document of a generated drawing whose
 #   positions pass 10 MB of text (libxml2 refuses the default document).
 #   check_layered_consumers.sh CONVERTER SOURCE_DIR
@@ -51,7 +52,13 @@ for dae in "${daes[@]}"; do
   XML_CATALOG_FILES="$fixtures/catalog.xml" xmllint --noout --nonet --schema "$schema" "$dae" \
     >"$work/xmllint.txt" 2>&1 || { fail "$(basename "$dae") does not validate:"; head -n 5 "$work/xmllint.txt"; }
 done
-echo "validated ${#glbs[@]} .glb and ${#daes[@]} compact .dae files"
+# assimp refuses a document whose ids repeat ("aiNode::mMeshes[1] is
+# already referenced"), which the schema's check of ids also finds.
+for dae in "${daes[@]}"; do
+  assimp info "$dae" >"$work/assimp.txt" 2>&1 ||
+    { fail "assimp cannot load $(basename "$dae"):"; tail -n 3 "$work/assimp.txt"; }
+done
+echo "validated ${#glbs[@]} .glb and ${#daes[@]} compact .dae files, assimp loads every one"
 
 # The example in millimetres, through three.js and assimp.
 example=$src/examples/house/JWC_TEMP.TXT
