@@ -46,6 +46,32 @@ size_t Digits(uint64_t v) {
   return n;
 }
 
+// The unit normal of the triangle p1 p2 p3: the default document's
+// (FaceNormal) where that is one. FaceNormal leaves a cross product of
+// length 1e-10 or less as it is (0 0 2e-11 for a triangle of 1e-12) and
+// loses one that overflows; such a triangle still has a direction, found
+// from its edges scaled near 1 by a power of two (exact, so corners on a
+// line still give no direction). Only a triangle without one (its corners
+// on a line, or one point) takes 0 0 1.
+T3DPoint UnitNormal(const T3DPoint& p1, const T3DPoint& p2, const T3DPoint& p3) {
+  T3DPoint n;
+  FaceNormal(n, p1, p2, p3);
+  const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  if (std::fabs(len - 1) < 1e-6) return n;
+  T3DPoint u{p2.x - p1.x, p2.y - p1.y, p2.z - p1.z}, v{p3.x - p1.x, p3.y - p1.y, p3.z - p1.z};
+  const double s = std::max({std::fabs(u.x), std::fabs(u.y), std::fabs(u.z), std::fabs(v.x),
+                             std::fabs(v.y), std::fabs(v.z)});
+  if (!(s > 0) || !std::isfinite(s)) return {0, 0, 1};
+  int e = 0;
+  std::frexp(s, &e);
+  u = {std::ldexp(u.x, -e), std::ldexp(u.y, -e), std::ldexp(u.z, -e)};
+  v = {std::ldexp(v.x, -e), std::ldexp(v.y, -e), std::ldexp(v.z, -e)};
+  const T3DPoint c{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+  const double c_len = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+  if (!(c_len > 0) || !std::isfinite(c_len)) return {0, 0, 1};
+  return {c.x / c_len, c.y / c_len, c.z / c_len};
+}
+
 // One layer-and-colour group on its way into one or more geometries: the
 // welded vertices and normals, and the chunk being filled.
 class GroupWriter {
@@ -89,14 +115,9 @@ class GroupWriter {
       const size_t k = ItemCorners(m_, pos, c);
       for (size_t i = 0; i < k; i += 3) {
         corners.insert(corners.end(), {c[i], c[i + 1], c[i + 2]});
-        T3DPoint nv;
-        FaceNormal(nv, c[i], c[i + 1], c[i + 2]);
-        Float3 f{static_cast<float>(nv.x), static_cast<float>(nv.y), static_cast<float>(nv.z)};
-        // A degenerate triangle has no direction; any unit normal will do.
-        if (!(std::isfinite(f[0]) && std::isfinite(f[1]) && std::isfinite(f[2])) ||
-            std::fabs(f[0]) + std::fabs(f[1]) + std::fabs(f[2]) == 0)
-          f = {0, 0, 1};
-        normals.push_back(f);
+        const T3DPoint nv = UnitNormal(c[i], c[i + 1], c[i + 2]);
+        normals.push_back({static_cast<float>(nv.x), static_cast<float>(nv.y),
+                           static_cast<float>(nv.z)});
       }
     }
     triangles_ = normals.size();

@@ -32,7 +32,8 @@ inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
 //   (bitwise-equal coordinates share one), all triangles (quadrilaterals as
 //   p1 p2 p3 and p1 p3 p4) in one <triangles> with unit normals, welded the
 //   same way and written as the shortest text of a 32-bit float, all lines
-//   in one <lines>;
+//   in one <lines>; a triangle whose corners lie on one line (or on one
+//   point) has no direction and gets 0 0 1;
 // - groups by the colour as written: keys that differ only beyond the 24
 //   bits of RRGGBB are one colour here (the default document keeps them
 //   apart);

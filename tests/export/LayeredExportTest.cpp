@@ -238,6 +238,43 @@ TEST(CompactDae, NodeIdsNeverRepeatOtherIds) {
   EXPECT_NE(doc.find("<node id=\"L01-0000FF-L03\""), std::string::npos);
 }
 
+// The normals of the compact document's triangles, as written.
+std::vector<std::string> NormalTexts(const std::string& doc) {
+  std::vector<std::string> normals;
+  const std::regex array("-Nrm-array\" count=\"[0-9]+\">\r\n([^<]*)\r\n *</float_array>");
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), array); it != std::sregex_iterator();
+       ++it)
+    normals.push_back((*it)[1]);
+  return normals;
+}
+
+// Every normal is a unit vector: a triangle too small (or too large) for
+// the design's normal keeps the direction of its edges' cross product;
+// only one without a direction (its corners on one line) takes 0 0 1.
+TEST(CompactDae, NormalsAreUnitVectorsWhateverTheTriangleSize) {
+  const struct {
+    T3DPoint p1, p2, p3;
+    const char* normal;
+  } cases[] = {
+      {{0, 0, 2e-12}, {2e-12, 0, 2e-12}, {2e-12, 2e-12, 2e-12}, "0 0 1"},
+      {{0, 0, 0}, {1e-12, 0, 0}, {0, 0, 1e-12}, "0 -1 0"},
+      {{0, 0, 0}, {1e-160, 0, 0}, {0, 1e-160, 0}, "0 0 1"},
+      {{0, 0, 0}, {1e200, 0, 0}, {0, 0, 1e200}, "0 -1 0"},
+      {{0, 0, 0}, {3, 0, 0}, {0, 4, 0}, "0 0 1"},
+      {{0, 0, 0}, {0, 0, 3}, {0, 4, 0}, "-1 0 0"},
+      {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, "0 0 1"},
+      {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, "0 0 1"},
+  };
+  for (const auto& c : cases) {
+    T3DEntData m;
+    m.AddFace3(255, 0, 0, c.p1.x, c.p1.y, c.p1.z, c.p2.x, c.p2.y, c.p2.z, c.p3.x, c.p3.y,
+               c.p3.z);
+    std::string doc;
+    ASSERT_TRUE(BuildCompactDaeDocument(m, 0.1, 3, {}, "c", "m", doc));
+    EXPECT_EQ(NormalTexts(doc), std::vector<std::string>{c.normal}) << c.p2.x << " " << c.p3.z;
+  }
+}
+
 tinygltf::Model ReadGlb(const std::string& bytes) {
   tinygltf::TinyGLTF loader;
   tinygltf::Model gm;
