@@ -4,9 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <system_error>
 
+#include "export/GlbDocument.h"
+#include "export/ModelBounds.h"
 #include "platform/Platform.h"
 
 namespace vilk::cli {
@@ -31,28 +32,8 @@ std::string UnreadableReason(const std::filesystem::path& path) {
 }
 
 double ModelHeightMetres(const T3DEntData& model, double scl) {
-  double low = std::numeric_limits<double>::infinity();
-  double high = -low;
-  const auto take = [&](const T3DPoint& p) {
-    low = std::min(low, p.z);
-    high = std::max(high, p.z);
-  };
-  for (int32_t i = 0; i < model.lnN; ++i) {
-    take(model.ln[i].p1);
-    take(model.ln[i].p2);
-  }
-  for (int32_t i = 0; i < model.f3N; ++i) {
-    take(model.f3[i].p1);
-    take(model.f3[i].p2);
-    take(model.f3[i].p3);
-  }
-  for (int32_t i = 0; i < model.f4N; ++i) {
-    take(model.f4[i].p1);
-    take(model.f4[i].p2);
-    take(model.f4[i].p3);
-    take(model.f4[i].p4);
-  }
-  return high >= low ? (high - low) * (scl * 0.001) : 0.0;
+  const Bounds b = ModelBounds(model);
+  return b.Empty() ? 0.0 : (b.hi.z - b.lo.z) * (scl * 0.001);
 }
 
 std::optional<std::string> MillimetreHint(const T3DEntData& model, double scl, bool metres) {
@@ -63,6 +44,20 @@ std::optional<std::string> MillimetreHint(const T3DEntData& model, double scl, b
   std::snprintf(buf, sizeof buf, "%.0f", height);
   return std::string("the model is ") + buf +
          " m tall: its heights look like millimetres; convert with --unit mm";
+}
+
+std::optional<std::string> GlbPrecisionWarning(const T3DEntData& model, double scl) {
+  const GlbPrecision p = GlbPositionPrecision(model, scl * 0.001);
+  // Not finite: the save itself refuses the model and says why.
+  if (!(p.error >= 0.0005) || !std::isfinite(p.error)) return std::nullopt;
+  char error[32], reach[32];
+  if (p.error < 1)
+    std::snprintf(error, sizeof error, "%.3g mm", p.error * 1000);
+  else
+    std::snprintf(error, sizeof error, "%.3g m", p.error);
+  std::snprintf(reach, sizeof reach, "%.0f", p.reach);
+  return std::string("the .glb's positions are off by up to ") + error +
+         ": 32-bit floats cannot hold millimetres " + reach + " m from the model's centre";
 }
 
 }  // namespace vilk::cli

@@ -15,13 +15,20 @@ namespace vilk::cli {
 std::string UnreadableReason(const std::filesystem::path& path);
 
 // The model's height in the document's metres (scale scl, coordinates × scl
-// × 0.001), from the lowest to the highest point of every item; 0 for an
-// empty model.
+// × 0.001), from the lowest to the highest point of every held item; 0 for
+// an empty model.
 double ModelHeightMetres(const T3DEntData& model, double scl);
 
 // A one-line hint (without line break) when a model converted with heights in
 // metres stands taller than 1 000 m, which on a building means the codes were
 // written in millimetres; nullopt otherwise.
 std::optional<std::string> MillimetreHint(const T3DEntData& model, double scl, bool metres);
+
+// A one-line warning (without line break) when the .glb of the model rounds
+// positions by half a millimetre or more (32-bit floats relative to the
+// model's centre; a model wider than about 33 km, or one stray entity far
+// away), naming the precision lost; nullopt otherwise, also when a
+// coordinate is too large for a float at all (the save says so).
+std::optional<std::string> GlbPrecisionWarning(const T3DEntData& model, double scl);
 
 }  // namespace vilk::cli

@@ -104,6 +104,9 @@ int Run(const cli::Options& o) {
 
   if (const auto hint = cli::MillimetreHint(model, scl, o.metres))
     Print(stderr, "vilk25d-convert: " + *hint + "\n");
+  if (o.glb)
+    if (const auto warning = cli::GlbPrecisionWarning(model, scl))
+      Print(stderr, "vilk25d-convert: " + *warning + "\n");
 
   size_t colours = 0;
   if (!o.output.empty()) {

@@ -11,6 +11,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "export/ModelBounds.h"
 #include "export/Weld.h"
 
 namespace vilk {
@@ -47,15 +48,8 @@ double SrgbToLinear(uint32_t c) {
   return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
 }
 
-struct Bounds {
-  T3DPoint lo{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
-              std::numeric_limits<double>::infinity()};
-  T3DPoint hi{-lo.x, -lo.y, -lo.z};
-  void Add(const T3DPoint& p) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-  }
-};
+constexpr const char* kTooLarge = "a coordinate is too large for a 32-bit float";
+constexpr const char* kNotFinite = "a coordinate is not a finite number";
 
 // The layer's exact name beside the shown one, and the shown name's two
 // parts (the page lists layers under their groups).
@@ -74,15 +68,9 @@ class GlbBuilder {
   // The centre of the scaled model (Z up); false when not finite.
   bool FindCentre() {
     Bounds b;
-    T3DPoint corners[6];
-    for (const auto* list : {&t_.faces, &t_.lines})
-      for (const int32_t pos : *list) {
-        const size_t n = ItemCorners(m_, pos, corners);
-        for (size_t i = 0; i < n; ++i)
-          b.Add({corners[i].x * q_, corners[i].y * q_, corners[i].z * q_});
-      }
-    // Halves first, so extreme coordinates cannot overflow.
-    centre_ = {b.lo.x / 2 + b.hi.x / 2, b.lo.y / 2 + b.hi.y / 2, b.lo.z / 2 + b.hi.z / 2};
+    AddItemBounds(b, m_, t_.faces, q_);
+    AddItemBounds(b, m_, t_.lines, q_);
+    centre_ = b.Centre();
     return std::isfinite(centre_.x) && std::isfinite(centre_.y) && std::isfinite(centre_.z);
   }
 
@@ -165,6 +153,7 @@ class GlbBuilder {
         const Float3 f{static_cast<float>(c[i].x * q_ - centre_.x),
                        static_cast<float>(c[i].z * q_ - centre_.z),
                        static_cast<float>(-(c[i].y * q_ - centre_.y))};
+        // The model holds finite coordinates only: past a float's range.
         if (!std::isfinite(f[0]) || !std::isfinite(f[1]) || !std::isfinite(f[2])) return false;
         out.push_back(f);
       }
@@ -202,7 +191,7 @@ class GlbBuilder {
                     std::string* error) {
     std::vector<Float3> corners;
     if (!Corners(items, corners)) {
-      if (error) *error = "a coordinate is not a finite number";
+      if (error) *error = kTooLarge;
       return false;
     }
     if (corners.size() >= std::numeric_limits<uint32_t>::max() || bin_.size() > kMaxBinary) {
@@ -260,10 +249,29 @@ bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names
   const LayerGroups groups = GroupByLayerAndColour(model);
   GlbBuilder b(model, q, groups);
   if (!b.FindCentre()) {
-    if (error) *error = "a coordinate is not a finite number";
+    // The model holds finite coordinates only: a finite scale took them
+    // past a double's range, and so past a float's.
+    if (error) *error = std::isfinite(q) ? kTooLarge : kNotFinite;
     return false;
   }
   return b.Build(names, error) && b.Write(out, error);
+}
+
+GlbPrecision GlbPositionPrecision(const T3DEntData& model, double q) {
+  const Bounds b = ModelBounds(model, q);
+  if (b.Empty()) return {};
+  const T3DPoint c = b.Centre();
+  const double reach = std::max({b.hi.x - c.x, c.x - b.lo.x, b.hi.y - c.y, c.y - b.lo.y,
+                                 b.hi.z - c.z, c.z - b.lo.z});
+  const double inf = std::numeric_limits<double>::infinity();
+  if (!std::isfinite(static_cast<float>(reach))) return {reach, inf};
+  if (reach < std::numeric_limits<float>::min())
+    return {reach, reach > 0 ? std::numeric_limits<float>::denorm_min() / 2.0 : 0.0};
+  // reach = m * 2^e with 0.5 <= m < 1: floats of that binade lie 2^(e - 24)
+  // apart, a value rounds by half of that at most.
+  int e = 0;
+  std::frexp(reach, &e);
+  return {reach, std::ldexp(1.0, e - 25)};
 }
 
 }  // namespace vilk

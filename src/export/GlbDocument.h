@@ -22,9 +22,20 @@ namespace vilk {
 // turned into linear base colour factors, metallic 0, roughness 1,
 // double-sided. No normals: glTF clients compute flat ones.
 // Returns false with a reason in *error, `out` then partial, when a
-// coordinate is not finite at this scale or the file would pass the
-// container's 4 GiB limit.
+// coordinate is too large for a 32-bit float at this scale (or q is not
+// finite) or the file would pass the container's 4 GiB limit.
 bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
                       std::string* error);
+
+// How well the .glb of `model` at scale q keeps its positions: `reach`, the
+// farthest a coordinate lies from the centre the root node carries (in
+// metres, on any axis), and `error`, the most a coordinate moves when its
+// offset from the centre is rounded to a 32-bit float (half the spacing of
+// floats at `reach`). Both 0 for an empty model; `error` infinite when a
+// coordinate is too large for a float.
+struct GlbPrecision {
+  double reach = 0, error = 0;
+};
+GlbPrecision GlbPositionPrecision(const T3DEntData& model, double q);
 
 }  // namespace vilk

@@ -256,6 +256,24 @@ TEST_F(ConvertCli, TallModelInMetresHintsAtMillimetres) {
   EXPECT_NE(r.err.find("--unit mm"), std::string::npos) << r.err;
 }
 
+// A .glb whose 32-bit floats lose millimetres says by how much; the file
+// is written all the same, and the COLLADA documents need no warning.
+TEST_F(ConvertCli, WideGlbWarnsOfLostMillimetres) {
+  std::string wide = "hs";
+  for (int i = 0; i < 16; ++i) wide += " 1";
+  // 40 km at 1:1; the second drawing 16 km.
+  WriteFileBytes(Path("wide.txt"), wide + "\r\nlg0\r\nly0\r\nlc1\r\nlt1\r\n0 0 40000000 0\r\n");
+  WriteFileBytes(Path("site.txt"), wide + "\r\nlg0\r\nly0\r\nlc1\r\nlt1\r\n0 0 16000000 0\r\n");
+  RunResult r = Run({"--unit", "mm", Path("wide.txt"), Path("wide.glb")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "vilk25d-convert: the .glb's positions are off by up to 0.977 mm: 32-bit floats "
+            "cannot hold millimetres 20000 m from the model's centre\n");
+  EXPECT_TRUE(fs::exists(Path("wide.glb")));
+  EXPECT_EQ(Run({"--unit", "mm", Path("wide.txt"), Path("wide.dae")}).err, "");
+  EXPECT_EQ(Run({"--unit", "mm", Path("site.txt"), Path("site.glb")}).err, "");
+}
+
 TEST_F(ConvertCli, HelpAndSummaryExitZero) {
   RunResult r = Run({"--help"});
   EXPECT_EQ(r.status, 0);

@@ -370,13 +370,38 @@ TEST(Glb, FarFromTheOriginKeepsMillimetres) {
 }
 
 // Past the range of a 32-bit float (the compact document, like the default
-// one, writes any product that extended precision holds).
-TEST(Glb, RefusesCoordinatesThatAreNotFiniteAsFloats) {
+// one, writes any product that extended precision holds): said as that,
+// whether or not the product still fits a double.
+TEST(Glb, RefusesCoordinatesTooLargeForFloats) {
+  for (const double q : {1e10, 0.1}) {
+    T3DEntData m;
+    m.AddLine(0, 0, 0, 0, 0, 0, 1e300, 0, 0);
+    std::string out, error;
+    EXPECT_FALSE(BuildGlbDocument(m, q, {}, out, &error));
+    EXPECT_EQ(error, "a coordinate is too large for a 32-bit float") << q;
+    EXPECT_FALSE(std::isfinite(GlbPositionPrecision(m, q).error)) << q;
+  }
+}
+
+// What 32-bit floats around the centre keep: a house keeps far less than a
+// millimetre; a site with one entity 20 000 km off loses half a metre.
+TEST(Glb, PrecisionOfPositionsAroundTheCentre) {
   T3DEntData m;
-  m.AddLine(0, 0, 0, 0, 0, 0, 1e300, 0, 0);
-  std::string out, error;
-  EXPECT_FALSE(BuildGlbDocument(m, 1e10, {}, out, &error));
-  EXPECT_EQ(error, "a coordinate is not a finite number");
+  EXPECT_EQ(GlbPositionPrecision(m, 0.1).error, 0.0);
+  m.AddLine(0, 0, 0, 0, 0, 0, 12000, 8000, 6000);
+  m.AddLine(0, 0, 0, 1e8 - 100, 2e8, 0, 1e8 + 100, 2e8, 0);
+  GlbPrecision p = GlbPositionPrecision(m, 0.001);
+  EXPECT_EQ(p.reach, 1e5);
+  EXPECT_EQ(p.error, 1.0 / 256);  // floats from 65 536 to 131 072 are 1/128 apart
+  m.AddLine(0, 0, 0, 2e10, 0, 0, 2e10, 1, 0);
+  p = GlbPositionPrecision(m, 0.001);
+  EXPECT_EQ(p.reach, 1e7);
+  EXPECT_EQ(p.error, 0.5);
+  T3DEntData house;
+  house.AddLine(0, 0, 0, 0, 0, 0, 12000, 8000, 6000);
+  p = GlbPositionPrecision(house, 0.001);
+  EXPECT_EQ(p.reach, 6);
+  EXPECT_EQ(p.error, 0x1p-22);
 }
 
 // Every id="..." of a document.

@@ -1,0 +1,36 @@
+#pragma once
+// The bounding box of a model's items, read through the one model walk
+// (model/ModelWalk.h), for whatever needs the model's extent: the .glb's
+// centre, the converter's hints.
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "model/T3DEntData.h"
+
+namespace vilk {
+
+struct Bounds {
+  // Empty: lo above hi.
+  T3DPoint lo{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+              std::numeric_limits<double>::infinity()};
+  T3DPoint hi{-lo.x, -lo.y, -lo.z};
+
+  bool Empty() const { return !(lo.x <= hi.x); }
+  // A coordinate equal to the one held (0 and -0) keeps the one held.
+  void Add(const T3DPoint& p);
+  // The middle of the box: halves first, so extreme coordinates cannot
+  // overflow.
+  T3DPoint Centre() const;
+};
+
+// The box of the corners of every held item of `model`, each coordinate
+// times q.
+Bounds ModelBounds(const T3DEntData& model, double q = 1);
+
+// Adds the corners of the held items at the draw positions `positions` to
+// `b`, in that order (as ForEachItemAt visits them), each coordinate times q.
+void AddItemBounds(Bounds& b, const T3DEntData& model, std::span<const int32_t> positions,
+                   double q = 1);
+
+}  // namespace vilk
