@@ -1,6 +1,7 @@
 #include "export/Weld.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace vilk {
 
@@ -76,6 +77,9 @@ size_t Weld(const unsigned char* bytes, size_t count, size_t runtime_size,
 }  // namespace
 
 size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap) {
+  // The table holds a vertex's position plus one in 32 bits, 0 for empty.
+  if (count >= size_t{UINT32_MAX})
+    throw std::length_error("more than 4 294 967 294 vertices to weld in one group");
   const auto* bytes = static_cast<const unsigned char*>(vertices);
   switch (size) {
     case 12:  // three floats

@@ -9,8 +9,9 @@ namespace vilk {
 // Numbers the distinct vertices among `count` vertices of `size` bytes each
 // at `vertices` (equal means equal bytes: 0.0 and -0.0 stay apart) in order
 // of first appearance: remap[i] becomes the number of vertex i. Returns the
-// number of distinct vertices. Linear in count (one hash table). count
-// must be below 2^32 - 1.
+// number of distinct vertices. Linear in count (one hash table). Numbers
+// are 32-bit: a count of 2^32 - 1 or more throws std::length_error before
+// anything is read (remap untouched).
 size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap);
 
 }  // namespace vilk

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,10 @@ TEST(WeldVertices, EqualBytesShareANumberInOrderOfFirstAppearance) {
   EXPECT_EQ(remap, (std::vector<uint32_t>{0, 1, 0, 2, 3, 1}));
   const char b[] = "abcdeXbcdeabcdeabcdY";
   EXPECT_EQ(WeldVertices(b, 4, 5, remap), 3u);
+  EXPECT_EQ(remap, (std::vector<uint32_t>{0, 1, 0, 2}));
+  // Its numbers are 32-bit: a count they cannot number is refused before a
+  // vertex is read.
+  EXPECT_THROW(WeldVertices(b, size_t{UINT32_MAX}, 5, remap), std::length_error);
   EXPECT_EQ(remap, (std::vector<uint32_t>{0, 1, 0, 2}));
 }
 
@@ -236,6 +241,16 @@ TEST(CompactDae, NodeIdsNeverRepeatOtherIds) {
   const std::string doc = Compact(m, n);
   EXPECT_NE(doc.find("<node id=\"L01-0000FF-L02\""), std::string::npos) << doc;
   EXPECT_NE(doc.find("<node id=\"L01-0000FF-L03\""), std::string::npos);
+}
+
+// Every id="..." of a document.
+std::vector<std::string> Ids(const std::string& doc) {
+  std::vector<std::string> ids;
+  const std::regex id(" id=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), id); it != std::sregex_iterator();
+       ++it)
+    ids.push_back((*it)[1]);
+  return ids;
 }
 
 // The normals of the compact document's triangles, as written.
@@ -402,16 +417,6 @@ TEST(Glb, PrecisionOfPositionsAroundTheCentre) {
   p = GlbPositionPrecision(house, 0.001);
   EXPECT_EQ(p.reach, 6);
   EXPECT_EQ(p.error, 0x1p-22);
-}
-
-// Every id="..." of a document.
-std::vector<std::string> Ids(const std::string& doc) {
-  std::vector<std::string> ids;
-  const std::regex id(" id=\"([^\"]*)\"");
-  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), id); it != std::sregex_iterator();
-       ++it)
-    ids.push_back((*it)[1]);
-  return ids;
 }
 
 // A solid's own colour -1 is stored as the components (-1, 0, 0): its key
