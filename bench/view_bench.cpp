@@ -1,10 +1,17 @@
-// Frames per second of the 3D view on the large generated drawing, drawn
-// off-screen through OSMesa: the vertex-array path the window uses against
-// item-by-item immediate mode. Each frame ends with glFinish, so the time
+// Frames of the 3D view drawn off-screen through OSMesa (software GL): a
+// whole frame against a click on a layer's box (its bit flipped, the frame
+// drawn again from the same arrays, as the window does), and the arrays'
+// build that a conversion costs. Each frame ends with glFinish, so the time
 // is that of the whole picture, not of queuing the calls.
+//
+// The drawing is the generated one, or the exchange file named by
+// VILK_VIEW_DRAWING, e.g. the town of 10 000 buildings on four layers:
+//   awk -v n=10000 -v layers=1 -f bench/town.awk | iconv -f UTF-8 -t CP932 > /tmp/town.txt
+//   VILK_VIEW_DRAWING=/tmp/town.txt build/bench/view_bench
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "GenerateDrawing.h"
@@ -29,32 +36,43 @@ Scene& Large() {
   static std::unique_ptr<Scene> s;
   if (!s) {
     s = std::make_unique<Scene>();
-    vilk::gen::GenerateDrawing(s->jg, kEntities, 42);
+    const char* file = std::getenv("VILK_VIEW_DRAWING");
+    if (file != nullptr) {
+      s->jg.OpenTempFile(file);
+    } else {
+      vilk::gen::GenerateDrawing(s->jg, kEntities, 42);
+    }
     vilk::TConverter conv(s->jg, s->model);
-    conv.Make3DData(100, {.metres = false});
-    s->input = {&s->model, {conv.xcen, conv.ycen, conv.vmax}, {}, 800, 600};
+    conv.Make3DData(file != nullptr ? s->jg.DrawingScale() : 100, {.metres = false});
+    s->input = {{conv.xcen, conv.ycen, conv.vmax}, {}, 800, 600, {}};
     s->arrays = vilk::BuildModelArrays(s->model, s->input.map);
   }
   return *s;
 }
 
-void Frames(benchmark::State& state, bool useArrays) {
+// flipLayer < 0: every frame the whole model; otherwise each frame answers
+// a click on that layer's box (hidden and shown in turn).
+void Frames(benchmark::State& state, int flipLayer) {
   Scene& s = Large();
   if (!s.gl.ok()) {
     state.SkipWithError("no OSMesa context");
     return;
   }
+  vilk::TViewInput in = s.input;
   for (auto _ : state) {
-    vilk::RenderScene(s.input, useArrays ? &s.arrays : nullptr);
+    if (flipLayer >= 0) in.hidden.flip(static_cast<size_t>(flipLayer));
+    vilk::RenderScene(in, &s.arrays);
     glFinish();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
   state.counters["items"] = static_cast<double>(s.model.enN);
+  state.counters["runs"] = static_cast<double>(s.arrays.runs.size());
 }
 
-void BM_FrameArrays(benchmark::State& state) { Frames(state, true); }
-void BM_FrameImmediate(benchmark::State& state) { Frames(state, false); }
+void BM_FrameWhole(benchmark::State& state) { Frames(state, -1); }
+// Layer key 2: the town's roofs (layer group 0, layer 2).
+void BM_ClickLayer(benchmark::State& state) { Frames(state, 2); }
 
 // Building the arrays happens once per conversion (start-up, unit change).
 void BM_BuildArrays(benchmark::State& state) {
@@ -65,8 +83,8 @@ void BM_BuildArrays(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_FrameArrays)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameImmediate)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWhole)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClickLayer)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildArrays)->Unit(benchmark::kMillisecond);
 
 }  // namespace

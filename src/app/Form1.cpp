@@ -146,7 +146,6 @@ void TForm1::ViewWheel(int32_t notches) {
 
 TViewInput TForm1::ViewInput() {
   TViewInput in;
-  in.model = Model3D.get();
   in.map = {xcen, ycen, vmax};
   in.camera = {window_.TrackBarPosition(1), window_.TrackBarPosition(2),
                window_.TrackBarPosition(3)};

@@ -8,8 +8,13 @@ namespace {
 
 class ArrayBuilder {
  public:
-  ArrayBuilder(TModelArrays& out, const TSceneMap& map)
-      : out_(out), map_(map), lastNormal_(GroundNormal(map)) {}
+  ArrayBuilder(TModelArrays& out, const T3DEntData& model, const TSceneMap& map)
+      : out_(out), model_(model), map_(map), lastNormal_(GroundNormal(map)) {}
+
+  // The layer of the item at `position`; 0 for a hand-made store without keys.
+  void At(size_t position) {
+    layer_ = position < model_.enLay.size() ? model_.enLay[position] : 0;
+  }
 
   void Line(const T3DLine& l) {
     std::array<TSceneVec, 2> v;
@@ -41,8 +46,8 @@ class ArrayBuilder {
 
  private:
   void Begin(TModelArrays::RunKind kind) {
-    if (out_.runs.empty() || out_.runs.back().kind != kind) {
-      out_.runs.push_back({kind, out_.VertexCount(), 0});
+    if (out_.runs.empty() || out_.runs.back().kind != kind || out_.runs.back().layer != layer_) {
+      out_.runs.push_back({kind, layer_, out_.VertexCount(), 0});
     }
   }
 
@@ -56,8 +61,10 @@ class ArrayBuilder {
   }
 
   TModelArrays& out_;
+  const T3DEntData& model_;
   const TSceneMap& map_;
   TSceneVec lastNormal_;
+  uint8_t layer_ = 0;
 };
 
 }  // namespace
@@ -78,16 +85,25 @@ TSceneVec GroundNormal(const TSceneMap& map) {
 TModelArrays BuildModelArrays(const T3DEntData& model, const TSceneMap& map) {
   TModelArrays out;
   if (!map.Usable()) return out;
-  ArrayBuilder b(out, map);
+  ArrayBuilder b(out, model, map);
   const HeldCounts held = CountHeld(model);
   // One allocation per array even for a million items.
   const size_t vertices = 2 * held.lines + 3 * held.triangles + 6 * held.quadrilaterals;
   out.positions.reserve(3 * vertices);
   out.normals.reserve(3 * vertices);
   out.colours.reserve(4 * vertices);
-  ForEachItem(model, Overload{[&b](size_t, const T3DLine& l) { b.Line(l); },
-                              [&b](size_t, const T3DFace3& f) { b.Face3(f); },
-                              [&b](size_t, const T3DFace4& f) { b.Face4(f); }});
+  ForEachItem(model, Overload{[&b](size_t i, const T3DLine& l) {
+                                b.At(i);
+                                b.Line(l);
+                              },
+                              [&b](size_t i, const T3DFace3& f) {
+                                b.At(i);
+                                b.Face3(f);
+                              },
+                              [&b](size_t i, const T3DFace4& f) {
+                                b.At(i);
+                                b.Face4(f);
+                              }});
   return out;
 }
 

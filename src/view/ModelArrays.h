@@ -4,9 +4,15 @@
 // store order, cut into runs of lines and runs of triangles. The picture is
 // the one item-by-item drawing gives: a face's normal is that of its first
 // three corners; a quadrilateral is the fan (1,2,3), (1,3,4) of one polygon;
-// a line carries the normal of the last face before it (the ground square's
-// for lines before the first face); items with a non-finite scene point or
-// a bad index are left out.
+// a line carries the normal of the last face before it in store order,
+// whatever its layer (the ground square's for lines before the first face);
+// items with a non-finite scene point or a bad index are left out.
+//
+// A run holds items of one kind and one layer, so a layer is hidden by
+// skipping its runs. The normals are baked from the whole model, so hiding
+// a layer changes nothing of another layer's picture, and drawing every run
+// in order gives the picture of the whole model.
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +25,7 @@ struct TModelArrays {
   enum class RunKind { Lines, Triangles };
   struct Run {
     RunKind kind;
+    uint8_t layer;  // the layer key of its items (T3DEntData::enLay)
     int32_t first;  // first vertex
     int32_t count;  // vertices
   };
@@ -30,6 +37,29 @@ struct TModelArrays {
 
   int32_t VertexCount() const { return static_cast<int32_t>(positions.size() / 3); }
 };
+
+// Layers by key (layer group * 16 + layer), e.g. the hidden ones.
+using TLayerSet = std::bitset<256>;
+
+// Calls draw(kind, first, count) for each stretch of the runs whose layer is
+// not in `hidden`, in order; neighbouring runs of one kind merge into one
+// call, so a model drawn whole costs no more calls for being cut by layer.
+template <class Draw>
+void ForEachShownStretch(const TModelArrays& a, const TLayerSet& hidden, Draw&& draw) {
+  bool open = false;
+  TModelArrays::Run s{};
+  for (const auto& run : a.runs) {
+    if (hidden.test(run.layer)) continue;
+    if (open && run.kind == s.kind && run.first == s.first + s.count) {
+      s.count += run.count;
+      continue;
+    }
+    if (open) draw(s.kind, s.first, s.count);
+    s = run;
+    open = true;
+  }
+  if (open) draw(s.kind, s.first, s.count);
+}
 
 // Builds the arrays of `model` for the extent `map` (empty when the map is
 // not usable).

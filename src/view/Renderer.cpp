@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "model/ModelWalk.h"
 
 namespace vilk {
 
@@ -47,8 +46,7 @@ void DrawLine3D(const TSceneMap& map, const T3DPoint& p1, const T3DPoint& p2) {
   glEnd();
 }
 
-// A triangle or quadrilateral as one polygon, with the normal of its first
-// three corners.
+// A polygon (the ground square) with the normal of its first three corners.
 template <size_t N>
 void DrawFace(const TSceneMap& map, const std::array<T3DPoint, N>& corners) {
   std::array<TSceneVec, N> v;
@@ -62,32 +60,9 @@ void DrawFace(const TSceneMap& map, const std::array<T3DPoint, N>& corners) {
   glEnd();
 }
 
-void DrawEntLine(const TSceneMap& map, const T3DLine& l) {
-  SetColor(l.r, l.g, l.b);
-  DrawLine3D(map, l.p1, l.p2);
-}
-
-void DrawEntFace3(const TSceneMap& map, const T3DFace3& f) {
-  SetColor(f.r, f.g, f.b);
-  DrawFace<3>(map, {f.p1, f.p2, f.p3});
-}
-
-void DrawEntFace4(const TSceneMap& map, const T3DFace4& f) {
-  SetColor(f.r, f.g, f.b);
-  DrawFace<4>(map, {f.p1, f.p2, f.p3, f.p4});
-}
-
-// Every item in store order; entries that name nothing are skipped.
-void DrawModel(const T3DEntData* model, const TSceneMap& map) {
-  if (model == nullptr) return;
-  ForEachItem(*model, Overload{[&map](size_t, const T3DLine& l) { DrawEntLine(map, l); },
-                               [&map](size_t, const T3DFace3& f) { DrawEntFace3(map, f); },
-                               [&map](size_t, const T3DFace4& f) { DrawEntFace4(map, f); }});
-}
-
-// The same picture from arrays: colour material stands in for the material
-// calls of SetColor (ambient and diffuse alike, alpha 0).
-void DrawModelArrays(const TModelArrays& a) {
+// Colour material stands in for a material call per item (ambient and
+// diffuse alike, alpha 0).
+void DrawModelArrays(const TModelArrays& a, const TLayerSet& hidden) {
   if (a.runs.empty()) return;
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
@@ -97,10 +72,9 @@ void DrawModelArrays(const TModelArrays& a) {
   glColorPointer(4, GL_FLOAT, 0, a.colours.data());
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
-  for (const auto& run : a.runs) {
-    glDrawArrays(run.kind == TModelArrays::RunKind::Lines ? GL_LINES : GL_TRIANGLES, run.first,
-                 run.count);
-  }
+  ForEachShownStretch(a, hidden, [](TModelArrays::RunKind kind, int32_t first, int32_t count) {
+    glDrawArrays(kind == TModelArrays::RunKind::Lines ? GL_LINES : GL_TRIANGLES, first, count);
+  });
   glDisable(GL_COLOR_MATERIAL);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
@@ -118,7 +92,7 @@ void DrawAxes(const TSceneMap& map) {
   DrawLine3D(map, o, {o.x, o.y, o.z + len});
 }
 
-void DrawScene(const TViewInput& in, const TModelArrays* arrays) {
+void DrawScene(const TViewInput& in, const std::function<void()>& drawModel) {
   glEnable(GL_LIGHTING);
   glEnable(GL_LIGHT0);
   glEnable(GL_LIGHT1);
@@ -127,11 +101,7 @@ void DrawScene(const TViewInput& in, const TModelArrays* arrays) {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 60.0f);
 
   DrawAxes(in.map);
-  if (arrays != nullptr) {
-    DrawModelArrays(*arrays);
-  } else {
-    DrawModel(in.model, in.map);
-  }
+  drawModel();
 
   glDisable(GL_LIGHTING);
   glEnable(GL_BLEND);
@@ -157,6 +127,12 @@ void DrawScene(const TViewInput& in, const TModelArrays* arrays) {
 }  // namespace
 
 void RenderScene(const TViewInput& in, const TModelArrays* arrays) {
+  RenderSceneWith(in, [&] {
+    if (arrays != nullptr) DrawModelArrays(*arrays, in.hidden);
+  });
+}
+
+void RenderSceneWith(const TViewInput& in, const std::function<void()>& drawModel) {
   glShadeModel(GL_SMOOTH);
   glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -181,7 +157,7 @@ void RenderScene(const TViewInput& in, const TModelArrays* arrays) {
   const auto eye = EyePoint(in.camera);
   gluLookAt(eye[0], eye[1], eye[2], 0, 0, 0, 0, 1, 0);
 
-  DrawScene(in, arrays);
+  DrawScene(in, drawModel);
   glDisable(GL_DEPTH_TEST);
   glFlush();
 }

@@ -55,9 +55,9 @@ TEST(ExamplePicture, StaysPixelForPixel) {
     ASSERT_TRUE(jg.OpenTempFile(test::SourcePath(p.file))) << p.file;
     T3DEntData m;
     TConverter conv(jg, m);
-    conv.Make3DData(jg.DrawingScale(), p.metres);
+    conv.Make3DData(jg.DrawingScale(), {.metres = p.metres});
     ASSERT_GT(m.enN, 0) << p.file;
-    const TViewInput in{&m, {conv.xcen, conv.ycen, conv.vmax}, p.camera, kW, kH};
+    const TViewInput in{{conv.xcen, conv.ycen, conv.vmax}, p.camera, kW, kH, {}};
     const TModelArrays arrays = BuildModelArrays(m, in.map);
     // Twice, as a window's steady view: the lights follow the last frame.
     RenderScene(in, &arrays);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ImmediateModel.h"
 #include "OsMesaContext.h"
 #include "support/TestSupport.h"
 #include "convert/Make3DData.h"
@@ -27,9 +28,14 @@ class Render : public ::testing::Test {
   }
 
   // Renders twice, so the lights stand where a steady view puts them.
-  void Draw(const TViewInput& in, const TModelArrays* arrays = nullptr) {
+  void Draw(const TViewInput& in, const TModelArrays* arrays) {
     RenderScene(in, arrays);
     RenderScene(in, arrays);
+  }
+
+  // The same frame with the model drawn item by item: the reference.
+  void DrawReference(const TViewInput& in, const T3DEntData& m) {
+    for (int i = 0; i < 2; ++i) RenderSceneWith(in, [&] { test::DrawModelImmediate(m, in.map); });
   }
 
   // Window position of a model point under the matrices the last frame set.
@@ -68,7 +74,8 @@ class Render : public ::testing::Test {
 TEST_F(Render, VmaxZeroDrawsTheBackgroundOnly) {
   T3DEntData m;
   m.AddFace3(255, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
-  Draw({&m, {0, 0, 0}, {}, kW, kH});
+  const TModelArrays a = BuildModelArrays(m, {0, 0, 1});  // arrays of some usable extent
+  Draw({{0, 0, 0}, {}, kW, kH, {}}, &a);
   const auto frame = gl_.Frame();
   for (size_t i = 0; i < frame.size(); i += 4) {
     ASSERT_TRUE(IsBackground({frame[i], frame[i + 1], frame[i + 2], frame[i + 3]})) << i / 4;
@@ -77,7 +84,7 @@ TEST_F(Render, VmaxZeroDrawsTheBackgroundOnly) {
 
 TEST_F(Render, EmptyModelShowsAxesAndGround) {
   const TSceneMap map{0, 0, 1000};
-  Draw({nullptr, map, {}, kW, kH});
+  Draw({map, {}, kW, kH, {}}, nullptr);
   EXPECT_TRUE(IsBackground(gl_.Pixel(2, kH - 3)));  // above the horizon
   EXPECT_TRUE(IsBackground(gl_.Pixel(kW - 3, kH - 3)));
   // Half-transparent white over grey: lighter, still neutral.
@@ -100,7 +107,8 @@ TEST_F(Render, FaceInItsColourAboveTheGround) {
   T3DEntData m;
   m.AddFace4(0, 0, 255, -500, -500, 250, 500, -500, 250, 500, 500, 250, -500, 500, 250);
   const TSceneMap map{0, 0, 1000};
-  Draw({&m, map, {20, 30, -45}, kW, kH});  // from above
+  const TModelArrays a = BuildModelArrays(m, map);
+  Draw({map, {20, 30, -45}, kW, kH, {}}, &a);  // from above
   const auto c = Project(map, 100, 100, 250);
   const Rgba p = gl_.Pixel(c[0], c[1]);
   EXPECT_EQ(p[0], 0);
@@ -124,9 +132,13 @@ TEST_F(Render, FaceOnTheGroundShowsItsOwnColourEverywhere) {
   const TCamera cameras[] = {{20, 0, -45}, {20, 3, 10}, {35, 1, 137}, {12, 25, -200}, {20, -4, 80}};
   for (const TCamera& camera : cameras) {
     for (const bool arrays : {false, true}) {
-      const TViewInput in{&m, map, camera, kW, kH};
+      const TViewInput in{map, camera, kW, kH, {}};
       const TModelArrays a = BuildModelArrays(m, map);
-      Draw(in, arrays ? &a : nullptr);
+      if (arrays) {
+        Draw(in, &a);
+      } else {
+        DrawReference(in, m);
+      }
       const auto frame = gl_.Frame();
       size_t red = 0, washed = 0;
       for (size_t i = 0; i < frame.size(); i += 4) {
@@ -149,8 +161,8 @@ TEST_F(Render, ArraysGiveTheImmediateModePicture) {
   m.AddFace4(30, 200, 30, -500, 500, 0, 500, 500, 0, 500, 500, 600, -500, 500, 600);
   m.AddLine(0, 255, 255, -900, 900, 0, 900, 900, 900);
   m.AddFace4(40, 40, 220, 600, -600, 300, 900, -600, 300, 900, 600, 300, 600, 600, 300);
-  const TViewInput in{&m, {0, 0, 1000}, {25, 8, -30}, kW, kH};
-  Draw(in);
+  const TViewInput in{{0, 0, 1000}, {25, 8, -30}, kW, kH, {}};
+  DrawReference(in, m);
   const auto immediate = gl_.Frame();
   const auto arrays = BuildModelArrays(m, in.map);
   Draw(in, &arrays);
@@ -178,7 +190,8 @@ TEST_F(Render, ExampleHouseDrawsInsideTheFrame) {
   conv.Make3DData(jg.DrawingScale(), {.metres = false});  // coded in mm
   ASSERT_GT(m.enN, 0);
   const TSceneMap map{conv.xcen, conv.ycen, conv.vmax};
-  Draw({&m, map, {}, kW, kH});
+  const TModelArrays a = BuildModelArrays(m, map);
+  Draw({map, {}, kW, kH, {}}, &a);
   const auto frame = gl_.Frame();
   size_t coloured = 0;
   for (size_t i = 0; i < frame.size(); i += 4) {
@@ -187,6 +200,46 @@ TEST_F(Render, ExampleHouseDrawsInsideTheFrame) {
   }
   EXPECT_GT(coloured, 500u);
   EXPECT_TRUE(IsBackground(gl_.Pixel(1, kH - 2)));  // sky
+}
+
+// The house from above with its roofs hidden (1階/屋根 key 0x09, 2階/屋根
+// key 0x12): what lay under them shows, and no pixel that no roof drew
+// changes, lines of the other layers included.
+TEST_F(Render, HiddenRoofsUncoverWhatLayBelowAndChangeNothingElse) {
+  TJGdata jg;
+  ASSERT_TRUE(jg.OpenTempFile(test::SourcePath("examples/house/JWC_TEMP.TXT")));
+  T3DEntData m;
+  TConverter conv(jg, m);
+  conv.Make3DData(jg.DrawingScale(), {.metres = false});
+  TViewInput in{{conv.xcen, conv.ycen, conv.vmax}, {16, 25, -30}, kW, kH, {}};
+  const TModelArrays a = BuildModelArrays(m, in.map);
+  const auto frame = [&](const TLayerSet& hidden) {
+    in.hidden = hidden;
+    Draw(in, &a);
+    return gl_.Frame();
+  };
+  TLayerSet roofs;
+  roofs.set(0x09).set(0x12);
+  const auto all = frame({});
+  const auto withoutRoofs = frame(roofs);
+  const auto onlyRoofs = frame(~roofs);
+  const auto nothing = frame(TLayerSet().set());
+  const auto differ = [](const std::vector<uint8_t>& x, const std::vector<uint8_t>& y, size_t i) {
+    return x[i] != y[i] || x[i + 1] != y[i + 1] || x[i + 2] != y[i + 2];
+  };
+  size_t uncovered = 0, showingBelow = 0, strays = 0;
+  for (size_t i = 0; i < all.size(); i += 4) {
+    if (!differ(all, withoutRoofs, i)) continue;
+    if (!differ(onlyRoofs, nothing, i)) {
+      ++strays;
+      continue;
+    }
+    ++uncovered;
+    if (differ(withoutRoofs, nothing, i)) ++showingBelow;
+  }
+  EXPECT_GT(uncovered, 1000u);
+  EXPECT_GT(showingBelow, 500u) << "floors and walls under the roofs";
+  EXPECT_EQ(strays, 0u);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "view/ModelArrays.h"
 #include "view/Scene.h"
@@ -99,6 +101,64 @@ TEST(ModelArrays, KeepStoreOrderAndTheNormalsItemByItemDrawingGives) {
   EXPECT_FLOAT_EQ(a.colours[4 * 13 + 0], 255.0f / 255.0f);
   EXPECT_FLOAT_EQ(a.colours[4 * 2 + 1], 20.0f / 255.0f);
   EXPECT_EQ(a.colours[4 * 2 + 3], 0.0f);
+}
+
+TEST(ModelArrays, RunsHoldOneLayerAndLinesKeepTheNormalOfAnyLayersFace) {
+  T3DEntData m;
+  m.curLay = 0x12;
+  m.AddFace3(1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1);  // upright
+  m.curLay = 0x03;
+  m.AddLine(1, 1, 1, 0, 0, 0, 1, 0, 0);
+  m.AddLine(1, 1, 1, 0, 0, 0, 0, 1, 0);
+  m.curLay = 0x12;
+  m.AddLine(1, 1, 1, 0, 0, 0, 0, 0, 1);
+  m.AddFace3(1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  const auto a = BuildModelArrays(m, {0, 0, 1});
+  struct Want {
+    TModelArrays::RunKind kind;
+    uint8_t layer;
+    int32_t first, count;
+  };
+  using K = TModelArrays::RunKind;
+  const Want want[] = {{K::Triangles, 0x12, 0, 3}, {K::Lines, 0x03, 3, 4}, {K::Lines, 0x12, 7, 2},
+                       {K::Triangles, 0x12, 9, 3}};
+  ASSERT_EQ(a.runs.size(), std::size(want));
+  for (size_t i = 0; i < a.runs.size(); ++i) {
+    EXPECT_EQ(a.runs[i].kind, want[i].kind) << i;
+    EXPECT_EQ(a.runs[i].layer, want[i].layer) << i;
+    EXPECT_EQ(a.runs[i].first, want[i].first) << i;
+    EXPECT_EQ(a.runs[i].count, want[i].count) << i;
+  }
+  // Layer 0x03's lines carry the face of layer 0x12 before them.
+  for (int v = 3; v < 7; ++v) EXPECT_EQ(a.normals[3 * v], a.normals[0]) << v;
+  EXPECT_NE(a.normals[0], 0.0f);
+}
+
+TEST(ModelArrays, ShownStretchesSkipHiddenLayersAndMergeNeighbours) {
+  using K = TModelArrays::RunKind;
+  TModelArrays a;
+  a.runs = {{K::Lines, 1, 0, 2},     {K::Lines, 2, 2, 4},     {K::Triangles, 2, 6, 3},
+            {K::Triangles, 3, 9, 6}, {K::Triangles, 1, 15, 3}, {K::Lines, 3, 18, 2}};
+  struct Case {
+    std::vector<int> hidden;
+    std::vector<std::array<int32_t, 3>> want;  // kind (0 lines), first, count
+  };
+  const Case cases[] = {
+      {{}, {{0, 0, 6}, {1, 6, 12}, {0, 18, 2}}},
+      {{2}, {{0, 0, 2}, {1, 9, 9}, {0, 18, 2}}},
+      {{3}, {{0, 0, 6}, {1, 6, 3}, {1, 15, 3}}},  // not contiguous: two calls
+      {{1, 2, 3}, {}},
+      {{7}, {{0, 0, 6}, {1, 6, 12}, {0, 18, 2}}},
+  };
+  for (const Case& c : cases) {
+    TLayerSet hidden;
+    for (int l : c.hidden) hidden.set(l);
+    std::vector<std::array<int32_t, 3>> got;
+    ForEachShownStretch(a, hidden, [&](K kind, int32_t first, int32_t count) {
+      got.push_back({kind == K::Lines ? 0 : 1, first, count});
+    });
+    EXPECT_EQ(got, c.want) << hidden.to_string().substr(248);
+  }
 }
 
 TEST(ModelArrays, SkipBadEntriesAndUnusableExtent) {
