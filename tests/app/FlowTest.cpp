@@ -134,7 +134,7 @@ TEST_F(FormTest, ViewInputReadsTheTrackBarsAndNeverAZeroHeight) {
   EXPECT_EQ(in.camera, (TCamera{30, -5, 10}));
   EXPECT_EQ(in.height, 1);
   EXPECT_EQ(window.clientHeight, 1);
-  EXPECT_EQ(in.model, Form().Model3D.get());
+  EXPECT_TRUE(in.hidden.none());  // every layer shown
   EXPECT_DOUBLE_EQ(in.map.vmax, 500);
 }
 
