@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "convert/ConstructionAid.h"
 #include "convert/Converters.h"
 #include "convert/LayerIndex.h"
 #include "convert/LayerSetup.h"
@@ -100,6 +101,25 @@ class LayerPass {
                 layer_, codes);
   }
 
+  // One entry of the layer to its converter; construction aids, texts,
+  // points, marks, dimensions and blocks make nothing.
+  void Convert(const TJwwEntNo& e) {
+    if (IsConstructionAid(e.yn, *jg_.EntAttr(e.yn, e.no))) return;
+    switch (e.yn) {
+      case kEntLine: Line(jg_.EntLine[e.no]); break;
+      case kEntCirc: Circle(jg_.EntCirc[e.no]); break;
+      case kEntArc: Arc(jg_.EntArc[e.no]); break;
+      case kEntSld2: Solid2(jg_.EntSld2[e.no]); break;
+      case kEntSld3: Solid3(jg_.EntSld3[e.no]); break;
+      case kEntSld4: Solid4(jg_.EntSld4[e.no]); break;
+      case kEntSldC: SolidC(jg_.EntSldC[e.no], to_.SolidC); break;
+      case kEntSldE: SolidC(jg_.EntSldE[e.no], to_.SolidE); break;
+      case kEntSldO: SolidOG(jg_.EntSldO[e.no], 0); break;
+      case kEntSldG: SolidOG(jg_.EntSldG[e.no], 1); break;
+      default: break;
+    }
+  }
+
  private:
   // Code list `slot` (0 for the first defining point) filled from the code
   // text at (x, y), or from the layer's default text where there is none.
@@ -131,6 +151,94 @@ class LayerPass {
   std::array<CodeList, 4>& codes_;
 };
 
+// Feeds add(x, y) the points of entry e that the plan extent holds: the ends
+// of a line or two-point solid, the corners of a solid, the four extremes of
+// a circle and five points along an arc or a circular solid.
+template <class Add>
+void ExtentPoints(const TJGdata& jg, const TJwwEntNo& e, Add add) {
+  switch (e.yn) {
+    case kEntLine: {
+      const TJwwEntLine& l = jg.EntLine[e.no];
+      add(l.x1, l.y1);
+      add(l.x2, l.y2);
+      break;
+    }
+    case kEntCirc: {
+      const TJwwEntCircle& c = jg.EntCirc[e.no];
+      add(c.cx + c.cr, c.cy);
+      add(c.cx - c.cr, c.cy);
+      add(c.cx, c.cy + c.cr);
+      add(c.cx, c.cy - c.cr);
+      break;
+    }
+    case kEntArc: {
+      const TJwwEntArc& a = jg.EntArc[e.no];
+      double span = a.ea - a.sa;
+      if (span < 0 || SameRealTol(4, span, 0)) span += 360;
+      for (const double ang : {a.sa, a.ea, a.sa + span / 4, a.sa + span / 2,
+                               a.sa + 3 * span / 4}) {
+        double px = 0, py = 0;
+        EllipsePointDeg(px, py, a.cx, a.cy, a.cr, a.he, a.ka, ang);
+        add(px, py);
+      }
+      break;
+    }
+    case kEntSld2: {
+      const TJwwEntSld2& s = jg.EntSld2[e.no];
+      add(s.x1, s.y1);
+      add(s.x2, s.y2);
+      break;
+    }
+    case kEntSld3: {
+      const TJwwEntSld3& s = jg.EntSld3[e.no];
+      add(s.x1, s.y1);
+      add(s.x2, s.y2);
+      add(s.x3, s.y3);
+      break;
+    }
+    case kEntSld4: {
+      const TJwwEntSld4& s = jg.EntSld4[e.no];
+      add(s.x1, s.y1);
+      add(s.x2, s.y2);
+      add(s.x3, s.y3);
+      add(s.x4, s.y4);
+      break;
+    }
+    case kEntSldC:
+    case kEntSldE:
+    case kEntSldO:
+    case kEntSldG: {
+      double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
+      if (e.yn == kEntSldC || e.yn == kEntSldE) {
+        const TJwwEntSldC& s = (e.yn == kEntSldC ? jg.EntSldC : jg.EntSldE)[e.no];
+        cx = s.cx, cy = s.cy, cr = s.cr, he = s.he, ka = s.ka, sa = s.sa, da = s.da;
+      } else {
+        const TJwwEntSldD& s = (e.yn == kEntSldO ? jg.EntSldO : jg.EntSldG)[e.no];
+        cx = s.cx, cy = s.cy, cr = s.cr, he = s.he, ka = s.ka, sa = s.sa, da = s.da;
+      }
+      for (const double ang : {sa, sa + da, sa + da / 4, sa + da / 2, sa + 3 * da / 4}) {
+        double px = 0, py = 0;
+        EllipsePoint(px, py, cx, cy, cr, he, ka, ang);
+        add(px, py);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Layer keys with entities and their entities, none done yet.
+TConvertProgress ProgressTotals(const LayerIndex& layers) {
+  TConvertProgress progress;
+  for (int32_t k = 0; k < 256; ++k) {
+    const size_t n = layers.Layer(k).size();
+    progress.layers += n > 0 ? 1 : 0;
+    progress.entities += static_cast<int64_t>(n);
+  }
+  return progress;
+}
+
 }  // namespace
 
 void TConverter::AddBoundsPoint(bool& first, double x, double y) {
@@ -152,80 +260,9 @@ void TConverter::CalcBounds() {
   const int32_t n = EntNoCount(JG);
   for (int32_t i = 0; i < n; ++i) {
     const TJwwEntNo& e = JG.EntNo[i];
-    if (JG.EntAttr(e.yn, e.no) == nullptr) continue;
-    switch (e.yn) {
-      case kEntLine: {
-        const TJwwEntLine& l = JG.EntLine[e.no];
-        if (l.att.Ltp == kAuxLineType) break;
-        AddBoundsPoint(first, l.x1, l.y1);
-        AddBoundsPoint(first, l.x2, l.y2);
-        break;
-      }
-      case kEntCirc: {
-        const TJwwEntCircle& c = JG.EntCirc[e.no];
-        if (c.att.Ltp == kAuxLineType) break;
-        AddBoundsPoint(first, c.cx + c.cr, c.cy);
-        AddBoundsPoint(first, c.cx - c.cr, c.cy);
-        AddBoundsPoint(first, c.cx, c.cy + c.cr);
-        AddBoundsPoint(first, c.cx, c.cy - c.cr);
-        break;
-      }
-      case kEntArc: {
-        const TJwwEntArc& a = JG.EntArc[e.no];
-        if (a.att.Ltp == kAuxLineType) break;
-        double span = a.ea - a.sa;
-        if (span < 0 || SameRealTol(4, span, 0)) span += 360;
-        for (const double ang : {a.sa, a.ea, a.sa + span / 4, a.sa + span / 2,
-                                 a.sa + 3 * span / 4}) {
-          double px = 0, py = 0;
-          EllipsePointDeg(px, py, a.cx, a.cy, a.cr, a.he, a.ka, ang);
-          AddBoundsPoint(first, px, py);
-        }
-        break;
-      }
-      case kEntSld2: {
-        const TJwwEntSld2& s = JG.EntSld2[e.no];
-        AddBoundsPoint(first, s.x1, s.y1);
-        AddBoundsPoint(first, s.x2, s.y2);
-        break;
-      }
-      case kEntSld3: {
-        const TJwwEntSld3& s = JG.EntSld3[e.no];
-        AddBoundsPoint(first, s.x1, s.y1);
-        AddBoundsPoint(first, s.x2, s.y2);
-        AddBoundsPoint(first, s.x3, s.y3);
-        break;
-      }
-      case kEntSld4: {
-        const TJwwEntSld4& s = JG.EntSld4[e.no];
-        AddBoundsPoint(first, s.x1, s.y1);
-        AddBoundsPoint(first, s.x2, s.y2);
-        AddBoundsPoint(first, s.x3, s.y3);
-        AddBoundsPoint(first, s.x4, s.y4);
-        break;
-      }
-      case kEntSldC:
-      case kEntSldE:
-      case kEntSldO:
-      case kEntSldG: {
-        double cx = 0, cy = 0, cr = 0, he = 0, ka = 0, sa = 0, da = 0;
-        if (e.yn == kEntSldC || e.yn == kEntSldE) {
-          const TJwwEntSldC& s = (e.yn == kEntSldC ? JG.EntSldC : JG.EntSldE)[e.no];
-          cx = s.cx, cy = s.cy, cr = s.cr, he = s.he, ka = s.ka, sa = s.sa, da = s.da;
-        } else {
-          const TJwwEntSldD& s = (e.yn == kEntSldO ? JG.EntSldO : JG.EntSldG)[e.no];
-          cx = s.cx, cy = s.cy, cr = s.cr, he = s.he, ka = s.ka, sa = s.sa, da = s.da;
-        }
-        for (const double ang : {sa, sa + da, sa + da / 4, sa + da / 2, sa + 3 * da / 4}) {
-          double px = 0, py = 0;
-          EllipsePoint(px, py, cx, cy, cr, he, ka, ang);
-          AddBoundsPoint(first, px, py);
-        }
-        break;
-      }
-      default:
-        break;
-    }
+    const TJwwEntAttr* att = JG.EntAttr(e.yn, e.no);
+    if (att == nullptr || IsConstructionAid(e.yn, *att)) continue;
+    ExtentPoints(JG, e, [this, &first](double x, double y) { AddBoundsPoint(first, x, y); });
   }
   if (first) return;
   // Halves taken first so that extreme coordinates cannot overflow; halving
@@ -257,15 +294,8 @@ void TConverter::Make3DData(double scl, const ConvertOptions& options) {
     }
   } release{*this};
 
-  TConvertProgress progress;
-  if (OnProgress) {
-    for (int32_t k = 0; k < 256; ++k) {
-      const size_t n = layers.Layer(k).size();
-      progress.layers += n > 0 ? 1 : 0;
-      progress.entities += static_cast<int64_t>(n);
-    }
-    OnProgress(progress);
-  }
+  TConvertProgress progress = ProgressTotals(layers);
+  if (OnProgress) OnProgress(progress);
   for (int32_t k = 0; k < 256; ++k) {
     const std::span<const int32_t> layer = layers.Layer(k);
     if (layer.empty()) continue;
@@ -273,31 +303,11 @@ void TConverter::Make3DData(double scl, const ConvertOptions& options) {
     const LayerNameCodes names = LayerCodes(JG, k, f);
     const LayerSetup setup{f, names.base, ScanElevation(JG, layer), options};
     LayerPass pass(*this, Model3D, JG, k, setup, names.deftext, codes);
-
     for (const int32_t pos : layer) {
       // Over budget: what follows would only be computed to be dropped.
       if (Model3D.overBudget) return;
       if (OnProgress && ++progress.entitiesDone % 256 == 0) OnProgress(progress);
-      const TJwwEntNo& e = JG.EntNo[pos];
-      // Auxiliary lines, circles and arcs are construction aids; solids are
-      // converted whatever their line type.
-      if (e.yn >= kEntLine && e.yn <= kEntArc &&
-          JG.EntAttr(e.yn, e.no)->Ltp == kAuxLineType) {
-        continue;
-      }
-      switch (e.yn) {
-        case kEntLine: pass.Line(JG.EntLine[e.no]); break;
-        case kEntCirc: pass.Circle(JG.EntCirc[e.no]); break;
-        case kEntArc: pass.Arc(JG.EntArc[e.no]); break;
-        case kEntSld2: pass.Solid2(JG.EntSld2[e.no]); break;
-        case kEntSld3: pass.Solid3(JG.EntSld3[e.no]); break;
-        case kEntSld4: pass.Solid4(JG.EntSld4[e.no]); break;
-        case kEntSldC: pass.SolidC(JG.EntSldC[e.no], converters.SolidC); break;
-        case kEntSldE: pass.SolidC(JG.EntSldE[e.no], converters.SolidE); break;
-        case kEntSldO: pass.SolidOG(JG.EntSldO[e.no], 0); break;
-        case kEntSldG: pass.SolidOG(JG.EntSldG[e.no], 1); break;
-        default: break;  // texts, points, marks, dimensions, blocks: nothing
-      }
+      pass.Convert(JG.EntNo[pos]);
     }
     if (Model3D.overBudget) return;
     ++progress.layersDone;
