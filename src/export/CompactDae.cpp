@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/DaeDocument.h"
+#include "export/DaeText.h"
 #include "export/NumberFormat.h"
 #include "export/Weld.h"
 #include "export/XmlText.h"
@@ -19,23 +20,18 @@ namespace vilk {
 
 namespace {
 
-constexpr std::string_view kEol = "\r\n";
 constexpr uint32_t kNotInChunk = UINT32_MAX;
 constexpr size_t kTagSpace = 16;
-constexpr size_t kPieceBytes = size_t{1} << 20;
 
 using Float3 = std::array<float, 3>;
 
 std::string Hex2(uint8_t v) {
-  const char* d = "0123456789ABCDEF";
-  return {d[v >> 4], d[v & 15]};
+  std::string s;
+  AppendHex(s, v, 2);
+  return s;
 }
 
-void Line(std::string& out, int indent, std::string_view text) {
-  out.append(static_cast<size_t>(indent), ' ');
-  out += text;
-  out += kEol;
-}
+void Line(std::string& out, int indent, std::string_view text) { AppendLine(out, indent, text); }
 
 size_t Digits(uint64_t v) {
   size_t n = 1;
@@ -157,7 +153,7 @@ class GroupWriter {
     ok = AppendScaledShort(s, p.y, q_, n_) && ok;
     s += ' ';
     ok = AppendScaledShort(s, p.z, q_, n_) && ok;
-    s += kEol;
+    s += kDaeEol;
     return ok;
   }
 
@@ -166,7 +162,7 @@ class GroupWriter {
     for (size_t k = 0; k < 3; ++k) {
       const auto r = std::to_chars(buf, buf + sizeof buf, normals_[v][k]);
       s.append(buf, r.ptr);
-      s += k < 2 ? std::string_view(" ") : kEol;
+      s += k < 2 ? std::string_view(" ") : kDaeEol;
     }
   }
 
@@ -223,7 +219,7 @@ class GroupWriter {
         AppendUnsigned(idx, n_local);
       }
     }
-    idx += kEol;
+    idx += kDaeEol;
     ++(normal != kNotInChunk ? tri_count_ : line_count_);
     return true;
   }
@@ -269,20 +265,9 @@ class GroupWriter {
   }
 
   void Source(const std::string& id, size_t count, const std::string& text) {
-    std::string& o = *out_;
-    const std::string c = std::to_string(count);
-    Line(o, 6, "<source id=\"" + id + "\">");
-    Line(o, 8, "<float_array id=\"" + id + "-array\" count=\"" + std::to_string(3 * count) + "\">");
-    o += text;
-    Line(o, 8, "</float_array>");
-    Line(o, 8, "<technique_common>");
-    Line(o, 10, "<accessor source=\"#" + id + "-array\" count=\"" + c + "\" stride=\"3\">");
-    Line(o, 12, "<param name=\"X\" type=\"float\"/>");
-    Line(o, 12, "<param name=\"Y\" type=\"float\"/>");
-    Line(o, 12, "<param name=\"Z\" type=\"float\"/>");
-    Line(o, 10, "</accessor>");
-    Line(o, 8, "</technique_common>");
-    Line(o, 6, "</source>");
+    AppendSourceHead(*out_, id, count);
+    *out_ += text;
+    AppendSourceTail(*out_, id, count, false);
   }
 
   const T3DEntData& m_;
@@ -313,20 +298,7 @@ void Effects(std::string& out, const LayerGroups& t) {
   Line(out, 0, "<library_effects>");
   for (const uint32_t colour : t.colours) {
     const std::string name = ColourName(colour);
-    Line(out, 2, "<effect id=\"" + name + "-fx\" name=\"" + name + "\">");
-    Line(out, 4, "<profile_COMMON>");
-    Line(out, 6, "<technique sid=\"COMMON\">");
-    Line(out, 8, "<lambert>");
-    Line(out, 10, "<diffuse>");
-    Line(out, 12,
-         "<color>" + ColourComponentText((colour >> 16) & 255) + " " +
-             ColourComponentText((colour >> 8) & 255) + " " + ColourComponentText(colour & 255) +
-             " 1</color>");
-    Line(out, 10, "</diffuse>");
-    Line(out, 8, "</lambert>");
-    Line(out, 6, "</technique>");
-    Line(out, 4, "</profile_COMMON>");
-    Line(out, 2, "</effect>");
+    AppendEffect(out, "id=\"" + name + "-fx\" name=\"" + name + "\"", UnpackColour(colour));
   }
   Line(out, 0, "</library_effects>");
   Line(out, 0, "<library_materials>");
@@ -410,7 +382,7 @@ WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t d
   Effects(out, t);
   Line(out, 0, "<library_geometries>");
   std::vector<LayerNode> nodes;
-  GroupWriter writer(model, q, std::clamp(decimals, int32_t{0}, int32_t{12}), max_text,
+  GroupWriter writer(model, q, std::clamp(decimals, int32_t{0}, kMaxDecimals), max_text,
                      [&] { return drain(false); });
   for (const LayerColourGroup& g : t.groups) {
     if (nodes.empty() || nodes.back().layer != g.layer) nodes.push_back({g.layer, {}});

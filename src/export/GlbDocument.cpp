@@ -11,6 +11,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "export/ColourGroups.h"
 #include "export/ModelBounds.h"
 #include "export/Weld.h"
 
@@ -133,9 +134,9 @@ class GlbBuilder {
   static tinygltf::Material Material(uint32_t colour) {
     tinygltf::Material mat;
     mat.name = ColourName(colour);
-    mat.pbrMetallicRoughness.baseColorFactor = {SrgbToLinear((colour >> 16) & 255),
-                                                SrgbToLinear((colour >> 8) & 255),
-                                                SrgbToLinear(colour & 255), 1.0};
+    const Rgb rgb = UnpackColour(colour);
+    mat.pbrMetallicRoughness.baseColorFactor = {SrgbToLinear(rgb.red), SrgbToLinear(rgb.green),
+                                                SrgbToLinear(rgb.blue), 1.0};
     mat.pbrMetallicRoughness.metallicFactor = 0.0;
     mat.pbrMetallicRoughness.roughnessFactor = 1.0;
     // tinygltf writes an empty array for an empty factor list.

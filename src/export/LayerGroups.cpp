@@ -10,6 +10,7 @@
 
 #include "export/ColourGroups.h"
 #include "export/GroupLists.h"
+#include "export/NumberFormat.h"
 #include "model/ModelWalk.h"
 
 namespace vilk {
@@ -17,7 +18,9 @@ namespace vilk {
 namespace {
 
 std::string HexDigit(size_t v) {
-  return std::string(1, "0123456789ABCDEF"[v & 15]);
+  std::string s;
+  AppendHex(s, v, 1);
+  return s;
 }
 
 std::string NamePart(std::span<const Text> list, size_t i, size_t number) {
@@ -117,9 +120,9 @@ std::vector<LayerDisplayName> LayerDisplayNames(const LayerNames& names,
 }
 
 std::string ColourName(uint32_t colour) {
-  char hex[8] = {};
-  for (int i = 0; i < 6; ++i) hex[5 - i] = "0123456789ABCDEF"[(colour >> (4 * i)) & 15];
-  return std::string("Color-") + hex;
+  std::string name = "Color-";
+  AppendHex(name, colour, 6);
+  return name;
 }
 
 size_t ItemCorners(const T3DEntData& m, int32_t pos, T3DPoint (&out)[6]) {

@@ -34,8 +34,6 @@ constexpr uint64_t kPow5[kMaxPow5 + 1] = {
     Pow(5, 14), Pow(5, 15), Pow(5, 16), Pow(5, 17), Pow(5, 18), Pow(5, 19), Pow(5, 20),
     Pow(5, 21), Pow(5, 22), Pow(5, 23), Pow(5, 24), Pow(5, 25), Pow(5, 26), Pow(5, 27)};
 
-constexpr int32_t kMaxDecimals = 12;
-
 // A positive value taken to 18 significant digits: digits * 10^(exp10 - 17)
 // with 10^17 <= digits < 10^18.
 struct Decimal18 {
@@ -221,6 +219,10 @@ void AppendUnsigned(std::string& out, uint64_t v) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
+}
+
+void AppendHex(std::string& out, uint64_t v, int digits) {
+  for (int i = digits - 1; i >= 0; --i) out += "0123456789ABCDEF"[(v >> (4 * i)) & 15];
 }
 
 }  // namespace vilk

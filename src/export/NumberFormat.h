@@ -8,8 +8,11 @@
 
 namespace vilk {
 
+// The most decimals a document's coordinates take.
+inline constexpr int32_t kMaxDecimals = 12;
+
 // Decimals of the document from the text typed for them: TextToInt of the
-// text (0 for empty or invalid text), clamped to 0..12.
+// text (0 for empty or invalid text), clamped to 0..kMaxDecimals.
 int32_t DecimalsFromText(TextView text);
 
 // Appends x * q, the product held in extended precision, fixed-point with n
@@ -31,5 +34,9 @@ std::string ColourComponentText(uint32_t c);
 
 // Appends the decimal digits of v.
 void AppendUnsigned(std::string& out, uint64_t v);
+
+// Appends the `digits` lowest hex digits of v (upper case), the most
+// significant first.
+void AppendHex(std::string& out, uint64_t v, int digits);
 
 }  // namespace vilk

@@ -172,5 +172,19 @@ TEST(ColourComponentText, CutToThreeDecimalsShortestText) {
   for (const auto& c : cases) EXPECT_EQ(ColourComponentText(c.c), c.text) << c.c;
 }
 
+TEST(AppendHex, LowestDigitsUpperCaseMostSignificantFirst) {
+  const struct {
+    uint64_t v;
+    int digits;
+    const char* text;
+  } cases[] = {{0x0A, 2, "0A"}, {0xFF8000, 6, "FF8000"}, {0xFFFF0000, 6, "FF0000"},
+               {0x5C, 1, "C"},  {0, 0, ""}};
+  for (const auto& c : cases) {
+    std::string out = "x";
+    AppendHex(out, c.v, c.digits);
+    EXPECT_EQ(out, std::string("x") + c.text) << c.v;
+  }
+}
+
 }  // namespace
 }  // namespace vilk
