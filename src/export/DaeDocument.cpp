@@ -1,11 +1,11 @@
 #include "export/DaeDocument.h"
 
 #include <algorithm>
-#include <array>
 #include <span>
 #include <type_traits>
 
 #include "export/ColourGroups.h"
+#include "export/DaeText.h"
 #include "export/NumberFormat.h"
 #include "model/ModelWalk.h"
 #include "util/MyFunc.h"
@@ -14,26 +14,19 @@ namespace vilk {
 
 namespace {
 
-constexpr std::string_view kEol = "\r\n";
-// The text is handed to the sink in pieces of about this size, so memory
-// stays bounded whatever the model's size.
-constexpr size_t kPiece = size_t{1} << 20;
-
 class DocWriter {
  public:
   DocWriter(const T3DEntData& m, double q, int32_t n, const ByteSink& sink,
             const WriteProgress& progress, uint64_t total)
       : m_(m), q_(q), n_(n), sink_(sink), progress_(progress), total_(total) {
-    out_.reserve(kPiece + 4096);
+    out_.reserve(kPieceBytes + 4096);
   }
 
   WriteStatus status() const { return status_; }
   bool ok() const { return status_ == WriteStatus::kDone; }
 
   void Line(int indent, std::string_view text) {
-    out_.append(static_cast<size_t>(indent), ' ');
-    out_ += text;
-    out_ += kEol;
+    AppendLine(out_, indent, text);
     Spill();
   }
 
@@ -49,24 +42,11 @@ class DocWriter {
   }
 
   void Effects(const ColourTable& t) {
-    std::array<std::string, 256> component;
-    for (uint32_t c = 0; c < 256; ++c) component[c] = ColourComponentText(c);
     Line(0, "<library_effects>");
     for (size_t i = 0; i < t.groups.size(); ++i) {
-      const std::string k = std::to_string(i + 1);
-      const ColourGroup& g = t.groups[i];
-      Line(2, "<effect id=\"ColorID" + k + "\">");
-      Line(4, "<profile_COMMON>");
-      Line(6, "<technique sid=\"COMMON\">");
-      Line(8, "<lambert>");
-      Line(10, "<diffuse>");
-      Line(12, "<color>" + component[g.Red()] + " " + component[g.Green()] + " " +
-                   component[g.Blue()] + " 1</color>");
-      Line(10, "</diffuse>");
-      Line(8, "</lambert>");
-      Line(6, "</technique>");
-      Line(4, "</profile_COMMON>");
-      Line(2, "</effect>");
+      AppendEffect(out_, "id=\"ColorID" + std::to_string(i + 1) + "\"",
+                   UnpackColour(t.groups[i].key));
+      Spill();
     }
     Line(0, "</library_effects>");
   }
@@ -118,7 +98,7 @@ class DocWriter {
     out_.clear();
   }
   void Spill() {
-    if (out_.size() < kPiece) return;
+    if (out_.size() < kPieceBytes) return;
     Send();
     if (ok() && progress_) progress_(done_, total_);
   }
@@ -161,20 +141,33 @@ class DocWriter {
     Pair(c, tn);
   }
 
+  // One geometry per colour: its positions, its normals, its vertices, its
+  // triangles, then each line as a <lines> of its own.
   void Geometry(const ColourTable& t, size_t i) {
     const ColourGroup& g = t.groups[i];
     const std::string k = std::to_string(i + 1);
     const std::string id = "layer1-C" + k;
-    const auto faces = t.Faces(g);
-    const auto lines = t.Lines(g);
-    const std::string pad10(10, ' ');
-
     Line(2, "<geometry id=\"" + id + "\" name=\"" + id + "\">");
     Line(4, "<mesh>");
-    Line(6, "<source id=\"" + id + "-Pos\">");
-    Line(8, "<float_array id=\"" + id + "-Pos-array\" count=\"" + std::to_string(3 * g.vertices) +
-                "\">");
-    // Faces first, then lines: one text line of corners per item.
+    Positions(t, g, id);
+    if (g.triangles > 0) Normals(t, g, id);
+    // Only the positions: a per-triangle normal cannot be indexed per vertex,
+    // so the triangles index it themselves (offset 1).
+    Line(6, "<vertices id=\"" + id + "-Vtx\">");
+    Line(8, "<input semantic=\"POSITION\" source=\"#" + id + "-Pos\" />");
+    Line(6, "</vertices>");
+    uint64_t vertex = 0;
+    if (g.triangles > 0 && ok()) Triangles(t, g, id, k, vertex);
+    Lines(t, g, id, k, vertex);
+    Line(4, "</mesh>");
+    Line(2, "</geometry>");
+  }
+
+  // Faces first, then lines: one text line of corners per item.
+  void Positions(const ColourTable& t, const ColourGroup& g, const std::string& id) {
+    AppendSourceHead(out_, id + "-Pos", g.vertices);
+    Spill();
+    const std::string pad10(10, ' ');
     const auto corners = [&](size_t, const auto& item) {
       if (!ok()) return;
       out_ += pad10;
@@ -183,111 +176,95 @@ class DocWriter {
       using Item = std::decay_t<decltype(item)>;
       if constexpr (!std::is_same_v<Item, T3DLine>) Point(item.p3, false);
       if constexpr (std::is_same_v<Item, T3DFace4>) Point(item.p4, false);
-      out_ += kEol;
+      out_ += kDaeEol;
       ItemDone();
     };
-    ForEachItemAt(m_, faces, corners);
-    ForEachItemAt(m_, lines, corners);
-    Line(8, "</float_array>");
-    Line(8, "<technique_common>");
-    Line(10, "<accessor source=\"#" + id + "-Pos-array\" count=\"" + std::to_string(g.vertices) +
-                 "\" stride=\"3\">");
-    Line(12, "<param name=\"X\" type=\"float\" />");
-    Line(12, "<param name=\"Y\" type=\"float\" />");
-    Line(12, "<param name=\"Z\" type=\"float\" />");
-    Line(10, "</accessor>");
-    Line(8, "</technique_common>");
-    Line(6, "</source>");
+    ForEachItemAt(m_, t.Faces(g), corners);
+    ForEachItemAt(m_, t.Lines(g), corners);
+    AppendSourceTail(out_, id + "-Pos", g.vertices, true);
+    Spill();
+  }
 
-    if (g.triangles > 0) {
-      Line(6, "<source id=\"" + id + "-Normal\">");
-      Line(8, "<float_array id=\"" + id + "-Normal-array\" count=\"" +
-                  std::to_string(3 * g.triangles) + "\">");
-      // One normal per triangle: a quadrilateral is the fan (1,2,3), (1,3,4).
-      ForEachItemAt(m_, faces, Overload{
-          [&](size_t, const T3DFace3& f) {
-            if (!ok()) return;
-            out_ += pad10;
-            Normal(f.p1, f.p2, f.p3, true);
-            out_ += kEol;
-            ItemDone();
-          },
-          [&](size_t, const T3DFace4& f) {
-            if (!ok()) return;
-            out_ += pad10;
-            Normal(f.p1, f.p2, f.p3, true);
-            Normal(f.p1, f.p3, f.p4, false);
-            out_ += kEol;
-            ItemDone();
-          },
-          [](size_t, const T3DLine&) {}});
-      Line(8, "</float_array>");
-      Line(8, "<technique_common>");
-      Line(10, "<accessor source=\"#" + id + "-Normal-array\" count=\"" +
-                   std::to_string(g.triangles) + "\" stride=\"3\">");
-      Line(12, "<param name=\"X\" type=\"float\"/>");
-      Line(12, "<param name=\"Y\" type=\"float\"/>");
-      Line(12, "<param name=\"Z\" type=\"float\"/>");
-      Line(10, "</accessor>");
-      Line(8, "</technique_common>");
-      Line(6, "</source>");
-    }
+  // One normal per triangle: a quadrilateral is the fan (1,2,3), (1,3,4).
+  void Normals(const ColourTable& t, const ColourGroup& g, const std::string& id) {
+    AppendSourceHead(out_, id + "-Normal", g.triangles);
+    Spill();
+    const std::string pad10(10, ' ');
+    ForEachItemAt(m_, t.Faces(g), Overload{
+        [&](size_t, const T3DFace3& f) {
+          if (!ok()) return;
+          out_ += pad10;
+          Normal(f.p1, f.p2, f.p3, true);
+          out_ += kDaeEol;
+          ItemDone();
+        },
+        [&](size_t, const T3DFace4& f) {
+          if (!ok()) return;
+          out_ += pad10;
+          Normal(f.p1, f.p2, f.p3, true);
+          Normal(f.p1, f.p3, f.p4, false);
+          out_ += kDaeEol;
+          ItemDone();
+        },
+        [](size_t, const T3DLine&) {}});
+    AppendSourceTail(out_, id + "-Normal", g.triangles, false);
+    Spill();
+  }
 
-    // Only the positions: a per-triangle normal cannot be indexed per vertex,
-    // so the triangles index it themselves (offset 1).
-    Line(6, "<vertices id=\"" + id + "-Vtx\">");
-    Line(8, "<input semantic=\"POSITION\" source=\"#" + id + "-Pos\" />");
-    Line(6, "</vertices>");
+  // The faces' corners are the first positions, in order: `vertex` counts
+  // them on, for the lines that follow.
+  void Triangles(const ColourTable& t, const ColourGroup& g, const std::string& id,
+                 const std::string& k, uint64_t& vertex) {
+    Line(6, "<triangles count=\"" + std::to_string(g.triangles) + "\" material=\"Color" + k +
+                "\">");
+    Line(8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\" />");
+    Line(8, "<input offset=\"1\" semantic=\"NORMAL\" source=\"#" + id + "-Normal\" />");
+    Line(8, "<p>");
+    uint64_t& a = vertex;
+    uint64_t tn = 0;
+    ForEachItemAt(m_, t.Faces(g), Overload{
+        [&](size_t, const T3DFace3&) {
+          if (!ok()) return;
+          out_.append(8, ' ');
+          Triangle(a, a + 1, a + 2, tn, true);
+          a += 3;
+          tn += 1;
+          out_ += kDaeEol;
+          ItemDone();
+        },
+        [&](size_t, const T3DFace4&) {
+          if (!ok()) return;
+          out_.append(8, ' ');
+          Triangle(a, a + 1, a + 2, tn, true);
+          Triangle(a, a + 2, a + 3, tn + 1, false);
+          a += 4;
+          tn += 2;
+          out_ += kDaeEol;
+          ItemDone();
+        },
+        [](size_t, const T3DLine&) {}});
+    Line(8, "</p>");
+    Line(6, "</triangles>");
+  }
 
-    uint64_t a = 0;
-    if (g.triangles > 0 && ok()) {
-      Line(6, "<triangles count=\"" + std::to_string(g.triangles) + "\" material=\"Color" + k +
-                  "\">");
-      Line(8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\" />");
-      Line(8, "<input offset=\"1\" semantic=\"NORMAL\" source=\"#" + id + "-Normal\" />");
-      Line(8, "<p>");
-      uint64_t tn = 0;
-      ForEachItemAt(m_, faces, Overload{
-          [&](size_t, const T3DFace3&) {
-            if (!ok()) return;
-            out_.append(8, ' ');
-            Triangle(a, a + 1, a + 2, tn, true);
-            a += 3;
-            tn += 1;
-            out_ += kEol;
-            ItemDone();
-          },
-          [&](size_t, const T3DFace4&) {
-            if (!ok()) return;
-            out_.append(8, ' ');
-            Triangle(a, a + 1, a + 2, tn, true);
-            Triangle(a, a + 2, a + 3, tn + 1, false);
-            a += 4;
-            tn += 2;
-            out_ += kEol;
-            ItemDone();
-          },
-          [](size_t, const T3DLine&) {}});
-      Line(8, "</p>");
-      Line(6, "</triangles>");
-    }
+  // Each line a <lines> of one segment, its ends the next two positions.
+  void Lines(const ColourTable& t, const ColourGroup& g, const std::string& id,
+             const std::string& k, uint64_t vertex) {
     const std::string lines_head = "<lines count=\"1\" material=\"Color" + k + "\">";
     const std::string lines_input =
         "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\" />";
-    for (size_t j = 0; j < lines.size() && ok(); ++j) {
+    for (size_t j = 0; j < t.Lines(g).size() && ok(); ++j) {
       ++done_;
       Line(6, lines_head);
       Line(8, lines_input);
       out_.append(8, ' ');
       out_ += "<p>";
-      Pair(a, a + 1);
+      Pair(vertex, vertex + 1);
       out_ += "</p>";
-      out_ += kEol;
+      out_ += kDaeEol;
       Line(6, "</lines>");
-      a += 2;
+      vertex += 2;
     }
-    Line(4, "</mesh>");
-    Line(2, "</geometry>");
   }
 
   const T3DEntData& m_;
@@ -304,11 +281,7 @@ class DocWriter {
 
 void AppendDaeHead(std::string& out, std::string_view created, std::string_view modified,
                    DaeContributor contributor) {
-  const auto Add = [&out](int indent, std::string_view text) {
-    out.append(static_cast<size_t>(indent), ' ');
-    out += text;
-    out += kEol;
-  };
+  const auto Add = [&out](int indent, std::string_view text) { AppendLine(out, indent, text); };
   Add(0, R"(<?xml version="1.0" encoding="utf-8"?>)");
   Add(0, R"(<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">)");
   Add(0, "<asset>");
@@ -336,7 +309,7 @@ WriteStatus WriteDaeDocument(const T3DEntData& model, const ColourTable& table, 
                              const ByteSink& sink, const WriteProgress& progress) {
   uint64_t total = 0;
   for (const ColourGroup& g : table.groups) total += 3 * g.faces + 2 * g.lines;
-  DocWriter w(model, q, std::clamp(decimals, int32_t{0}, int32_t{12}), sink, progress, total);
+  DocWriter w(model, q, std::clamp(decimals, int32_t{0}, kMaxDecimals), sink, progress, total);
   if (progress) progress(0, total);
   w.Head(created, modified);
   w.Effects(table);
