@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
   xvfb xauth x11-utils openbox imagemagick fonts-ipafont-gothic qt6-translations-l10n
   assimp-utils python3-collada opencollada-tools libxml2-utils
-  libtinygltf-dev nlohmann-json3-dev nodejs
+  libtinygltf-dev nlohmann-json3-dev nodejs chromium
   clang libclang-rt-14-dev
 )
 
@@ -35,7 +35,7 @@ install_missing() {
 
 # The Windows build and its tests under Wine (about 1.4 GB): installed only
 # for "windows", and for "test" when the machine allows it.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick nodejs)
 
 # Installs the Windows tools; returns non-zero instead of stopping the script.
 install_windows_tools() {
@@ -78,6 +78,17 @@ build_windows() {
 
 JOBS=$(nproc 2>/dev/null || echo 2)
 
+# three.js for the HTML page output, pinned by web/package-lock.json: the
+# build bundles it into the programs, so it must be there before configuring
+# (npm comes with nodejs on some systems, as a package on others).
+web_packages() {
+  if ! command -v npm >/dev/null; then
+    echo "build.sh: npm is not installed (nodejs, npm): the HTML page output needs three.js from it" >&2
+    exit 1
+  fi
+  npm ci --prefix web --no-audit --no-fund
+}
+
 build() {  # build <dir> [cmake args...]
   local dir=$1; shift
   configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
@@ -88,19 +99,17 @@ cmd=${1:-run}
 case "$cmd" in
   run)
     install_missing
+    web_packages
     build build -DVILK_BENCH=OFF
     ./build/vilk25d-convert --unit mm examples/house/JWC_TEMP.TXT build/house.dae
     ;;
   test)
     install_missing
+    web_packages
     # The benchmarks are left to "bench", also when an earlier run built them here.
     build build -DVILK_BENCH=OFF
-    # glTF-Validator and three.js for the consumer tests, pinned by the lock
-    # file (npm comes with nodejs on some systems, as a package on others).
-    if ! command -v npm >/dev/null; then
-      echo "build.sh: npm is not installed, so the glTF consumer tests cannot run" >&2
-      exit 1
-    fi
+    # glTF-Validator, three.js and puppeteer-core for the consumer and page
+    # tests, pinned by the lock file.
     npm ci --prefix tests/consumers --no-audit --no-fund
     # The Wine tests (label "wine") compare the Windows programs with this
     # build's converter: without the Windows tools the run fails here.
@@ -125,11 +134,13 @@ case "$cmd" in
     ;;
   windows)
     install_windows_tools
+    web_packages
     build_windows
     ls -l build-windows/vilk25d.exe build-windows/vilk25d-convert.exe
     ;;
   bench)
     install_missing
+    web_packages
     build build -DVILK_BENCH=ON
     for b in build/bench/*_bench; do "$b"; done
     ;;

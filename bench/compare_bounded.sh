@@ -35,6 +35,10 @@ if [[ -z $base_exe ]]; then
     echo "building $base_rev ($commit) in $base ..." >&2
     mkdir -p "$base/src"
     git -C "$root" archive "$commit" | tar -x -C "$base/src"
+    # Since the HTML page output, the build bundles three.js from web/.
+    if [[ -f $base/src/web/package-lock.json ]]; then
+      npm ci --prefix "$base/src/web" --no-audit --no-fund >/dev/null
+    fi
     cmake -S "$base/src" -B "$base/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DVILK_BENCH=OFF -DVILK_GUI=OFF -DVILK_TESTS=OFF >/dev/null
     cmake --build "$base/build" -j2 --target vilk25d-convert >/dev/null

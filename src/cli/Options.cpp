@@ -13,6 +13,7 @@ std::string UsageText() {
   return "usage: vilk25d-convert [--unit m|mm] [--decimals N] [--compact] [--max-items N]\n"
          "                       [--quiet] INPUT OUTPUT.dae\n"
          "       vilk25d-convert [--unit m|mm] [--max-items N] [--quiet] INPUT OUTPUT.glb\n"
+         "       vilk25d-convert [--unit m|mm] [--max-items N] [--quiet] INPUT OUTPUT.html\n"
          "       vilk25d-convert --report [--unit m|mm] [--decimals N] [--compact] INPUT\n"
          "                       [OUTPUT.dae|OUTPUT.glb]\n"
          "       vilk25d-convert --info INPUT\n"
@@ -24,7 +25,8 @@ std::string UsageText() {
          "layer group, and prints one line:\n"
          "  lines L, triangles T, quadrilaterals Q, colours C, scale 1/S\n"
          "An OUTPUT ending in .glb is written as glTF 2.0 binary instead (Y up, one\n"
-         "node per layer).\n"
+         "node per layer); one ending in .html as a single web page that shows the\n"
+         "model in any current browser, offline (the .glb and its viewer inside).\n"
          "\n"
          "  --unit m|mm       unit of the heights coded in the drawing (default m;\n"
          "                    any case)\n"
@@ -168,8 +170,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   if (files.size() == 2) {
     o.output = platform::PathFromUtf8(files[1]);
     o.glb = HasExtension(o.output, u8".glb");
-    if (!o.glb && !HasExtension(o.output, u8".dae")) return fail("OUTPUT must end in .dae or .glb");
-    if (o.glb && o.compact) return fail("--compact is for a .dae OUTPUT");
+    o.html = HasExtension(o.output, u8".html");
+    if (!o.glb && !o.html && !HasExtension(o.output, u8".dae"))
+      return fail("OUTPUT must end in .dae, .glb or .html");
+    if ((o.glb || o.html) && o.compact) return fail("--compact is for a .dae OUTPUT");
   }
   return o;
 }

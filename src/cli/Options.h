@@ -23,6 +23,7 @@ struct Options {
   std::filesystem::path input;
   std::filesystem::path output;  // empty only with --report or --summary
   bool glb = false;              // output ends in ".glb": glTF 2.0 binary
+  bool html = false;             // output ends in ".html": the model as one web page
 };
 
 // The usage text, ended by a line break.
@@ -33,8 +34,8 @@ std::string UsageText();
 // with a one-line reason in *error for bad usage (unknown option, a unit
 // other than m or mm, decimals other than a whole number from 0 to 12,
 // an item budget other than a whole number from 1 to 2147483647,
-// missing or extra file names, an output name not ending in ".dae" or
-// ".glb", --compact with ".glb").
+// missing or extra file names, an output name not ending in ".dae",
+// ".glb" or ".html", --compact with ".glb" or ".html").
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
 
 }  // namespace vilk::cli

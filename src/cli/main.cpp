@@ -116,7 +116,9 @@ int Run(const cli::Options& o) {
     };
     const LayerNames names{jg.LGrpName, jg.LayName};
     const SaveResult r =
-        o.glb       ? SaveGlbFile(model, scl, names, o.output)
+        o.html ? SaveHtmlFile(model, scl, names,
+                              ModelPageFacts(model, PageTitle(jg.ZumenFile, o.input)), o.output)
+        : o.glb     ? SaveGlbFile(model, scl, names, o.output)
         : o.compact ? SaveCompactDaeFile(model, scl, o.decimals, names, o.output, SystemLocalTime)
                     : SaveDaeFile(model, scl, o.decimals, o.output, SystemLocalTime, writing);
     progress.Clear();

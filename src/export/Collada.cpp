@@ -133,4 +133,12 @@ SaveResult SaveGlbFile(const T3DEntData& model, double scl, const LayerNames& na
   });
 }
 
+SaveResult SaveHtmlFile(const T3DEntData& model, double scl, const LayerNames& names,
+                        const PageFacts& facts, const std::filesystem::path& path) {
+  return SaveDocument(model, path, [&](const ByteSink& sink, std::string& error) {
+    std::string doc;
+    return BuildHtmlPageDocument(model, scl * 0.001, names, facts, doc, &error) && sink(doc);
+  });
+}
+
 }  // namespace vilk

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "export/DaeDocument.h"
+#include "export/HtmlPage.h"
 #include "export/LayerGroups.h"
 #include "model/T3DEntData.h"
 #include "util/Text.h"
@@ -70,5 +71,10 @@ SaveResult SaveCompactDaeFile(const T3DEntData& model, double scl, TextView deci
 // (32-bit floats) and no times.
 SaveResult SaveGlbFile(const T3DEntData& model, double scl, const LayerNames& names,
                        const std::filesystem::path& path);
+
+// The same, written as the web page of BuildHtmlPageDocument (the .glb and
+// its viewer in one HTML file) with the title and counts of `facts`.
+SaveResult SaveHtmlFile(const T3DEntData& model, double scl, const LayerNames& names,
+                        const PageFacts& facts, const std::filesystem::path& path);
 
 }  // namespace vilk

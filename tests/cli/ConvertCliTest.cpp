@@ -194,8 +194,9 @@ TEST_F(ConvertCli, BadUsageExitsTwoWithOneLine) {
       {{"--unit"}, "--unit needs m or mm"},
       {{"--colour", Fixture(), Path("x.dae")}, "unknown option --colour"},
       {{Fixture(), Path("x.dae"), Path("y.dae")}, "too many file names"},
-      {{Fixture(), Path("x.obj")}, "OUTPUT must end in .dae or .glb"},
+      {{Fixture(), Path("x.obj")}, "OUTPUT must end in .dae, .glb or .html"},
       {{"--compact", Fixture(), Path("x.glb")}, "--compact is for a .dae OUTPUT"},
+      {{"--compact", Fixture(), Path("x.html")}, "--compact is for a .dae OUTPUT"},
       {{"--summary", "--report", Fixture()}, "--summary and --report do not go together"},
       {{"--info"}, "--info takes one INPUT"},
   };

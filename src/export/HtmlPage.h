@@ -1,0 +1,44 @@
+#pragma once
+// The model as one web page that any current browser opens from disk, with
+// no network and no install: the .glb (BuildGlbDocument) inside it, and the
+// viewer (three.js and our script, web/, bundled into the program at build
+// time) inlined beside it.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "export/LayerGroups.h"
+#include "model/T3DEntData.h"
+#include "util/Text.h"
+
+namespace vilk {
+
+// What the page says besides the model.
+struct PageFacts {
+  std::string title;  // UTF-8: the page's title and heading
+  size_t lines = 0, triangles = 0, quadrilaterals = 0;
+};
+
+// The title of a drawing's page: the file name (without its folder) that
+// the host gives in the exchange file's "file=" line, else the name of the
+// input file.
+std::string PageTitle(TextView zumen_file, const std::filesystem::path& input);
+
+// The facts of `model` under `title`: its counts of items.
+PageFacts ModelPageFacts(const T3DEntData& model, std::string title);
+
+// Appends the page to `out`: the template with the title (as HTML text), the
+// facts (as JSON) and `glb` (as base64) filled in.
+void BuildHtmlPage(std::string_view glb, const PageFacts& facts, std::string& out);
+
+// The .glb of `model` (BuildGlbDocument, same q and names) as a page.
+// Returns false with the reason in *error as BuildGlbDocument does.
+bool BuildHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,
+                           const PageFacts& facts, std::string& out, std::string* error);
+
+// The page's template: web/page.html with three.js and web/viewer.js inlined,
+// generated at build time (web/embed.mjs).
+std::string_view PageTemplate();
+
+}  // namespace vilk

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The HTML page in a real browser: the example house's page opened from a
+# file:// URL in headless Chromium with the network off (tests/consumers/
+# page.mjs: no console error, the model fills a sensible part of the
+# picture, each layer's box takes its pixels away and back, the lines box
+# and the view buttons change the picture, the corner and the Japanese UI).
+#   check_page_consumers.sh CONVERTER SOURCE_DIR
+# Exit 0 when all holds, 1 on a failure or when Chromium or the npm
+# packages are not installed.
+set -euo pipefail
+
+exe=$1
+src=$2
+consumers=$src/tests/consumers
+missing=()
+command -v node >/dev/null || missing+=(nodejs)
+[[ -x ${CHROMIUM:-/usr/bin/chromium} ]] || missing+=(chromium)
+[[ -d $consumers/node_modules/puppeteer-core ]] ||
+  missing+=("npm packages (npm ci --prefix tests/consumers)")
+if ((${#missing[@]})); then
+  echo "FAIL: not installed: ${missing[*]} (./build.sh test installs them)"
+  exit 1
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$exe" --quiet --unit mm "$src/examples/house/JWC_TEMP.TXT" "$work/house.html" >/dev/null
+echo "house.html: $(wc -c <"$work/house.html") bytes"
+# Chromium's own folders in the scratch folder, not in the home.
+HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page.mjs" check "$work/house.html"
