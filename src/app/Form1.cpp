@@ -97,6 +97,10 @@ void TForm1::RadioButton1Click() {
 }
 
 void TForm1::Button3Click() {
+  if (SomeLayerHidden() && (heldLayers_ & ~hiddenLayers_).none()) {
+    window_.ShowMessage(kAllLayersHiddenMessage);
+    return;
+  }
   const std::filesystem::path last = PathFromText(DAEfile);
   // Until a name with a folder has been chosen, the dialog opens where the
   // drawing came from rather than wherever the process was started.
@@ -113,18 +117,46 @@ void TForm1::Button3Click() {
   // The extension decides between COLLADA and glTF; for COLLADA the chosen
   // file type between the default document and the compact one.
   const Text decimals = window_.EditText();
+  T3DEntData part;
+  const T3DEntData& model = ModelToSave(part);
   SaveResult result;
   {
     const ProgressScope progress(window_, kSavingCaption);
     const auto writing = [this](uint64_t done, uint64_t total) {
       window_.Progress(static_cast<int64_t>(done), static_cast<int64_t>(total));
     };
-    result = ext == u".glb" ? SaveGlbFile(*Model3D, scl, names, path)
+    result = ext == u".glb" ? SaveGlbFile(model, scl, names, path)
              : window_.SaveFileType() == kSaveCompact
-                 ? SaveCompactDaeFile(*Model3D, scl, decimals, names, path, clock)
-                 : SaveDaeFile(*Model3D, scl, decimals, path, clock, writing);
+                 ? SaveCompactDaeFile(model, scl, decimals, names, path, clock)
+                 : SaveDaeFile(model, scl, decimals, path, clock, writing);
+  }
+  if (result.status == SaveResult::Status::kSaved && &model == &part) {
+    result.message += u"\n" + Text(kShownLayersSavedMessage);
   }
   if (!result.message.empty()) window_.ShowMessage(result.message);
+}
+
+const T3DEntData& TForm1::ModelToSave(T3DEntData& part) const {
+  if (!SomeLayerHidden()) return *Model3D;
+  CopyShownLayers(*Model3D, hiddenLayers_, part);
+  return part;
+}
+
+void TForm1::LayersButtonClick() { window_.ShowLayersWindow(); }
+
+void TForm1::SetLayerShown(uint8_t key, bool shown) {
+  if (hiddenLayers_.test(key) == !shown) return;
+  hiddenLayers_.set(key, !shown);
+  window_.RequestRedraw();
+}
+
+void TForm1::SetAllLayersShown(bool shown) {
+  if (shown) {
+    hiddenLayers_.reset();
+  } else {
+    hiddenLayers_.set();
+  }
+  window_.RequestRedraw();
 }
 
 void TForm1::ViewDrag(int32_t dx, int32_t dy) {
@@ -147,6 +179,7 @@ void TForm1::ViewWheel(int32_t notches) {
 TViewInput TForm1::ViewInput() {
   TViewInput in;
   in.map = {xcen, ycen, vmax};
+  in.hidden = hiddenLayers_;
   in.camera = {window_.TrackBarPosition(1), window_.TrackBarPosition(2),
                window_.TrackBarPosition(3)};
   in.width = window_.ClientWidth();
@@ -172,6 +205,7 @@ void TForm1::Make3DData() {
     // Before start-up has read the exchange file (a unit chosen by the
     // settings file): nothing to convert yet.
     Model3D->DataInit();
+    ListHeldLayers();
     return;
   }
   {
@@ -187,8 +221,17 @@ void TForm1::Make3DData() {
   xcen = converter_->xcen;
   ycen = converter_->ycen;
   vmax = converter_->vmax;
+  ListHeldLayers();
   // The model built so far is shown; a save of it is refused (SaveDaeFile).
   if (Model3D->overBudget) window_.ShowMessage(OverBudgetMessage(Model3D->enLimit));
+}
+
+void TForm1::ListHeldLayers() {
+  heldLayers_ = LayersHeld(*Model3D);
+  LayerNames names;
+  if (JG) names = {JG->LGrpName, JG->LayName};
+  layers_ = ListLayers(heldLayers_, names);
+  window_.LayersChanged();
 }
 
 void TForm1::SetRadio(int32_t which, bool checked) {

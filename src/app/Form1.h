@@ -2,11 +2,13 @@
 // The main window's flow, free of any toolkit: start-up, unit change, save,
 // shut-down and the settings file, acting on the window through TWindowPort.
 // The toolkit forwards its events to the handlers below and draws the view
-// with RenderScene(ViewInput(), &ModelArrays()) whenever it is asked to.
+// with RenderScene(ViewInput(), &ModelArrays()) whenever it is asked to; the
+// layers tool window lists Layers() and sets them through SetLayerShown.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 
+#include "app/LayerList.h"
 #include "app/WindowPort.h"
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
@@ -30,6 +32,12 @@ inline constexpr char16_t kSavingCaption[] = u"\u4FDD\u5B58\u4E2D\u2026";
 // After a conversion stopped at the model's item budget: "図形の要素数が上限
 // （N）を超えたため、途中までを表示します".
 Text OverBudgetMessage(int32_t budget);
+
+// Added below the save's own message when hidden layers were left out, and
+// shown instead of the save dialog when every layer is hidden.
+inline constexpr char16_t kShownLayersSavedMessage[] = u"表示中の画層のみ保存しました";
+inline constexpr char16_t kAllLayersHiddenMessage[] =
+    u"すべての画層が非表示のため、保存するものがありません";
 
 // Track-bar ranges and defaults (TrackBar1 distance, 2 height, 3 angle).
 struct TTrackBarRange {
@@ -68,6 +76,15 @@ class TForm1 {
   void ViewDrag(int32_t dx, int32_t dy);
   void ViewWheel(int32_t notches);
 
+  // ---- layers (the 画層 tool window) ----
+  // The choice lasts for the drawing on screen: a unit change keeps it, the
+  // next start shows everything. Hidden layers are neither drawn nor saved.
+  void LayersButtonClick();  // opens the tool window
+  const std::vector<TLayerGroupEntry>& Layers() const { return layers_; }  // after each conversion
+  bool LayerShown(uint8_t key) const { return !hiddenLayers_.test(key); }
+  void SetLayerShown(uint8_t key, bool shown);  // redraws; converts nothing
+  void SetAllLayersShown(bool shown);
+
   // ---- what the view draws ----
   TViewInput ViewInput();                  // a client height of 0 becomes 1
   const TModelArrays& ModelArrays();       // rebuilt after each conversion
@@ -91,6 +108,12 @@ class TForm1 {
 
  private:
   void Make3DData();
+  // The model a save writes: the whole one, or the shown layers' items
+  // copied into `part` when a layer holding items is hidden.
+  const T3DEntData& ModelToSave(T3DEntData& part) const;
+  // After a conversion: which layers hold items, for the tool window.
+  void ListHeldLayers();
+  bool SomeLayerHidden() const { return (hiddenLayers_ & heldLayers_).any(); }
   // Sets radio button `which`; selecting it deselects the other and, when
   // it was not selected before, raises the unit change.
   void SetRadio(int32_t which, bool checked);
@@ -101,6 +124,8 @@ class TForm1 {
   std::unique_ptr<TConverter> converter_;
   TModelArrays arrays_;
   bool arraysStale_ = true;
+  TLayerSet heldLayers_, hiddenLayers_;
+  std::vector<TLayerGroupEntry> layers_;
 };
 
 }  // namespace vilk

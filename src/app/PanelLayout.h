@@ -21,6 +21,7 @@ inline constexpr char16_t kLabel8Caption[] =
 inline constexpr char16_t kRadio1Caption[] = u"\uFF4D";          // ｍ
 inline constexpr char16_t kRadio2Caption[] = u"mm";
 inline constexpr char16_t kButton3Caption[] = u"\u4FDD\u5B58 (&S)";  // 保存 (&S)
+inline constexpr char16_t kLayersButtonCaption[] = u"\u753B\u5C64 (&L)";  // 画層 (&L)
 // Label5 until a drawing is read, and Edit1 until the settings file is.
 inline constexpr char16_t kLabel5Initial[] = u"1/1";
 inline constexpr char16_t kEdit1Initial[] = u"5";
@@ -54,6 +55,8 @@ inline constexpr TControlRect kLabel6Rect{544, 8, 164, 16};
 inline constexpr TControlRect kRadioRects[2] = {{11, 42, 49, 17}, {60, 42, 49, 17}};
 inline constexpr TControlRect kLabel5Rect{115, 42, 19, 16};
 inline constexpr TControlRect kButton3Rect{248, 32, 97, 36};
+// Opens the layers tool window (caption kLayersButtonCaption).
+inline constexpr TControlRect kLayersButtonRect{168, 36, 72, 28};
 inline constexpr TControlRect kLabel8Rect{360, 39, 121, 16};
 inline constexpr TControlRect kEdit1Rect{487, 35, 51, 24};
 

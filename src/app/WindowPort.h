@@ -65,6 +65,12 @@ class TWindowPort {
   // The view is to be drawn again soon (coalesced; never drawn at once).
   virtual void RequestRedraw() = 0;
 
+  // The layers tool window (画層): shown beside the main window, or brought
+  // forward; it lists TForm1::Layers() and sets them with SetLayerShown.
+  // LayersChanged: the list changed (a conversion), an open one lists anew.
+  virtual void ShowLayersWindow() {}
+  virtual void LayersChanged() {}
+
   // Long work on the window's thread (a conversion, a save): BeginProgress
   // before it, Progress(done, total) as it goes, EndProgress after it. A
   // toolkit shows a progress dialog with `caption` once the work has taken

@@ -12,10 +12,10 @@
 // skipping its runs. The normals are baked from the whole model, so hiding
 // a layer changes nothing of another layer's picture, and drawing every run
 // in order gives the picture of the whole model.
-#include <bitset>
 #include <cstdint>
 #include <vector>
 
+#include "model/LayerSet.h"
 #include "model/T3DEntData.h"
 #include "view/Scene.h"
 
@@ -37,9 +37,6 @@ struct TModelArrays {
 
   int32_t VertexCount() const { return static_cast<int32_t>(positions.size() / 3); }
 };
-
-// Layers by key (layer group * 16 + layer), e.g. the hidden ones.
-using TLayerSet = std::bitset<256>;
 
 // Calls draw(kind, first, count) for each stretch of the runs whose layer is
 // not in `hidden`, in order; neighbouring runs of one kind merge into one

@@ -55,6 +55,9 @@ class FakeWindow : public TWindowPort {
   int32_t SaveFileType() const override { return saveType; }
   void ShowMessage(TextView t) override { messages.emplace_back(t), Log("message"); }
   void RequestRedraw() override { ++redraws, Log("redraw"); }
+  void ShowLayersWindow() override { Log("layerswindow"); }
+  // Counted, not logged: every conversion lists the layers anew.
+  void LayersChanged() override { ++layerLists; }
   void BeginProgress(TextView c) override { progress.push_back("begin " + ToUtf8(c)); }
   void Progress(int64_t done, int64_t total) override {
     progress.push_back(std::to_string(done) + "/" + std::to_string(total));
@@ -76,6 +79,7 @@ class FakeWindow : public TWindowPort {
   std::vector<Text> messages;
   std::vector<std::string> progress;  // begin CAPTION, done/total ..., end
   int redraws = 0;
+  int layerLists = 0;
   std::vector<std::string> log;
 };
 
