@@ -72,9 +72,11 @@ TMainWindow::TMainWindow(const std::filesystem::path& exePath) : form_(*this, ex
 }
 
 TMainWindow::~TMainWindow() {
-  // The view draws from the form: it goes first.
+  // The view and the layers window read the form: they go first.
   delete view_;
   view_ = nullptr;
+  delete LayersWindow;
+  LayersWindow = nullptr;
 }
 
 void TMainWindow::BuildPanel() {
@@ -122,6 +124,10 @@ void TMainWindow::BuildPanel() {
   Place(Button3, kButton3Rect);
   connect(Button3, &QPushButton::clicked, this, [this] { form_.Button3Click(); });
   Place(new QLabel(ToQString(kLabel8Caption), Panel1), kLabel8Rect);
+  LayersButton = new QPushButton(ToQString(kLayersButtonCaption), Panel1);
+  Place(LayersButton, kLayersButtonRect);
+  connect(LayersButton, &QPushButton::clicked, this, [this] { form_.LayersButtonClick(); });
+  LayersWindow = new TLayersWindow(form_, this);
 
   Edit1 = new QLineEdit(ToQString(kEdit1Initial), Panel1);
   Place(Edit1, kEdit1Rect);
@@ -284,6 +290,21 @@ void TMainWindow::ShowMessage(TextView text) {
 
 void TMainWindow::RequestRedraw() {
   if (view_ != nullptr) view_->update();
+}
+
+void TMainWindow::ShowLayersWindow() {
+  if (!LayersWindow->isVisible()) {
+    LayersWindow->Refill();
+    // Beside the main window's right edge, its top level with the client's.
+    LayersWindow->move(frameGeometry().right() + 8, geometry().top());
+  }
+  LayersWindow->show();
+  LayersWindow->raise();
+  LayersWindow->activateWindow();
+}
+
+void TMainWindow::LayersChanged() {
+  if (LayersWindow != nullptr && LayersWindow->isVisible()) LayersWindow->Refill();
 }
 
 // The work runs on this thread: a modal progress dialog turns up after half

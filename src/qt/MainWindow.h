@@ -20,6 +20,7 @@
 #include "app/Form1.h"
 #include "app/WindowPort.h"
 #include "qt/GLView.h"
+#include "qt/LayersWindow.h"
 
 namespace vilk {
 
@@ -64,6 +65,8 @@ class TMainWindow : public QWidget, public TWindowPort {
   std::array<TUnitRadio*, 2> RadioButtons{};
   QPushButton* Button3 = nullptr;
   QLineEdit* Edit1 = nullptr;
+  QPushButton* LayersButton = nullptr;
+  TLayersWindow* LayersWindow = nullptr;
 
   // ---- TWindowPort ----
   int32_t Left() const override;
@@ -91,6 +94,8 @@ class TMainWindow : public QWidget, public TWindowPort {
   int32_t SaveFileType() const override { return saveFileType_; }
   void ShowMessage(TextView text) override;
   void RequestRedraw() override;
+  void ShowLayersWindow() override;
+  void LayersChanged() override;
   void BeginProgress(TextView caption) override;
   void Progress(int64_t done, int64_t total) override;
   void EndProgress() override;

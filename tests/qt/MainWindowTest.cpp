@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -120,6 +121,61 @@ TEST(MainWindow, FirstPictureIsTheSettledOne) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() > painted; }, 5000)) << what;
     EXPECT_EQ(DifferingPixels(first, ShownView(w)), 0) << what;
   }
+  w.close();
+}
+
+// The 画層 tool window: the house's layers under their groups; a box
+// toggled from the keyboard redraws at once without moving the camera, and
+// showing everything again gives back the first picture; Esc closes it.
+TEST(MainWindow, LayersWindowHidesAndShowsLayers) {
+  App();
+  test::TempDir dir;
+  std::filesystem::copy_file(test::SourcePath("examples/house/JWC_TEMP.TXT"),
+                             dir.path() / "JWC_TEMP.TXT");
+  test::WriteFileBytes(dir.path() / "vilk25d.dat", "30\r\n40\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n");
+  TMainWindow w(dir.path() / "vilk25d");
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.TrackBars[1]->setValue(25);  // from above, onto the roofs
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() >= 1; }, 10000));
+  const QImage whole = ShownView(w);
+
+  QTest::mouseClick(w.LayersButton, Qt::LeftButton);
+  TLayersWindow* lw = w.LayersWindow;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(lw));
+  EXPECT_EQ(lw->windowTitle(), QString::fromUtf8("画層"));
+  QTreeWidget* tree = lw->Tree;
+  ASSERT_EQ(tree->topLevelItemCount(), 2);
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), QString::fromUtf8("1階"));
+  EXPECT_EQ(tree->topLevelItem(1)->text(0), QString::fromUtf8("2階"));  // "#lv2700," left out
+  QTreeWidgetItem* roof = nullptr;
+  for (int i = 0; i < tree->topLevelItem(1)->childCount(); ++i) {
+    if (tree->topLevelItem(1)->child(i)->text(0) == QString::fromUtf8("屋根")) {
+      roof = tree->topLevelItem(1)->child(i);
+    }
+  }
+  ASSERT_NE(roof, nullptr);
+  EXPECT_EQ(roof->checkState(0), Qt::Checked);
+
+  const int before = w.View()->PaintCount();
+  tree->setFocus();
+  tree->setCurrentItem(roof);
+  QTest::keyClick(tree, Qt::Key_Space);
+  EXPECT_EQ(roof->checkState(0), Qt::Unchecked);
+  EXPECT_FALSE(w.Form().LayerShown(0x12));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() > before; }, 5000));
+  EXPECT_GT(DifferingPixels(whole, ShownView(w)), 500) << "the upper roof no longer drawn";
+  EXPECT_EQ(w.TrackBars[1]->value(), 25);
+
+  QTest::mouseClick(lw->HideAll, Qt::LeftButton);
+  EXPECT_EQ(tree->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  QTest::mouseClick(lw->ShowAll, Qt::LeftButton);
+  EXPECT_EQ(roof->checkState(0), Qt::Checked);
+  EXPECT_TRUE(w.Form().LayerShown(0x12));
+  EXPECT_EQ(DifferingPixels(whole, ShownView(w)), 0);
+
+  QTest::keyClick(tree, Qt::Key_Escape);
+  EXPECT_FALSE(lw->isVisible());
   w.close();
 }
 
