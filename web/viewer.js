@@ -210,11 +210,27 @@
     draw();
   }
 
-  // The distance at which the bounding sphere fits the narrower side.
+  // The nearest distance at which every corner of the model's box is on
+  // screen from the current direction, with a small margin.
   function frameAll() {
-    state.target.copy(sphere.center);
-    const fit = Math.min(halfTan, halfTan * width / height);
-    state.distance = radius / Math.sin(Math.atan(fit)) * 1.05;
+    state.target.copy(box.getCenter(new THREE.Vector3()));
+    place();
+    const c = camera();
+    c.updateMatrixWorld();
+    const right = new THREE.Vector3().setFromMatrixColumn(c.matrixWorld, 0);
+    const up = new THREE.Vector3().setFromMatrixColumn(c.matrixWorld, 1);
+    const back = new THREE.Vector3().setFromMatrixColumn(c.matrixWorld, 2);
+    const aspect = width / height;
+    let distance = 1e-3;
+    for (let i = 0; i < 8; ++i) {
+      const corner = new THREE.Vector3(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
+        i & 4 ? box.max.z : box.min.z).sub(state.target);
+      const x = Math.abs(corner.dot(right)), y = Math.abs(corner.dot(up));
+      // Perspective: the corner's depth counts; orthographic: only its reach.
+      const z = state.flat ? 0 : corner.dot(back);
+      distance = Math.max(distance, z + x / (halfTan * aspect), z + y / halfTan);
+    }
+    state.distance = distance * 1.08;
     draw();
   }
 

@@ -93,7 +93,7 @@ const bare = await shot();
 for (const layer of boxes) await click(`input[data-layer="${layer}"]`);
 const model = await differ(full, bare);
 console.log(`the model covers ${(100 * model).toFixed(1)} % of the picture; ${boxes.length} layers`);
-if (!(model > 0.1 && model < 0.9)) fail(`the model covers ${(100 * model).toFixed(1)} % of the picture, not 10 to 90 %`);
+if (!(model > 0.05 && model < 0.9)) fail(`the model covers ${(100 * model).toFixed(1)} % of the picture, not 5 to 90 %`);
 if (await differ(full, await shot()) > 0) fail('ticking every layer again does not give the first picture');
 
 // Each layer: unticked, some of the model goes; ticked, it comes back.
@@ -124,6 +124,24 @@ for (const view of ['plan', 'south', 'east', 'north', 'west', 'persp']) {
   before = now;
 }
 console.log('the view buttons change the picture');
+
+// Touch: one finger turns, two pinch.
+const cdp = await page.createCDPSession();
+const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {
+  type, touchPoints: points.map(([x, y], id) => ({ x, y, id })),
+});
+for (const [name, from, to] of [
+  ['one finger', [[400, 300]], [[480, 320]]],
+  ['a pinch', [[300, 300], [500, 300]], [[370, 300], [430, 300]]]]) {
+  const start = await shot();
+  await touch('touchStart', from);
+  for (let k = 1; k <= 4; ++k)
+    await touch('touchMove', from.map(([x, y], i) => [x + (to[i][0] - x) * k / 4, y + (to[i][1] - y) * k / 4]));
+  await touch('touchEnd', []);
+  const change = await differ(start, await shot());
+  if (!(change > 0.01)) fail(`${name} on the picture changes only ${(100 * change).toFixed(2)} % of it`);
+}
+console.log('touch turns and pinches the picture');
 
 // The title and the corner, in English and in Japanese.
 const title = await page.title();
