@@ -321,9 +321,19 @@ class TJGdata {
   template <class Fields>
   bool ReadHeaderLine(const Fields& f);
   template <class Fields>
+  bool ReadIndicatedPoint(const Fields& f);
+  template <class Fields>
   bool ReadAttrLine(const Fields& f);
   template <class Fields>
+  bool ReadLayerLine(const Fields& f);
+  template <class Fields>
+  bool ReadTextStyleLine(const Fields& f);
+  template <class Fields>
   bool ReadEntityLine(const Fields& f);
+  template <class Fields>
+  bool ReadPointLine(const Fields& f);
+  template <class Fields>
+  bool ReadSolidLine(const Fields& f);
   template <class Fields>
   void ReadText(const Fields& f, int32_t no);
   template <class Fields>

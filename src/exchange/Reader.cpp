@@ -3,6 +3,7 @@
 // order; keywords with different first letters never compete, so the order
 // only matters (and is kept) within one first letter, and a line that no
 // keyword rule takes ends at the four-number rule.
+#include <array>
 #include <cmath>
 
 #include "exchange/JwwGaibu.h"
@@ -98,6 +99,30 @@ void SetWithFirst(bool& first, int32_t& current, int32_t& value, int32_t v) {
 // Two corners coincide when both coordinates differ by at most 1e-12.
 bool SameCorner(double x1, double y1, double x2, double y2) {
   return std::fabs(x1 - x2) <= 1e-12 && std::fabs(y1 - y2) <= 1e-12;
+}
+
+// The corners (numbered 1 to 4, in order) that a "sl" line of n fields
+// keeps: two of a five-field line, up to three of a seven-field one, else up
+// to four, a corner that coincides with another dropped.
+struct KeptCorners {
+  int32_t count = 0;
+  std::array<int32_t, 4> at{};
+};
+KeptCorners CornersKept(int32_t n, const std::array<double, 5>& x, const std::array<double, 5>& y) {
+  const auto same = [&x, &y](int32_t a, int32_t b) { return SameCorner(x[a], y[a], x[b], y[b]); };
+  if (n == 5) return {2, {1, 2}};
+  if (n == 7) {
+    if (same(1, 2)) return {2, {1, 3}};
+    if (same(2, 3)) return {2, {1, 2}};
+    return {3, {1, 2, 3}};
+  }
+  if (same(1, 2) && same(1, 3)) return {2, {1, 4}};
+  if (same(2, 3) && same(2, 4)) return {2, {1, 2}};
+  if (same(1, 2) && same(3, 4)) return {2, {1, 3}};
+  if (same(4, 1) || same(4, 2) || same(4, 3)) return {3, {1, 2, 3}};
+  if (same(3, 1) || same(3, 2)) return {3, {1, 2, 4}};
+  if (same(2, 1)) return {3, {1, 3, 4}};
+  return {4, {1, 2, 3, 4}};
 }
 
 // Text-line kind ("ch" 0 ... "c2" 9) of a text keyword, -1 for any other.
@@ -259,7 +284,19 @@ bool TJGdata::ReadHeaderLine(const Fields& f) {
     // The table has entries 1 to 356; further values have no place.
     const int32_t last = n - 1 < 356 ? n - 1 : 356;
     for (int32_t k = 1; k <= last; ++k) RGB[static_cast<size_t>(k)] = f.Int(k);
-  } else if (Starts(f0, "hp") && n >= 3) {
+  } else {
+    return ReadIndicatedPoint(f);
+  }
+  return true;
+}
+
+// Indicated points: "hp" + number with its place, "hhp" + number for the
+// entity that follows.
+template <class Fields>
+bool TJGdata::ReadIndicatedPoint(const Fields& f) {
+  const int32_t n = f.Count();
+  const auto f0 = f[0];
+  if (Starts(f0, "hp") && n >= 3) {
     // "hp" + number, optionally followed by "-", "ln", "ci" or "ch" that say
     // how the point was taken; the last of them found wins.
     auto number = From(f0, 2);
@@ -293,55 +330,89 @@ bool TJGdata::ReadHeaderLine(const Fields& f) {
 // Names, attributes and modes.
 template <class Fields>
 bool TJGdata::ReadAttrLine(const Fields& f) {
-  const int32_t n = f.Count();
   const auto f0 = f[0];
   // The layer rules only for lines that begin with "l": most lines are not
   // layer lines, and this spares them the layer rules one by one.
-  if (f0[0] == 'l') {
-    if (Starts(f0, "lgn") || Starts(f0, "lyn")) {
-      Text name = ToText(From(f0, 3));
-      for (int32_t k = 1; k < n; ++k) {
-        name += u' ';
-        Append(name, f[k]);
-      }
-      // The reader keeps w_LGrp and w_Lay in 0..15; the check guards a state
-      // set from elsewhere.
-      if (w_LGrp < 0 || w_LGrp > 15 || w_Lay < 0 || w_Lay > 15) return true;
-      if (f0[1] == 'g') {
-        LGrpName[static_cast<size_t>(w_LGrp)] = std::move(name);
-      } else {
-        LayName[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
-      }
-    } else if (Starts(f0, "lg")) {
-      const int32_t v = HexDigitAt(f0, 2);
-      SetWithFirst(w_FlgLGrp, CurLGrp, w_LGrp, v);
-      if (n >= 2) LGrpStat[static_cast<size_t>(w_LGrp)] = f.Int(1);
-      w_CrvFl = false;
-    } else if (Starts(f0, "ly")) {
-      const int32_t v = HexDigitAt(f0, 2);
-      SetWithFirst(w_FlgLay, CurLay, w_Lay, v);
-      if (n >= 2 && w_LGrp >= 0 && w_LGrp <= 15) {
-        LayStat[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = f.Int(1);
-      }
-      w_CrvFl = false;
-    } else if (Starts(f0, "lc")) {
-      const int32_t v = TextToInt(From(f0, 2));
-      SetWithFirst(w_FlgCol, CurCol, w_Col, v);
-      if (v == kOwnColour && n >= 2) w_SlCol = f.Int(1);
-      w_CrvFl = false;
-    } else if (Starts(f0, "lt")) {
-      const int32_t v = TextToInt(From(f0, 2));
-      SetWithFirst(w_FlgLtp, CurLtp, w_Ltp, v);
-      w_CrvFl = false;
-    } else if (Starts(f0, "lw")) {
-      const int32_t v = TextToInt(From(f0, 2));
-      SetWithFirst(w_FlgWid, CurWid, w_Wid, v);
-      WidF = true;
-      w_CrvFl = false;
-    } else {
-      return false;
+  if (f0[0] == 'l') return ReadLayerLine(f);
+  if (f0[0] == 'c') return ReadTextStyleLine(f);
+  if (f0.size() == 2 && f0[0] == 'z' && f0[1] >= '1' && f0[1] <= '5') {
+    w_Attr |= 1 << (f0[1] - '1');
+  } else if (Starts(f0, "pn")) {
+    w_PtCol = TextToInt(From(f0, 2));
+    w_CrvFl = false;
+  } else if (Is(f0, "pl")) {
+    ++w_CrvNo;
+    w_CrvFl = true;
+    w_DimFl = false;
+  } else if (Is(f0, "msg")) {
+    w_DimFl = true;
+    w_CrvFl = false;
+  } else if (Is(f0, "#")) {
+    w_CrvFl = false;
+    w_DimFl = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Layer groups, layers, their names and states, colour, line type, width.
+template <class Fields>
+bool TJGdata::ReadLayerLine(const Fields& f) {
+  const int32_t n = f.Count();
+  const auto f0 = f[0];
+  if (Starts(f0, "lgn") || Starts(f0, "lyn")) {
+    Text name = ToText(From(f0, 3));
+    for (int32_t k = 1; k < n; ++k) {
+      name += u' ';
+      Append(name, f[k]);
     }
-  } else if (Starts(f0, "cn$")) {
+    // The reader keeps w_LGrp and w_Lay in 0..15; the check guards a state
+    // set from elsewhere.
+    if (w_LGrp < 0 || w_LGrp > 15 || w_Lay < 0 || w_Lay > 15) return true;
+    if (f0[1] == 'g') {
+      LGrpName[static_cast<size_t>(w_LGrp)] = std::move(name);
+    } else {
+      LayName[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = std::move(name);
+    }
+  } else if (Starts(f0, "lg")) {
+    const int32_t v = HexDigitAt(f0, 2);
+    SetWithFirst(w_FlgLGrp, CurLGrp, w_LGrp, v);
+    if (n >= 2) LGrpStat[static_cast<size_t>(w_LGrp)] = f.Int(1);
+    w_CrvFl = false;
+  } else if (Starts(f0, "ly")) {
+    const int32_t v = HexDigitAt(f0, 2);
+    SetWithFirst(w_FlgLay, CurLay, w_Lay, v);
+    if (n >= 2 && w_LGrp >= 0 && w_LGrp <= 15) {
+      LayStat[static_cast<size_t>(w_LGrp * 16 + w_Lay)] = f.Int(1);
+    }
+    w_CrvFl = false;
+  } else if (Starts(f0, "lc")) {
+    const int32_t v = TextToInt(From(f0, 2));
+    SetWithFirst(w_FlgCol, CurCol, w_Col, v);
+    if (v == kOwnColour && n >= 2) w_SlCol = f.Int(1);
+    w_CrvFl = false;
+  } else if (Starts(f0, "lt")) {
+    const int32_t v = TextToInt(From(f0, 2));
+    SetWithFirst(w_FlgLtp, CurLtp, w_Ltp, v);
+    w_CrvFl = false;
+  } else if (Starts(f0, "lw")) {
+    const int32_t v = TextToInt(From(f0, 2));
+    SetWithFirst(w_FlgWid, CurWid, w_Wid, v);
+    WidF = true;
+    w_CrvFl = false;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Font, character size and alignment of the texts that follow.
+template <class Fields>
+bool TJGdata::ReadTextStyleLine(const Fields& f) {
+  const int32_t n = f.Count();
+  const auto f0 = f[0];
+  if (Starts(f0, "cn$")) {
     if (CurFont.empty()) CurFont = ToText(From(f0, 3));
     w_Font = ToText(From(f0, 3));
     w_CrvFl = false;
@@ -366,21 +437,6 @@ bool TJGdata::ReadAttrLine(const Fields& f) {
     const auto c = f0.size() > 2 ? f0[2] : '0';
     w_Mbs = c >= '0' && c <= '8' ? c - '0' : 0;
     w_CrvFl = false;
-  } else if (f0.size() == 2 && f0[0] == 'z' && f0[1] >= '1' && f0[1] <= '5') {
-    w_Attr |= 1 << (f0[1] - '1');
-  } else if (Starts(f0, "pn")) {
-    w_PtCol = TextToInt(From(f0, 2));
-    w_CrvFl = false;
-  } else if (Is(f0, "pl")) {
-    ++w_CrvNo;
-    w_CrvFl = true;
-    w_DimFl = false;
-  } else if (Is(f0, "msg")) {
-    w_DimFl = true;
-    w_CrvFl = false;
-  } else if (Is(f0, "#")) {
-    w_CrvFl = false;
-    w_DimFl = false;
   } else {
     return false;
   }
@@ -416,25 +472,49 @@ bool TJGdata::ReadEntityLine(const Fields& f) {
     e.ka = real(7);
   } else if (const int32_t kind = TextKind(f0); kind >= 0 && n >= 6) {
     ReadText(f, kind);
-  } else if (Is(f0, "pt") && n == 3) {
+  } else if (!ReadPointLine(f) && !ReadSolidLine(f)) {
+    return false;
+  }
+  EndEntity();
+  return true;
+}
+
+// Points, marks and blocks.
+template <class Fields>
+bool TJGdata::ReadPointLine(const Fields& f) {
+  const int32_t n = f.Count();
+  const auto f0 = f[0];
+  if (Is(f0, "pt") && n == 3) {
     TJwwEntPnt& e = AppendEnt(kEntPnt, EntPnt, EntPntN);
-    e.px = real(1);
-    e.py = real(2);
+    e.px = f.Real(1);
+    e.py = f.Real(2);
     e.att.Col = w_PtCol;
   } else if (Is(f0, "pt") && n >= 6) {
     TJwwEntMark& e = AppendEnt(kEntMark, EntMark, EntMarkN);
-    e.px = real(1);
-    e.py = real(2);
+    e.px = f.Real(1);
+    e.py = f.Real(2);
     e.att.Col = w_PtCol;
-    e.bai = real(3);
-    e.ang = real(4);
+    e.bai = f.Real(3);
+    e.ang = f.Real(4);
     e.cod = f.Int(5);
   } else if (Is(f0, "BL") && n >= 4) {
     TJwwEntBlk& e = AppendEnt(kEntBlk, EntBlk, EntBlkN);
-    e.px = real(1);
-    e.py = real(2);
+    e.px = f.Real(1);
+    e.py = f.Real(2);
     e.nam = ToText(f[3]);
-  } else if (Is(f0, "sl") && (n == 5 || n == 7 || n >= 9)) {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Solids: corners, circular and ring solids.
+template <class Fields>
+bool TJGdata::ReadSolidLine(const Fields& f) {
+  const int32_t n = f.Count();
+  const auto f0 = f[0];
+  const auto real = [&f](int32_t i) { return f.Real(i); };
+  if (Is(f0, "sl") && (n == 5 || n == 7 || n >= 9)) {
     ReadSolidCorners(f);
   } else if ((Is(f0, "sc") || Is(f0, "se")) && n >= 9) {
     TJwwEntSldC& e = f0[1] == 'c' ? AppendEnt(kEntSldC, EntSldC, EntSldCN)
@@ -449,7 +529,6 @@ bool TJGdata::ReadEntityLine(const Fields& f) {
   } else {
     return false;
   }
-  EndEntity();
   return true;
 }
 
@@ -494,64 +573,34 @@ void TJGdata::ReadText(const Fields& f, int32_t no) {
 // "sl" with two, three or four corners; coinciding corners reduce the solid.
 template <class Fields>
 void TJGdata::ReadSolidCorners(const Fields& f) {
-  const int32_t n = f.Count();
-  double x[5], y[5];
+  std::array<double, 5> x{}, y{};
   for (int32_t k = 1; k <= 4; ++k) {
     x[k] = f.Real(2 * k - 1);
     y[k] = f.Real(2 * k);
   }
-  const auto same = [&x, &y](int a, int b) { return SameCorner(x[a], y[a], x[b], y[b]); };
-  const auto two = [this, &x, &y](int a, int b) {
+  const KeptCorners kept = CornersKept(f.Count(), x, y);
+  const auto corner = [&x, &y, &kept](int32_t i, double& px, double& py) {
+    px = x[kept.at[i]];
+    py = y[kept.at[i]];
+  };
+  if (kept.count == 2) {
     TJwwEntSld2& e = AppendEnt(kEntSld2, EntSld2, EntSld2N);
     e.Color = w_SlCol;
-    e.x1 = x[a];
-    e.y1 = y[a];
-    e.x2 = x[b];
-    e.y2 = y[b];
-  };
-  const auto three = [this, &x, &y](int a, int b, int c) {
+    corner(0, e.x1, e.y1);
+    corner(1, e.x2, e.y2);
+  } else if (kept.count == 3) {
     TJwwEntSld3& e = AppendEnt(kEntSld3, EntSld3, EntSld3N);
     e.Color = w_SlCol;
-    e.x1 = x[a];
-    e.y1 = y[a];
-    e.x2 = x[b];
-    e.y2 = y[b];
-    e.x3 = x[c];
-    e.y3 = y[c];
-  };
-  if (n == 5) {
-    two(1, 2);
-  } else if (n == 7) {
-    if (same(1, 2)) {
-      two(1, 3);
-    } else if (same(2, 3)) {
-      two(1, 2);
-    } else {
-      three(1, 2, 3);
-    }
-  } else if (same(1, 2) && same(1, 3)) {
-    two(1, 4);
-  } else if (same(2, 3) && same(2, 4)) {
-    two(1, 2);
-  } else if (same(1, 2) && same(3, 4)) {
-    two(1, 3);
-  } else if (same(4, 1) || same(4, 2) || same(4, 3)) {
-    three(1, 2, 3);
-  } else if (same(3, 1) || same(3, 2)) {
-    three(1, 2, 4);
-  } else if (same(2, 1)) {
-    three(1, 3, 4);
+    corner(0, e.x1, e.y1);
+    corner(1, e.x2, e.y2);
+    corner(2, e.x3, e.y3);
   } else {
     TJwwEntSld4& e = AppendEnt(kEntSld4, EntSld4, EntSld4N);
     e.Color = w_SlCol;
-    e.x1 = x[1];
-    e.y1 = y[1];
-    e.x2 = x[2];
-    e.y2 = y[2];
-    e.x3 = x[3];
-    e.y3 = y[3];
-    e.x4 = x[4];
-    e.y4 = y[4];
+    corner(0, e.x1, e.y1);
+    corner(1, e.x2, e.y2);
+    corner(2, e.x3, e.y3);
+    corner(3, e.x4, e.y4);
   }
 }
 
