@@ -32,6 +32,7 @@ enum ControlId : int {
   kIdRadio1 = 301,
   kIdRadio2,
   kIdButton3 = 401,
+  kIdLayersButton,
   kIdEdit1 = 501,
   kIdTrackBar1 = 601,
 };
@@ -160,6 +161,8 @@ void TWin32Window::BuildPanel() {
   FitLabel(label5_);
   button3_ = AddControl(WC_BUTTONW, kButton3Caption, BS_PUSHBUTTON | WS_TABSTOP, kButton3Rect,
                         kIdButton3);
+  layersButton_ = AddControl(WC_BUTTONW, kLayersButtonCaption, BS_PUSHBUTTON | WS_TABSTOP,
+                             kLayersButtonRect, kIdLayersButton);
   FitLabel(AddControl(WC_STATICW, kLabel8Caption, label, kLabel8Rect, 0));
 
   edit1_ = AddControl(WC_EDITW, kEdit1Initial, ES_AUTOHSCROLL | WS_TABSTOP, kEdit1Rect, kIdEdit1);
@@ -222,9 +225,9 @@ bool TWin32Window::AppIdle() {
 }
 
 bool TWin32Window::HandleMnemonic(const MSG& msg) {
-  if (msg.message != WM_SYSKEYDOWN || msg.wParam != 'S') return false;
+  if (msg.message != WM_SYSKEYDOWN || (msg.wParam != 'S' && msg.wParam != 'L')) return false;
   if (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)) return false;
-  SendMessageW(button3_, BM_CLICK, 0, 0);
+  SendMessageW(msg.wParam == 'S' ? button3_ : layersButton_, BM_CLICK, 0, 0);
   return true;
 }
 
@@ -272,6 +275,8 @@ bool TWin32Window::OnControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       const int code = HIWORD(wp);
       if (code == BN_CLICKED && id == kIdButton3) {
         form_.Button3Click();
+      } else if (code == BN_CLICKED && id == kIdLayersButton) {
+        form_.LayersButtonClick();
       } else if (code == BN_CLICKED && (id == kIdRadio1 || id == kIdRadio2)) {
         form_.RadioClicked(id - kIdRadio1 + 1);
       } else if (code == STN_CLICKED && id == kIdLabel1) {

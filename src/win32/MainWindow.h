@@ -16,6 +16,7 @@
 #include "app/WindowPort.h"
 #include "view/Scene.h"
 #include "win32/GLSurface.h"
+#include "win32/LayersWindow.h"
 
 namespace vilk {
 
@@ -37,9 +38,12 @@ class TWin32Window : public TWindowPort {
   // the last one. True while another frame is due (the lights settle one
   // frame after a camera change), so the loop should not wait.
   bool AppIdle();
-  // Alt+S presses Button3 wherever the focus is in the window; true when
+  // Alt+S presses Button3 (Alt+L the layers button) wherever the focus is in the window; true when
   // the message was that key and has been handled.
   bool HandleMnemonic(const MSG& msg);
+  // Keys of the layers tool window (Tab, Esc); true when handled.
+  bool HandleToolWindowMessage(MSG& msg) { return layers_.HandleDialogMessage(msg); }
+  TWin32LayersWindow& LayersWindow() { return layers_; }
 
   // ---- TWindowPort ----
   int32_t Left() const override;
@@ -67,6 +71,8 @@ class TWin32Window : public TWindowPort {
   int32_t SaveFileType() const override { return saveFileType_; }
   void ShowMessage(TextView text) override;
   void RequestRedraw() override;
+  void ShowLayersWindow() override { layers_.Show(instance_, hwnd_, font_); }
+  void LayersChanged() override { layers_.LayersChanged(); }
   void BeginProgress(TextView caption) override;
   void Progress(int64_t done, int64_t total) override;
   void EndProgress() override;
@@ -97,10 +103,12 @@ class TWin32Window : public TWindowPort {
   std::array<HWND, 2> radios_{};
   HWND label5_ = nullptr;
   HWND button3_ = nullptr;
+  HWND layersButton_ = nullptr;
   HWND edit1_ = nullptr;
   HFONT font_ = nullptr;
   HBRUSH panelBrush_ = nullptr;
   TGLSurface gl_;
+  TWin32LayersWindow layers_{form_};
 
   bool shown_ = false;
   bool closed_ = false;

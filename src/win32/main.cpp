@@ -18,7 +18,7 @@ int RunMessageLoop(vilk::TWin32Window& window) {
   for (;;) {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-      if (window.HandleMnemonic(msg)) continue;
+      if (window.HandleMnemonic(msg) || window.HandleToolWindowMessage(msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
@@ -31,7 +31,7 @@ int RunMessageLoop(vilk::TWin32Window& window) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   INITCOMMONCONTROLSEX icc{};
   icc.dwSize = sizeof icc;
-  icc.dwICC = ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS;
+  icc.dwICC = ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES;
   InitCommonControlsEx(&icc);
 
   vilk::TWin32Window window(instance, vilk::platform::ExecutablePath());
