@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QMouseEvent>
 #include <QTest>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
@@ -125,7 +126,7 @@ TEST(MainWindow, FirstPictureIsTheSettledOne) {
 }
 
 // The 画層 tool window: the house's layers under their groups; a box
-// toggled from the keyboard redraws at once without moving the camera, and
+// clicked or toggled from the keyboard redraws at once without moving the camera, and
 // showing everything again gives back the first picture; Esc closes it.
 TEST(MainWindow, LayersWindowHidesAndShowsLayers) {
   App();
@@ -148,23 +149,43 @@ TEST(MainWindow, LayersWindowHidesAndShowsLayers) {
   ASSERT_EQ(tree->topLevelItemCount(), 2);
   EXPECT_EQ(tree->topLevelItem(0)->text(0), QString::fromUtf8("1階"));
   EXPECT_EQ(tree->topLevelItem(1)->text(0), QString::fromUtf8("2階"));  // "#lv2700," left out
-  QTreeWidgetItem* roof = nullptr;
-  for (int i = 0; i < tree->topLevelItem(1)->childCount(); ++i) {
-    if (tree->topLevelItem(1)->child(i)->text(0) == QString::fromUtf8("屋根")) {
-      roof = tree->topLevelItem(1)->child(i);
+  const auto roofOf = [&](int group) -> QTreeWidgetItem* {
+    for (int i = 0; i < tree->topLevelItem(group)->childCount(); ++i) {
+      if (tree->topLevelItem(group)->child(i)->text(0) == QString::fromUtf8("屋根")) {
+        return tree->topLevelItem(group)->child(i);
+      }
     }
-  }
+    return nullptr;
+  };
+  QTreeWidgetItem* lowerRoof = roofOf(0);
+  QTreeWidgetItem* roof = roofOf(1);
+  ASSERT_NE(lowerRoof, nullptr);
   ASSERT_NE(roof, nullptr);
   EXPECT_EQ(roof->checkState(0), Qt::Checked);
 
-  const int before = w.View()->PaintCount();
+  // The lower roof's box clicked with the mouse.
+  int before = w.View()->PaintCount();
+  QStyleOptionViewItem option;
+  option.initFrom(tree);
+  option.rect = tree->visualItemRect(lowerRoof);
+  option.features = QStyleOptionViewItem::HasCheckIndicator;
+  const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+  EXPECT_EQ(lowerRoof->checkState(0), Qt::Unchecked);
+  EXPECT_FALSE(w.Form().LayerShown(0x09));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() > before; }, 5000));
+  const QImage lowerHidden = ShownView(w);
+  EXPECT_GT(DifferingPixels(whole, lowerHidden), 100) << "the lower roof no longer drawn";
+
+  // The upper roof's from the keyboard.
+  before = w.View()->PaintCount();
   tree->setFocus();
   tree->setCurrentItem(roof);
   QTest::keyClick(tree, Qt::Key_Space);
   EXPECT_EQ(roof->checkState(0), Qt::Unchecked);
   EXPECT_FALSE(w.Form().LayerShown(0x12));
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() > before; }, 5000));
-  EXPECT_GT(DifferingPixels(whole, ShownView(w)), 500) << "the upper roof no longer drawn";
+  EXPECT_GT(DifferingPixels(lowerHidden, ShownView(w)), 500) << "the upper roof no longer drawn";
   EXPECT_EQ(w.TrackBars[1]->value(), 25);
 
   QTest::mouseClick(lw->HideAll, Qt::LeftButton);
