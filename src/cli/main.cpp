@@ -104,7 +104,8 @@ int Run(const cli::Options& o) {
 
   if (const auto hint = cli::MillimetreHint(model, scl, o.metres))
     Print(stderr, "vilk25d-convert: " + *hint + "\n");
-  if (o.glb)
+  // The page carries the same .glb.
+  if (o.glb || o.html)
     if (const auto warning = cli::GlbPrecisionWarning(model, scl))
       Print(stderr, "vilk25d-convert: " + *warning + "\n");
 

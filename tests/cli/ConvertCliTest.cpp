@@ -93,20 +93,28 @@ TEST_F(ConvertCli, ConvertsWithUnitAndDecimals) {
             std::string::npos);
 }
 
-// The extension chooses glTF; --compact the layered COLLADA document. The
-// summary line is the same whatever is written.
+// The extension chooses glTF or the web page; --compact the layered COLLADA
+// document. The summary line is the same whatever is written.
 TEST_F(ConvertCli, WritesGlbAndCompactDocuments) {
   RunResult r = Run({"--unit", "mm", Fixture(), Path("m.GLB")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kSummary);
   EXPECT_EQ(ReadFileBytes(Path("m.GLB")).substr(0, 4), "glTF");
 
+  // No "file=" line in the fixture: the page is titled by the input's name.
+  r = Run({"--unit", "mm", Fixture(), Path("m.html")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kSummary);
+  const std::string page = ReadFileBytes(Path("m.html"));
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(page.find("<title>report.txt</title>"), std::string::npos);
+
   r = Run({"--unit", "mm", "--compact", "--decimals", "2", Fixture(), Path("c.dae")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, kSummary);
   const std::string doc = ReadFileBytes(Path("c.dae"));
   EXPECT_NE(doc.find("<lines count=\"2\" material=\"Color-"), std::string::npos) << doc;
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"c.dae", "m.GLB"}));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"c.dae", "m.GLB", "m.html"}));
 }
 
 TEST_F(ConvertCli, UnreadableInputOrUnwritableOutputExitsOneAndLeavesNothing) {
