@@ -142,12 +142,15 @@ void Expected(const ExchangeWriter& from, ExchangeWriter& to) {
       case kEntSld2: {
         TJwwEntSld2 e = from.EntSld2[i];
         e.att = attr(e.att);
+        // A solid's own colour outside 0 to 16777215 is written as 0.
+        e.Color = w::SolidColour(e.Color);
         if (!w::Coincide(e.x1, e.y1, e.x2, e.y2)) Put(to, k.yn, to.EntSld2, to.EntSld2N, e);
         break;
       }
       case kEntSld3: {
         TJwwEntSld3 e = from.EntSld3[i];
         e.att = attr(e.att);
+        e.Color = w::SolidColour(e.Color);
         if (!w::Solid3Degenerate(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3)) {
           Put(to, k.yn, to.EntSld3, to.EntSld3N, e);
         }
@@ -158,6 +161,7 @@ void Expected(const ExchangeWriter& from, ExchangeWriter& to) {
         // 1e-10 reduction is tested on its own.
         TJwwEntSld4 e = from.EntSld4[i];
         e.att = attr(e.att);
+        e.Color = w::SolidColour(e.Color);
         Put(to, k.yn, to.EntSld4, to.EntSld4N, e);
         break;
       }
@@ -165,6 +169,7 @@ void Expected(const ExchangeWriter& from, ExchangeWriter& to) {
       case kEntSldE: {
         TJwwEntSldC e = k.yn == kEntSldC ? from.EntSldC[i] : from.EntSldE[i];
         e.att = attr(e.att);
+        e.Color = w::SolidColour(e.Color);
         const bool code = k.yn == kEntSldC ? w::CircSolidCodeOk(e.fl) : w::EllSolidCodeOk(e.fl);
         if (e.cr <= w::kZero || w::IsZero(e.he) || !code) break;
         if (k.yn == kEntSldC) {
@@ -178,6 +183,7 @@ void Expected(const ExchangeWriter& from, ExchangeWriter& to) {
       case kEntSldG: {
         TJwwEntSldD e = k.yn == kEntSldO ? from.EntSldO[i] : from.EntSldG[i];
         e.att = attr(e.att);
+        e.Color = w::SolidColour(e.Color);
         if (!w::RingOk(e.cr, e.he, e.ri)) break;
         if (k.yn == kEntSldO) {
           Put(to, k.yn, to.EntSldO, to.EntSldON, e);
