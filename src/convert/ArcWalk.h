@@ -6,6 +6,7 @@
 
 #include "convert/ArcCodes.h"
 #include "convert/Colour.h"
+#include "convert/Surfaces.h"
 #include "model/T3DEntData.h"
 
 namespace vilk {
@@ -47,17 +48,20 @@ void EmitArcStep(T3DEntData& model, Colour colour, bool chords, const T3DPoint& 
 void EmitSpiralStep(T3DEntData& model, Colour colour, bool chords, const T3DPoint& a0,
                     const T3DPoint& a1, const T3DPoint& b0, const T3DPoint& b1);
 
-// Emits the whole spiral w, step by step (EmitSpiralStep). place(w, a, u)
-// gives the points on the first and the second ellipse for w's current
-// state: once at the start, then after every Advance.
+// Emits the whole spiral w, step by step (EmitSpiralStep), with surfaces
+// also the band between the two spirals, one quadrilateral per step.
+// place(w, a, u) gives the points on the first and the second ellipse for
+// w's current state: once at the start, then after every Advance.
 template <class Place>
-void EmitSpiral(T3DEntData& model, Colour colour, bool chords, SpiralWalk w, Place place) {
+void EmitSpiral(T3DEntData& model, Colour colour, bool chords, bool surfaces, SpiralWalk w,
+                Place place) {
   T3DPoint a0, b0, a1, b1;
   place(w, a0, b0);
   for (int32_t k = 1; k <= w.n; ++k) {
     w.Advance();
     place(w, a1, b1);
     EmitSpiralStep(model, colour, chords, a0, a1, b0, b1);
+    if (surfaces) AddSurface(model, colour, a0, a1, b1, b0);
     a0 = a1;
     b0 = b1;
   }

@@ -1,5 +1,8 @@
 // Circles and arcs as wireframe surfaces between two ellipses: cylinders,
-// cones, oblique tubes, curved walls and, with a spiral sweep, helix bands.
+// cones, oblique tubes, curved walls and, with a spiral sweep, helix bands;
+// with surfaces, the faces between them too.
+#include <array>
+
 #include "convert/ArcWalk.h"
 #include "convert/Converters.h"
 #include "convert/ElevationPlacement.h"
@@ -16,6 +19,7 @@ struct ArcPlacing {
   double f;
   double base;
   const TElevation& ctx;
+  bool surfaces;  // ConvertOptions::surfaces
 };
 
 // One point of a spiral; h is the unscaled code value (a height in plan
@@ -51,6 +55,19 @@ void BuildNormalEdges(T3DEntData& model, Colour colour, double cx, double cy, do
   const double step = sweep / n;
   const double cx2 = cx + c.dx, cy2 = cy + c.dy;
 
+  // With surfaces: the band between the ellipses, and for a whole turn
+  // with its chords drawn a cap in each ellipse, all facing away from the
+  // axis's midpoint, so a column or a cone is closed. The caps of a
+  // cylinder without height would only cover each other: none.
+  T3DPoint centre1, centre2, inside;
+  MapChordPoints(pl, c, 0, codes, cx, cy, cx, cy, centre1, centre1);
+  MapChordPoints(pl, c, 1, codes, cx2, cy2, cx2, cy2, centre2, centre2);
+  inside = {(centre1.x + centre2.x) / 2, (centre1.y + centre2.y) / 2,
+            (centre1.z + centre2.z) / 2};
+  const bool caps = pl.surfaces && c.step.chords && SameReal(sweep, 360) &&
+                    !(SameReal(centre1.x, centre2.x) && SameReal(centre1.y, centre2.y) &&
+                      SameReal(centre1.z, centre2.z));
+
   // Accumulated by addition, so the last point may stop a hair short of ea.
   double ang = sa;
   T2DPoint l0 = EllipseAt(cx, cy, cr, he, ka, ang);
@@ -63,6 +80,11 @@ void BuildNormalEdges(T3DEntData& model, Colour colour, double cx, double cy, do
     MapChordPoints(pl, c, 0, codes, l0.x, l0.y, l1.x, l1.y, a0, a1);
     MapChordPoints(pl, c, 1, codes, u0.x, u0.y, u1.x, u1.y, b0, b1);
     EmitArcStep(model, colour, c.step.chords, a0, a1, b0, b1);
+    if (pl.surfaces) AddOutwardSurface(model, colour, std::array{a0, a1, b1, b0}, inside);
+    if (caps) {
+      AddOutwardSurface(model, colour, std::array{centre1, a0, a1}, inside);
+      AddOutwardSurface(model, colour, std::array{centre2, b0, b1}, inside);
+    }
     l0 = l1;
     u0 = u1;
   }
@@ -81,7 +103,7 @@ void BuildSpiralEdges(T3DEntData& model, Colour colour, double cx, double cy, do
     a = MapArcPoint(pl, p.x, p.y, w.lev);
     u = MapArcPoint(pl, q.x, q.y, w.lev + c.dh);
   };
-  EmitSpiral(model, colour, c.step.chords, start, place);
+  EmitSpiral(model, colour, c.step.chords, pl.surfaces, start, place);
 }
 
 // Walks the ellipse from sa to ea (or along the spiral) and emits chords of
@@ -92,7 +114,7 @@ void BuildArcEdges(T3DEntData& model, Colour colour, double cx, double cy, doubl
                    const CodeList& codes) {
   const ArcCodes c = ReadArcCodes(codes, layer.f, cr, he);
   const TElevation ctx = SlopeForEntity(layer.ctx, {cy});
-  const ArcPlacing pl{c.mode, layer.f, layer.base, ctx};
+  const ArcPlacing pl{c.mode, layer.f, layer.base, ctx, layer.options.surfaces};
   if (c.spiral) {
     BuildSpiralEdges(model, colour, cx, cy, cr, he, sa, ka, c, codes, pl);
   } else {

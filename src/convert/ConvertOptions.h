@@ -7,7 +7,8 @@
 namespace vilk {
 
 struct ConvertOptions {
-  bool metres = true;  // code numbers are metres; false: millimetres
+  bool metres = true;     // code numbers are metres; false: millimetres
+  bool surfaces = false;  // add the faces the drawing's outlines enclose (convert/Surfaces.h)
 };
 
 }  // namespace vilk

@@ -4,6 +4,7 @@
 
 #include "convert/Converters.h"
 #include "convert/ElevationPlacement.h"
+#include "convert/Surfaces.h"
 #include "util/Constants.h"
 #include "util/MyFunc.h"
 
@@ -57,7 +58,8 @@ namespace {
 
 // Emits the outline of one straight entity: the line at the first items,
 // then, when any end has a second value, the line at the second items and
-// the end edges joining them. ctx is the layer's set-up with this entity's
+// the end edges joining them; with surfaces, the wall between the two lines
+// when both ends have a second value. ctx is the layer's set-up with this entity's
 // slope line.
 void BuildLineEdges(T3DEntData& model, Colour colour, double x1, double y1, double x2, double y2,
                     const LayerSetup& layer, const CodeList& codes1, const CodeList& codes2,
@@ -94,6 +96,9 @@ void BuildLineEdges(T3DEntData& model, Colour colour, double x1, double y1, doub
   if (count1 >= 2 && count2 >= 2) model.AddLine(r, g, b, pb1, pb2);
   if (!SameReal(b1, a1) && count1 >= 2) model.AddLine(r, g, b, pb1, pa1);
   if (!SameReal(b2, a2) && count2 >= 2) model.AddLine(r, g, b, pb2, pa2);
+  // The wall these lines outline; both of its sides are seen.
+  if (layer.options.surfaces && count1 >= 2 && count2 >= 2)
+    AddSurface(model, colour, pa1, pa2, pb2, pb1);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Filled triangles and quadrilaterals as faces: one face at the corners'
 // first heights, or a bottom and a top face when every corner carries two
-// heights; in elevation mode one face stood up in 3D. Faces only, no sides.
+// heights; in elevation mode one face stood up in 3D. The sides of a slab
+// only with surfaces.
 #include <array>
 #include <cstddef>
 
 #include "convert/Converters.h"
 #include "convert/ElevationPlacement.h"
+#include "convert/Surfaces.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -57,7 +59,16 @@ void BuildSolid(T3DEntData& model, Colour colour, const std::array<Corner, N>& c
     if (SameReal(za, zb) || n != c[0].codes->count) two = false;
   }
   EmitFace(model, colour, pa);
-  if (two) EmitFace(model, colour, pb);
+  if (!two) return;
+  EmitFace(model, colour, pb);
+  // The slab's sides make it a closed prism, facing out whichever way the
+  // corners turn and whichever height is the top.
+  // A slab without plan area has no inside to close.
+  const int turn = PlanTurn(pa);
+  if (layer.options.surfaces && turn != 0) {
+    const bool up = pb[0].z > pa[0].z;
+    AddPrismSides(model, colour, pa, pb, (turn > 0) == up);
+  }
 }
 
 }  // namespace

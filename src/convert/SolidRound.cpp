@@ -2,12 +2,14 @@
 // 12), walls along the arc (kind 13) and ring bands (kinds 14, 15). Plan
 // mode hands them to the store's curved-surface builders; elevation mode
 // builds the same shapes here, every corner placed in the drawing plane.
+// With surfaces, a plan slab (two heights) gets its sides as well.
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "convert/Converters.h"
 #include "convert/ElevationPlacement.h"
+#include "convert/Surfaces.h"
 #include "model/ArcPoints.h"
 #include "util/Constants.h"
 #include "util/MyFunc.h"
@@ -136,6 +138,74 @@ void MapFaceD(T3DEntData& model, int32_t mode, int32_t st, Colour colour, SolidA
     model.AddFace4(r, g, b, qo[k], qo[k + 1], qi[k + 1], qi[k]);
 }
 
+// The plan outline of a fan (the store's AddFaceC) as one closed loop, in
+// the store's points: the arc, and the corner its triangles meet at unless
+// the fan is the whole ellipse.
+std::vector<T2DPoint> FanOutline(SolidArc arc, double fl, double step) {
+  if (IsShape(fl, 100)) arc.da = kFullTurn;
+  int32_t n = 0;
+  std::vector<T2DPoint> p = WalkArc(arc, step, n);
+  T2DPoint apex{arc.cx, arc.cy};
+  if (IsShape(fl, 100)) {
+    p.pop_back();  // the last point closes the ellipse
+    return p;
+  }
+  if (IsShape(fl, 5)) {
+    apex = {(p.front().x + p.back().x) / 2, (p.front().y + p.back().y) / 2};
+  } else if (!IsShape(fl, 0)) {
+    EllipseTangentPoint(apex.x, apex.y, arc.cx, arc.cy, arc.cr, arc.he, arc.ka, arc.sa, arc.da);
+  }
+  p.insert(p.begin(), apex);
+  return p;
+}
+
+// The sides of a slab whose plan outline is `loop` (closed), from za to zb.
+// turn: how the loop turns around the slab's inside (PlanTurn), so that
+// the inner loop of a ring faces toward the centre.
+void SlabSides(T3DEntData& model, Colour colour, const std::vector<T2DPoint>& loop, double za,
+               double zb, int turn) {
+  if (turn == 0) return;  // no plan area: no inside to close
+  std::vector<T3DPoint> bottom, top;
+  bottom.reserve(loop.size());
+  top.reserve(loop.size());
+  for (const T2DPoint& q : loop) {
+    bottom.push_back({q.x, q.y, za});
+    top.push_back({q.x, q.y, zb});
+  }
+  AddPrismSides(model, colour, bottom, top, (turn > 0) == (zb > za));
+}
+
+std::vector<T3DPoint> Flat(const std::vector<T2DPoint>& p) {
+  std::vector<T3DPoint> out;
+  out.reserve(p.size());
+  for (const T2DPoint& q : p) out.push_back({q.x, q.y, 0});
+  return out;
+}
+
+// The sides of a ring slab (the store's AddFaceD at two heights): a ring
+// of whole turn has an outer and an inner wall; a part of one is a single
+// loop out along the outer arc and back along the inner.
+void RingSides(T3DEntData& model, int32_t st, Colour colour, SolidArc arc, double ri, double step,
+               double za, double zb) {
+  PositiveSweep(arc.sa, arc.da);
+  const int32_t n = ArcSegmentCount(arc.da, step);
+  std::vector<T2DPoint> outer, inner;
+  ArcPoints(outer, arc.cx, arc.cy, arc.cr, arc.he, arc.ka, arc.sa, arc.da, n);
+  ArcPoints(inner, arc.cx, arc.cy, ri, InnerFlatness(st, arc.cr, arc.he, ri), arc.ka, arc.sa,
+            arc.da, n);
+  if (SameReal(arc.da, kFullTurn)) {
+    outer.pop_back();
+    inner.pop_back();
+    const int turn = PlanTurn(Flat(outer));
+    SlabSides(model, colour, outer, za, zb, turn);
+    SlabSides(model, colour, inner, za, zb, -turn);
+    return;
+  }
+  std::vector<T2DPoint> loop = outer;
+  loop.insert(loop.end(), inner.rbegin(), inner.rend());
+  SlabSides(model, colour, loop, za, zb, PlanTurn(Flat(loop)));
+}
+
 // A filled shape at one height, or a bottom and a top when the two heights
 // differ; no sides.
 template <class AddAt>
@@ -156,9 +226,14 @@ void Make3DSolidC(T3DEntData& model, Colour colour, double cx, double cy, double
     return;
   }
   const double step = ReadStep(codes, 2);
-  AtHeights(HeightAt(codes, 0, layer), HeightAt(codes, 1, layer), [&](double z) {
+  const double za = HeightAt(codes, 0, layer), zb = HeightAt(codes, 1, layer);
+  AtHeights(za, zb, [&](double z) {
     model.AddFaceC(colour.r, colour.g, colour.b, cx, cy, z, cr, he, sa, da, ka, fl, step);
   });
+  if (layer.options.surfaces && !SameReal(za, zb)) {
+    const std::vector<T2DPoint> loop = FanOutline({cx, cy, cr, he, sa, da, ka}, fl, step);
+    SlabSides(model, colour, loop, za, zb, PlanTurn(Flat(loop)));
+  }
 }
 
 void Make3DSolidE(T3DEntData& model, Colour colour, double cx, double cy, double cr, double he,
@@ -185,9 +260,12 @@ void Make3DSolidOG(T3DEntData& model, int32_t st, Colour colour, double cx, doub
     return;
   }
   const double step = ReadStep(codes, 2);
-  AtHeights(HeightAt(codes, 0, layer), HeightAt(codes, 1, layer), [&](double z) {
+  const double za = HeightAt(codes, 0, layer), zb = HeightAt(codes, 1, layer);
+  AtHeights(za, zb, [&](double z) {
     model.AddFaceD(st, colour.r, colour.g, colour.b, cx, cy, z, cr, he, sa, da, ka, ri, step);
   });
+  if (layer.options.surfaces && !SameReal(za, zb))
+    RingSides(model, st, colour, {cx, cy, cr, he, sa, da, ka}, ri, step, za, zb);
 }
 
 }  // namespace vilk

@@ -104,7 +104,7 @@ void BuildUprightSpiral(T3DEntData& model, Colour colour, double cx, double cy, 
     a = MapUprightPoint(pl, p.x, p.y, w.x, w.y, pl.e0, w.lev);
     u = MapUprightPoint(pl, q.x, q.y, w.x, w.y, pl.e0, w.lev + c.dh);
   };
-  EmitSpiral(model, colour, c.step.chords, start, place);
+  EmitSpiral(model, colour, c.step.chords, false, start, place);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ void Release(std::vector<T>& v) {
 // arrays are made long enough before either count moves, so a failed
 // growth leaves both counts as they were and adds nothing.
 template <class T>
-void Append(T3DEntData& m, ItemKind et, std::vector<T>& list, int32_t& n, const T& item) {
+void Append(T3DEntData& m, ItemKind et, std::vector<T>& list, int32_t& n, const T& item,
+            bool surface = false) {
   // The counts are 32-bit: a kind (or the draw order) that is full takes no more.
   constexpr int32_t kFull = std::numeric_limits<int32_t>::max();
   if (n == kFull) return;
@@ -79,20 +80,25 @@ void Append(T3DEntData& m, ItemKind et, std::vector<T>& list, int32_t& n, const 
     return;
   }
   if (!Room(list, n + 1, m.enLimit) || !Room(m.en, m.enN + 1, m.enLimit) ||
-      !Room(m.enLay, m.enN + 1, m.enLimit))
+      !Room(m.enLay, m.enN + 1, m.enLimit) || (surface && !Room(m.enSurf, m.enN + 1, m.enLimit)))
     return;
   list[static_cast<size_t>(n)] = item;
   m.en[static_cast<size_t>(m.enN)] = T3DEnt{et, n};
   m.enLay[static_cast<size_t>(m.enN)] = m.curLay;
+  if (surface) m.enSurf[static_cast<size_t>(m.enN)] = 1;
   ++n;
   ++m.enN;
 }
 
 }  // namespace
 
-T3DEntData::T3DEntData() { DataInit(); }
+T3DEntData::T3DEntData() {
+  DataInit();
+}
 
-T3DEntData::~T3DEntData() { DataFree(); }
+T3DEntData::~T3DEntData() {
+  DataFree();
+}
 
 void T3DEntData::DataInit() {
   overBudget = false;
@@ -103,6 +109,7 @@ void T3DEntData::DataInit() {
   curLay = 0;
   en.clear();
   enLay.clear();
+  enSurf.clear();
   ln.clear();
   f3.clear();
   f4.clear();
@@ -114,10 +121,10 @@ void T3DEntData::DataFree() {
   Release(ln);
   Release(en);
   Release(enLay);
+  Release(enSurf);
 }
 
-void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
-                         const T3DPoint& p2) {
+void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2) {
   if (!Finite(p1) || !Finite(p2)) return;
   Append(*this, ItemKind::Line, ln, lnN, T3DLine{r, g, b, p1, p2});
 }
@@ -127,8 +134,8 @@ void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, double x1, double y1, 
   AddLine(r, g, b, F3DPoint(x1, y1, z1), F3DPoint(x2, y2, z2));
 }
 
-void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
-                          const T3DPoint& p2, const T3DPoint& p3) {
+void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,
+                          const T3DPoint& p3) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3)) return;
   Append(*this, ItemKind::Triangle, f3, f3N, T3DFace3{r, g, b, p1, p2, p3});
 }
@@ -138,8 +145,8 @@ void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, double x1, double y1,
   AddFace3(r, g, b, F3DPoint(x1, y1, z1), F3DPoint(x2, y2, z2), F3DPoint(x3, y3, z3));
 }
 
-void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
-                          const T3DPoint& p2, const T3DPoint& p3, const T3DPoint& p4) {
+void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,
+                          const T3DPoint& p3, const T3DPoint& p4) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3) || !Finite(p4)) return;
   Append(*this, ItemKind::Quadrilateral, f4, f4N, T3DFace4{r, g, b, p1, p2, p3, p4});
 }
@@ -149,6 +156,18 @@ void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, double x1, double y1,
                           double x4, double y4, double z4) {
   AddFace4(r, g, b, F3DPoint(x1, y1, z1), F3DPoint(x2, y2, z2), F3DPoint(x3, y3, z3),
            F3DPoint(x4, y4, z4));
+}
+
+void T3DEntData::AddSurface3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
+                             const T3DPoint& p2, const T3DPoint& p3) {
+  if (!Finite(p1) || !Finite(p2) || !Finite(p3)) return;
+  Append(*this, ItemKind::Triangle, f3, f3N, T3DFace3{r, g, b, p1, p2, p3}, true);
+}
+
+void T3DEntData::AddSurface4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
+                             const T3DPoint& p2, const T3DPoint& p3, const T3DPoint& p4) {
+  if (!Finite(p1) || !Finite(p2) || !Finite(p3) || !Finite(p4)) return;
+  Append(*this, ItemKind::Quadrilateral, f4, f4N, T3DFace4{r, g, b, p1, p2, p3, p4}, true);
 }
 
 }  // namespace vilk

@@ -16,6 +16,7 @@
 // lack of memory is absorbed the same way: both counts stay, nothing is
 // added, the caller is not told. Every en entry thus refers to a stored item
 // and enN = lnN + f3N + f4N holds after every call.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -57,10 +58,19 @@ class T3DEntData {
   uint8_t curLay = 0;
   std::vector<uint8_t> enLay;
 
-  // Empties the store: all counts 0, all arrays of length 0, not over
-  // budget, curLay 0.
+  // Which items are surfaces the conversion added beside the drawing's
+  // lines (ConvertOptions::surfaces), so that writers can group them apart:
+  // 1 at the draw position of each. Empty while the store holds none; it
+  // grows only when AddSurface3/4 store one, so an entry past its end is 0.
+  std::vector<uint8_t> enSurf;
+  bool IsSurface(int32_t i) const {
+    return i >= 0 && static_cast<std::size_t>(i) < enSurf.size() && enSurf[static_cast<std::size_t>(i)] != 0;
+  }
+
+  // Empties the store: all counts 0, all arrays (enSurf too) of length 0,
+  // not over budget, curLay 0.
   void DataInit();
-  // Releases the arrays (f4, f3, ln, en, enLay); the counts stay as they were, so
+  // Releases the arrays (f4, f3, ln, en, enLay, enSurf); the counts stay as they were, so
   // a freed store is only destroyed, not read.
   void DataFree();
 
@@ -78,6 +88,13 @@ class T3DEntData {
   void AddFace4(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1, double x2,
                 double y2, double z2, double x3, double y3, double z3, double x4, double y4,
                 double z4);
+
+  // A triangle or quadrilateral as AddFace3/AddFace4 store it, marked in
+  // enSurf as an added surface.
+  void AddSurface3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,
+                   const T3DPoint& p3);
+  void AddSurface4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,
+                   const T3DPoint& p3, const T3DPoint& p4);
 
   // Curved surfaces. Common arguments: colour r, g, b for every item; the
   // ellipse of centre (cx, cy), first semi-axis cr, flatness he (second
