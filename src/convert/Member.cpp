@@ -1,12 +1,15 @@
 // Straight members (beams, posts, braces, pipes) as wireframes: the axis, a
 // line along the member for every section corner, and the end outlines the
-// capital letters ask for. Always in plan mode.
+// capital letters ask for; with surfaces, the faces between those lines and
+// a cap at each end. Always in plan mode.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
 
 #include "convert/Converters.h"
+#include "convert/Surfaces.h"
 #include "model/ArcPoints.h"
 #include "util/Constants.h"
 #include "util/MyFunc.h"
@@ -143,6 +146,44 @@ void EmitOutline(T3DEntData& model, Colour colour, const std::vector<T3DPoint>& 
   for (size_t i = 0; i < pts.size(); ++i) model.AddLine(r, g, b, pts[i], pts[(i + 1) % pts.size()]);
 }
 
+// A cap over an end of three or more corners: a fan from its axis point.
+void AddCap(T3DEntData& model, Colour colour, const MemberEnd& end,
+            const std::vector<T3DPoint>& pts, const T3DPoint& inside) {
+  if (pts.size() < 3) return;
+  const T3DPoint centre{end.x, end.y, end.z};
+  for (size_t i = 0; i < pts.size(); ++i) {
+    AddOutwardSurface(model, colour, std::array{centre, pts[i], pts[(i + 1) % pts.size()]}, inside);
+  }
+}
+
+// The faces between neighbouring member lines (a triangle where two lines
+// meet at one corner of the poorer end) and the caps, all facing away from
+// the axis's midpoint, so a beam, a post or a pipe is closed.
+void AddMemberSurfaces(T3DEntData& model, Colour colour, const MemberEnd& e1, const MemberEnd& e2,
+                       const std::vector<T3DPoint>& p1, const std::vector<T3DPoint>& p2) {
+  const T3DPoint inside{(e1.x + e2.x) / 2, (e1.y + e2.y) / 2, (e1.z + e2.z) / 2};
+  const bool first_leads = e1.sec.size() >= e2.sec.size();
+  const MemberEnd& lead = first_leads ? e1 : e2;
+  const MemberEnd& other = first_leads ? e2 : e1;
+  const std::vector<T3DPoint>& pl = first_leads ? p1 : p2;
+  const std::vector<T3DPoint>& po = first_leads ? p2 : p1;
+  const size_t n = lead.sec.size();
+  if (n >= 3) {
+    for (size_t i = 0; i < n; ++i) {
+      const size_t k = (i + 1) % n;
+      const size_t j0 = NearestCorner(lead.sec[i], other.sec);
+      const size_t j1 = NearestCorner(lead.sec[k], other.sec);
+      if (j0 == j1) {
+        AddOutwardSurface(model, colour, std::array{pl[i], pl[k], po[j0]}, inside);
+      } else {
+        AddOutwardSurface(model, colour, std::array{pl[i], pl[k], po[j1], po[j0]}, inside);
+      }
+    }
+  }
+  AddCap(model, colour, e1, p1, inside);
+  AddCap(model, colour, e2, p2, inside);
+}
+
 }  // namespace
 
 void Make3DMember(T3DEntData& model, Colour colour, double x1, double y1, double x2, double y2,
@@ -181,6 +222,7 @@ void Make3DMember(T3DEntData& model, Colour colour, double x1, double y1, double
 
   if (e1.outline) EmitOutline(model, colour, p1);
   if (e2.outline) EmitOutline(model, colour, p2);
+  if (layer.options.surfaces) AddMemberSurfaces(model, colour, e1, e2, p1, p2);
 }
 
 }  // namespace vilk

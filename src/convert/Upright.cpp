@@ -1,5 +1,8 @@
 // Two special readings of circles and arcs: globes (code letter "g") and
-// arcs standing upright in a vertical plane (arches).
+// arcs standing upright in a vertical plane (arches). With surfaces, a
+// globe's skin and an arch's thickness as faces.
+#include <array>
+
 #include "convert/ArcWalk.h"
 #include "convert/Converters.h"
 #include "model/ArcPoints.h"
@@ -25,14 +28,36 @@ T3DPoint GlobePoint(double cx, double cy, double cr, double he, double ka, doubl
   return {x, y, z + zc};
 }
 
+// The globe's surface between its rings: point(i, j) lies on the ring
+// through the poles at i steps from the first pole (0 to m / 2) and j steps
+// around the polar axis (0 to m, m the same as 0). Quadrilaterals between
+// neighbouring rings, triangles at the poles, facing away from the centre.
+template <class Point>
+void GlobeSurface(T3DEntData& model, Colour colour, Point point, int32_t m,
+                  const T3DPoint& centre) {
+  const int32_t half = m / 2;
+  for (int32_t i = 0; i < half; ++i) {
+    for (int32_t j = 0; j < m; ++j) {
+      const T3DPoint p00 = point(i, j), p10 = point(i + 1, j);
+      const T3DPoint p11 = point(i + 1, j + 1), p01 = point(i, j + 1);
+      if (i == 0) {
+        AddOutwardSurface(model, colour, std::array{p00, p10, p11}, centre);
+      } else if (i + 1 == half) {
+        AddOutwardSurface(model, colour, std::array{p00, p10, p01}, centre);
+      } else {
+        AddOutwardSurface(model, colour, std::array{p00, p10, p11, p01}, centre);
+      }
+    }
+  }
+}
+
 // ---- upright arcs ----
 
 // Stands a point (x, y) of the arc's plane, relative to the arc's centre, up
 // in the vertical plane of direction ka around (ccx, ccy) at height z0, and
 // moves it `depth` plan units perpendicular to that plane. ka must already
 // be snapped (see Make3DUprightArc).
-T3DPoint StandUp(double x, double y, double ccx, double ccy, double ka, double z0,
-                 double depth) {
+T3DPoint StandUp(double x, double y, double ccx, double ccy, double ka, double z0, double depth) {
   double px = x, py = 0, pz = y;
   double dx = 0, dy = -depth, dz = 0;
   if (!SameReal(ka, 0) && !SameReal(ka, 360)) {
@@ -53,6 +78,7 @@ struct UprightPlacing {
   int32_t count;
   double e0;
   double e1;
+  bool surfaces;  // ConvertOptions::surfaces
 };
 
 // The two ends of one chord of arc `index` (0 first, 1 second, which lies
@@ -89,6 +115,8 @@ void BuildUprightNormal(T3DEntData& model, Colour colour, double cx, double cy, 
     MapUprightChord(pl, 0, l0.x, l0.y, l1.x, l1.y, cx, cy, a0, a1);
     MapUprightChord(pl, 1, u0.x, u0.y, u1.x, u1.y, cx2, cy2, b0, b1);
     EmitArcStep(model, colour, c.step.chords, a0, a1, b0, b1);
+    // The arch's thickness between its two arcs; both sides are seen.
+    if (pl.surfaces) AddSurface(model, colour, a0, a1, b1, b0);
     l0 = l1;
     u0 = u1;
   }
@@ -141,6 +169,13 @@ void Make3DSphere(T3DEntData& model, Colour colour, double cx, double cy, double
       p0 = p1;
     }
   }
+  if (layer.options.surfaces) {
+    GlobeSurface(model, colour,
+                 [&](int32_t i, int32_t j) {
+                   return GlobePoint(cx, cy, cr, he, ka, yaw, zc, i * a, (j % m) * a);
+                 },
+                 m, {cx, cy, zc});
+  }
 }
 
 void Make3DUprightArc(T3DEntData& model, Colour colour, double cx, double cy, double cr,
@@ -157,7 +192,8 @@ void Make3DUprightArc(T3DEntData& model, Colour colour, double cx, double cy, do
   sa = NormalizeDeg(sa + ka);
   ea = NormalizeDeg(ea + ka);
   if (SameRealTol(4, ka, 180)) ka = 180;
-  const UprightPlacing pl{ka, layer.f, layer.base, c.count, e0, c.Item(codes, 1)};
+  const UprightPlacing pl{
+      ka, layer.f, layer.base, c.count, e0, c.Item(codes, 1), layer.options.surfaces};
 
   if (c.spiral) {
     BuildUprightSpiral(model, colour, cx, cy, cr, sa, c, pl);

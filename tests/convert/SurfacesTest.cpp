@@ -232,6 +232,49 @@ TEST(Surfaces, ArcAndSpiralGetTheirBandOnly) {
        {1900, 0, 0}});
 }
 
+TEST(Surfaces, MembersAreClosed) {
+  struct Case {
+    std::string name;
+    CodeList end1, end2;
+    size_t added;
+    double volume;
+  };
+  const CodeList beam{u"0", u"100", u"50", u"d"};
+  const std::vector<Case> cases{
+      {"beam", beam, beam, 4 + 2 * 4, 1000.0 * 100 * 50},
+      {"pyramid", beam, CodeList{u"0"}, 4 + 4, 1000.0 * 100 * 50 / 3},
+      {"pipe", CodeList{u"0", u"100", u"T"}, CodeList{u"0", u"100", u"t"}, 24 + 2 * 24,
+       1000.0 * 24 * 0.5 * 50 * 50 * std::sin(2 * 3.141592653589793 / 24)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    T3DEntData m;
+    Make3DMember(m, kColour, 0, 0, 1000, 0, kSurfaces, k.end1, k.end2);
+    EXPECT_EQ(AddedFaces(m).size(), k.added);
+    ExpectClosed(AllFaces(m));
+    EXPECT_NEAR(SignedVolume(AllFaces(m)), k.volume, k.volume * 1e-9);
+  }
+  // The beam's first side: its top, turned to face up.
+  T3DEntData m;
+  Make3DMember(m, kColour, 0, 0, 1000, 0, kSurfaces, beam, beam);
+  const std::vector<Face> f = AddedFaces(m);
+  ASSERT_FALSE(f.empty());
+  ExpectFace(f[0], {{0, 50, 25}, {0, -50, 25}, {1000, -50, 25}, {1000, 50, 25}});
+}
+
+TEST(Surfaces, GlobeIsClosedAndArchHasItsThickness) {
+  T3DEntData globe;
+  Make3DSphere(globe, kColour, 0, 0, 10, 1, 0, kSurfaces, CodeList(u"0"));
+  EXPECT_EQ(AddedFaces(globe).size(), 12u * 24u);  // 24 triangles at each pole
+  ExpectClosed(AllFaces(globe));
+  const double ball = 4.0 / 3 * 3.141592653589793 * 1000;
+  EXPECT_NEAR(SignedVolume(AllFaces(globe)), ball, ball * 0.05);
+
+  T3DEntData arch;
+  Make3DUprightArc(arch, kColour, 0, 0, 10, 0.1, 0, 180, 0, kSurfaces, CodeList(u"1000,50"));
+  EXPECT_EQ(AddedFaces(arch).size(), 12u);
+}
+
 TEST(Surfaces, NoFaceWithoutArea) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
@@ -239,6 +282,11 @@ TEST(Surfaces, NoFaceWithoutArea) {
     std::function<void(T3DEntData&)> convert;
   };
   const std::vector<Case> cases{
+      {"member of zero width",
+       [](T3DEntData& m) {
+         const CodeList c{u"0", u"0", u"0", u"D"};
+         Make3DMember(m, kColour, 0, 0, 10, 0, kSurfaces, c, c);
+       }},
       {"circle without codes",
        [](T3DEntData& m) { Make3DCircle(m, kColour, 0, 0, 10, kSurfaces, CodeList()); }},
       {"cylinder of zero height",
