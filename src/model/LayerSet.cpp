@@ -29,10 +29,20 @@ void CopyShownLayers(const T3DEntData& from, const TLayerSet& hidden, T3DEntData
                                if (shown(i)) to.AddLine(l.r, l.g, l.b, l.p1, l.p2);
                              },
                              [&](size_t i, const T3DFace3& f) {
-                               if (shown(i)) to.AddFace3(f.r, f.g, f.b, f.p1, f.p2, f.p3);
+                               if (!shown(i)) return;
+                               if (from.IsSurface(static_cast<int32_t>(i))) {
+                                 to.AddSurface3(f.r, f.g, f.b, f.p1, f.p2, f.p3);
+                               } else {
+                                 to.AddFace3(f.r, f.g, f.b, f.p1, f.p2, f.p3);
+                               }
                              },
                              [&](size_t i, const T3DFace4& f) {
-                               if (shown(i)) to.AddFace4(f.r, f.g, f.b, f.p1, f.p2, f.p3, f.p4);
+                               if (!shown(i)) return;
+                               if (from.IsSurface(static_cast<int32_t>(i))) {
+                                 to.AddSurface4(f.r, f.g, f.b, f.p1, f.p2, f.p3, f.p4);
+                               } else {
+                                 to.AddFace4(f.r, f.g, f.b, f.p1, f.p2, f.p3, f.p4);
+                               }
                              }});
   to.curLay = 0;
   to.overBudget = to.overBudget || from.overBudget;

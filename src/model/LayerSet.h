@@ -14,10 +14,10 @@ using TLayerSet = std::bitset<256>;
 TLayerSet LayersHeld(const T3DEntData& model);
 
 // Fills `to` (emptied first) with the items of `from` whose layer is not in
-// `hidden`, in store order, each with its key, as a conversion of a drawing
-// holding only the shown layers would have stored them. The item budget and
-// an exceeded budget carry over, so a part of a model cut short is no more
-// saved than the whole.
+// `hidden`, in store order, each with its key and its mark as an added
+// surface, as a conversion of a drawing holding only the shown layers would
+// have stored them. The item budget and an exceeded budget carry over, so a
+// part of a model cut short is no more saved than the whole.
 void CopyShownLayers(const T3DEntData& from, const TLayerSet& hidden, T3DEntData& to);
 
 }  // namespace vilk
