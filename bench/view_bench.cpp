@@ -71,8 +71,8 @@ void Frames(benchmark::State& state, int flipLayer) {
 }
 
 void BM_FrameWhole(benchmark::State& state) { Frames(state, -1); }
-// Layer key 2: the town's roofs (layer group 0, layer 2).
-void BM_ClickLayer(benchmark::State& state) { Frames(state, 2); }
+// Layer key 0: the town's walls (layer group 0, layer 0), five buildings in eight.
+void BM_ClickLayer(benchmark::State& state) { Frames(state, 0); }
 
 // Building the arrays happens once per conversion (start-up, unit change).
 void BM_BuildArrays(benchmark::State& state) {
