@@ -10,10 +10,10 @@
 namespace vilk::cli {
 
 std::string UsageText() {
-  return "usage: vilk25d-convert [--unit m|mm] [--decimals N] [--compact] [--max-items N]\n"
-         "                       [--quiet] INPUT OUTPUT.dae\n"
-         "       vilk25d-convert [--unit m|mm] [--max-items N] [--quiet] INPUT OUTPUT.glb\n"
-         "       vilk25d-convert [--unit m|mm] [--max-items N] [--quiet] INPUT OUTPUT.html\n"
+  return "usage: vilk25d-convert [--unit m|mm] [--decimals N] [--compact] [--surfaces]\n"
+         "                       [--max-items N] [--quiet] INPUT OUTPUT.dae\n"
+         "       vilk25d-convert [--unit m|mm] [--surfaces] [--max-items N] [--quiet]\n"
+         "                       INPUT OUTPUT.glb|OUTPUT.html\n"
          "       vilk25d-convert --report [--unit m|mm] [--decimals N] [--compact] INPUT\n"
          "                       [OUTPUT.dae|OUTPUT.glb]\n"
          "       vilk25d-convert --info INPUT\n"
@@ -35,6 +35,9 @@ std::string UsageText() {
          "  --compact         the COLLADA document laid out for other programs: one\n"
          "                    node per layer, positions shared, one triangles and one\n"
          "                    lines element per layer and colour\n"
+         "  --surfaces        add the faces that the drawn outlines enclose: walls,\n"
+         "                    the sides of members, cylinders, slabs, globes (in a\n"
+         "                    lighter tint of their colour, grouped apart)\n"
          "  --report          list every code text (cz, c2) that no defining point of\n"
          "                    its layer used, with layer group and layer (hex digits),\n"
          "                    position and text, and a defining point of that layer\n"
@@ -131,6 +134,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       o.summary = true;
     } else if (name == "--compact" && !value) {
       o.compact = true;
+    } else if (name == "--surfaces" && !value) {
+      o.surfaces = true;
     } else if (name == "--report" && !value) {
       o.report = true;
     } else if (name == "--unit") {

@@ -17,6 +17,7 @@ struct Options {
   bool report = false;   // --report: list the code texts no point used
   bool compact = false;  // --compact: the layered COLLADA document
   bool metres = true;    // --unit m (default) or mm
+  bool surfaces = false; // --surfaces: the faces the drawing's outlines enclose, added
   Text decimals = u"8";  // --decimals N, 0 to 12, in the window field's form
   bool quiet = false;    // --quiet: no progress line
   int32_t maxItems = T3DEntData::kDefaultItemBudget;  // --max-items N

@@ -85,7 +85,7 @@ int Run(const cli::Options& o) {
                                        std::to_string(p.layers) + ", ",
                                    p.entitiesDone, p.entities));
   };
-  conv.Make3DData(scl, {.metres = o.metres});
+  conv.Make3DData(scl, {.metres = o.metres, .surfaces = o.surfaces});
   progress.Clear();
   // A model cut off at the budget lacks part of the drawing: never saved.
   if (model.overBudget)

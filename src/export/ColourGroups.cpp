@@ -15,15 +15,19 @@ ColourTable GroupByColour(const T3DEntData& model) {
   ColourTable t;
   const HeldCounts held = CountHeld(model);
   std::vector<uint32_t> colourOf(held.entries, kNoGroup);
-  std::unordered_map<uint32_t, uint32_t> indexOf;
+  std::unordered_map<uint64_t, uint32_t> indexOf;
   // Neighbouring items mostly share a colour: skip the hash for a repeat.
-  uint32_t lastKey = 0;
+  uint64_t lastKey = 0;
   uint32_t lastIndex = kNoGroup;
   ForEachItem(model, [&](size_t i, const auto& item) {
-    const uint32_t key = ColourKey(item);
+    const bool surface = model.IsSurface(static_cast<int32_t>(i));
+    const uint64_t key = (uint64_t{surface} << 32) | ColourKey(item);
     if (lastIndex == kNoGroup || key != lastKey) {
       auto [it, added] = indexOf.try_emplace(key, static_cast<uint32_t>(t.groups.size()));
-      if (added) t.groups.push_back(ColourGroup{key});
+      if (added) {
+        t.groups.push_back(ColourGroup{ColourKey(item)});
+        t.groups.back().surface = surface;
+      }
       lastKey = key;
       lastIndex = it->second;
     }

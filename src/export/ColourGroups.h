@@ -1,6 +1,7 @@
 #pragma once
 // The model's items grouped by colour, as a writer lists its materials:
-// one group per colour, numbered by first appearance in draw order; within
+// one group per colour (added surfaces in groups of their own), numbered by
+// first appearance in draw order; within
 // a group the faces (triangles and quadrilaterals) and the lines, each in
 // draw order. Built in two linear passes over the store; it holds draw
 // positions only (about eight bytes per item), so a writer can stream the
@@ -39,6 +40,7 @@ constexpr uint32_t WrittenColour(uint32_t key) { return key & 0xFFFFFF; }
 
 struct ColourGroup {
   uint32_t key = 0;  // ColourKey of the group's items
+  bool surface = false;  // the group holds added surfaces (T3DEntData::IsSurface)
   uint64_t faces = 0, lines = 0;       // items
   uint64_t vertices = 0;               // 3 per triangle, 4 per quadrilateral, 2 per line
   uint64_t triangles = 0;              // 1 per triangle, 2 per quadrilateral

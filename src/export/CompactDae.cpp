@@ -82,7 +82,8 @@ class GroupWriter {
   // a coordinate is not finite or the drain failed.
   bool Write(const LayerGroups& t, const LayerColourGroup& g, std::string& out,
              std::vector<std::string>& ids) {
-    base_id_ = "L" + Hex2(g.layer) + ColourName(g.colour).substr(5);
+    base_id_ = "L" + Hex2(g.layer) + ((g.colour & kSurfaceMaterial) != 0 ? "S" : "") +
+               ColourName(WrittenColour(g.colour)).substr(5);
     material_ = ColourName(g.colour);
     out_ = &out;
     ids_ = &ids;

@@ -59,7 +59,8 @@ LayerGroups GroupByLayerAndColour(const T3DEntData& m) {
   ForEachItem(m, [&](size_t i, const auto& item) {
     // The colour as written: keys that name one colour (ColourGroups keeps
     // them apart) would give two materials, geometries and ids of one name.
-    const uint32_t colour = WrittenColour(ColourKey(item));
+    const uint32_t colour = WrittenColour(ColourKey(item)) |
+                            (m.IsSurface(static_cast<int32_t>(i)) ? kSurfaceMaterial : 0);
     const uint8_t layer = i < m.enLay.size() ? m.enLay[i] : uint8_t{0};
     const uint64_t key = (uint64_t{layer} << 32) | colour;
     auto [it, added] = group_index.try_emplace(key, static_cast<uint32_t>(groups.size()));
@@ -120,8 +121,8 @@ std::vector<LayerDisplayName> LayerDisplayNames(const LayerNames& names,
 }
 
 std::string ColourName(uint32_t colour) {
-  std::string name = "Color-";
-  AppendHex(name, colour, 6);
+  std::string name = (colour & kSurfaceMaterial) != 0 ? "Surface-" : "Color-";
+  AppendHex(name, WrittenColour(colour), 6);
   return name;
 }
 

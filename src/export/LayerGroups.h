@@ -21,9 +21,15 @@ struct LayerNames {
   std::span<const Text> layers;
 };
 
+// Set in a material's colour value for the faces a conversion added
+// (T3DEntData::IsSurface), so they get materials of their own.
+inline constexpr uint32_t kSurfaceMaterial = uint32_t{1} << 24;
+
 struct LayerColourGroup {
   uint8_t layer = 0;
-  uint32_t colour = 0;  // WrittenColour of the items' ColourKey (export/ColourGroups.h)
+  // WrittenColour of the items' ColourKey (export/ColourGroups.h), with
+  // kSurfaceMaterial for added surfaces.
+  uint32_t colour = 0;
   size_t material = 0;  // index into LayerGroups::colours
   size_t face_begin = 0, face_count = 0;  // into LayerGroups::faces
   size_t line_begin = 0, line_count = 0;  // into LayerGroups::lines
@@ -66,8 +72,9 @@ struct LayerDisplayName {
 std::vector<LayerDisplayName> LayerDisplayNames(const LayerNames& names,
                                                 std::span<const uint8_t> keys);
 
-// "Color-RRGGBB" (components 0 to 255, as ColourGroup gives them): the name
-// the layered exports give a colour's material.
+// "Color-RRGGBB" (components 0 to 255, as ColourGroup gives them), or
+// "Surface-RRGGBB" with kSurfaceMaterial: the name the layered exports give
+// a colour's material.
 std::string ColourName(uint32_t colour);
 
 // The corners of the item at draw position `pos` of `m`, none for an entry

@@ -117,6 +117,21 @@ TEST_F(ConvertCli, WritesGlbAndCompactDocuments) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"c.dae", "m.GLB", "m.html"}));
 }
 
+// --surfaces adds the faces (counted in the summary) in materials of their own.
+TEST_F(ConvertCli, SurfacesOnRequest) {
+  const std::string house = SourcePath("examples/house/JWC_TEMP.TXT").string();
+  RunResult r = Run({"--unit", "mm", "--surfaces", house, Path("s.dae")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "lines 990, triangles 210, quadrilaterals 502, colours 18, scale 1/100\n");
+  r = Run({"--unit", "mm", "--surfaces", "--compact", house, Path("c.dae")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string doc = ReadFileBytes(Path("c.dae"));
+  EXPECT_NE(doc.find("<material id=\"Surface-"), std::string::npos);
+  r = Run({"--unit", "mm", "--surfaces=1", house, Path("x.dae")});
+  EXPECT_EQ(r.status, 2);
+}
+
 TEST_F(ConvertCli, UnreadableInputOrUnwritableOutputExitsOneAndLeavesNothing) {
   // "cannot read" says why, for the conversion and for --info alike.
   fs::create_directory(Path("in_folder"));

@@ -1,4 +1,5 @@
 #include "export/ColourGroups.h"
+#include "export/LayerGroups.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,29 @@ TEST(ColourGroups, NumbersColoursByFirstAppearanceAndKeepsDrawOrder) {
   EXPECT_EQ(List(t.Lines(red)), (std::vector<int32_t>{3}));
   EXPECT_EQ(red.vertices, 4u + 3 + 2);
   EXPECT_EQ(red.triangles, 2u + 1);
+}
+
+// Added surfaces form groups of their own, also beside the same colour;
+// the layered outputs name their materials apart.
+TEST(ColourGroups, AddedSurfacesAreGroupedApart) {
+  const T3DPoint a{0, 0, 0}, b{1, 0, 0}, c{1, 1, 0};
+  T3DEntData m;
+  m.AddFace3(200, 100, 50, a, b, c);
+  m.AddSurface3(200, 100, 50, a, c, b);
+  m.AddLine(200, 100, 50, a, b);
+  const ColourTable t = GroupByColour(m);
+  ASSERT_EQ(t.groups.size(), 2u);
+  EXPECT_FALSE(t.groups[0].surface);
+  EXPECT_EQ(List(t.Faces(t.groups[0])), (std::vector<int32_t>{0}));
+  EXPECT_EQ(List(t.Lines(t.groups[0])), (std::vector<int32_t>{2}));
+  EXPECT_TRUE(t.groups[1].surface);
+  EXPECT_EQ(t.groups[1].key, t.groups[0].key);
+  EXPECT_EQ(List(t.Faces(t.groups[1])), (std::vector<int32_t>{1}));
+
+  const LayerGroups l = GroupByLayerAndColour(m);
+  ASSERT_EQ(l.colours.size(), 2u);
+  EXPECT_EQ(ColourName(l.colours[0]), "Color-C86432");
+  EXPECT_EQ(ColourName(l.colours[1]), "Surface-C86432");
 }
 
 TEST(ColourGroups, ComponentsOutsideTheByteShareAKey) {
