@@ -44,6 +44,16 @@ for input in "${inputs[@]}"; do
     daes+=("$base.dae")
   done
 done
+# The examples with surfaces: the added faces and their materials pass the
+# same validator, schema and loaders.
+for input in "$src"/examples/*/JWC_TEMP.TXT; do
+  base=$work/surfaces-$(basename "$(dirname "$input")")
+  { "$exe" --quiet --unit mm --surfaces "$input" "$base.glb" &&
+    "$exe" --quiet --unit mm --surfaces --compact "$input" "$base.dae"; } >/dev/null 2>"$work/err.txt" ||
+    { fail "$input with --surfaces: $(cat "$work/err.txt")"; continue; }
+  glbs+=("$base.glb")
+  daes+=("$base.dae")
+done
 ((${#glbs[@]} > 0)) || fail "no drawing converted"
 
 node "$consumers/validate.mjs" "${glbs[@]}" >"$work/validator.txt" ||
