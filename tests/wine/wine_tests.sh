@@ -18,6 +18,10 @@
 #   wine_tests.sh viewer_nogl WINDOWS_BUILD SOURCE_DIR
 #       vilk25d-nogl.exe (no rendering context) says "OPENGLが利用出来ません"
 #       once and runs on without a picture
+#   wine_tests.sh viewer_layers WINDOWS_BUILD SOURCE_DIR
+#       vilk25d.exe's layers window: Alt+L opens it listing the layers, a
+#       click on a box changes the picture, the view turns while it is open,
+#       Esc closes it
 # Exit 0 on success, 1 on a failure, 77 (skipped) when Wine or the Windows
 # build is missing.
 set -euo pipefail
@@ -189,7 +193,7 @@ case "$mode" in
     done
     ;;
 
-  viewer | viewer_nogl)
+  viewer | viewer_nogl | viewer_layers)
     src=$1
     # The test build without a rendering context runs under the viewer's
     # name, so that it reads and writes the same files.
@@ -200,19 +204,23 @@ case "$mode" in
       run_mode=nogl
     fi
     [[ -f $exe ]] || { echo "SKIP: $exe not built"; exit 77; }
-    for tool in xvfb-run import convert; do
-      command -v $tool >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
+    tools=(xvfb-run import convert)
+    [[ $mode == viewer_layers ]] && tools+=(xdotool)
+    for tool in "${tools[@]}"; do
+      command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
     done
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     cp "$exe" "$work/vilk25d.exe"
     cp "$src/examples/house/JWC_TEMP.TXT" "$work/JWC_TEMP.TXT"
-    xvfb-run -a -s "-screen 0 1024x768x24" "$(dirname "$0")/viewer_run.sh" "$work" $run_mode
+    script=viewer_run.sh
+    [[ $mode == viewer_layers ]] && script=layers_run.sh
+    xvfb-run -a -s "-screen 0 1024x768x24" "$(dirname "$0")/$script" "$work" $run_mode
     exit $?
     ;;
 
   *)
-    echo "usage: $0 prefix|convert|write_sample|viewer|viewer_nogl WINDOWS_BUILD ..." >&2
+    echo "usage: $0 prefix|convert|write_sample|viewer|viewer_nogl|viewer_layers WINDOWS_BUILD ..." >&2
     exit 2
     ;;
 esac
