@@ -216,13 +216,16 @@ TEST(Make3DData, EveryConverterGetsTheOptionsInItsLayerRecord) {
     gen::SolidC(d.jg, kEntSldE, other, 0, 2, 2, 1, 0.5, 1.5, 7);
     gen::SolidD(d.jg, kEntSldO, a, 0, 3, 3, 2, 0.25, 6, 1);
     gen::SolidD(d.jg, kEntSldG, other, 0, 3, 3, 2, 0.25, 6, 1);
-    d.conv.Make3DData(1, {.metres = metres});
+    d.conv.Make3DData(1, {.metres = metres, .surfaces = !metres});
     ASSERT_EQ(g_calls.size(), 12u);
     std::vector<std::string> names = Names();
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     EXPECT_EQ(names.size(), 11u);  // every converter of the set
-    for (const Call& c : g_calls) EXPECT_EQ(c.options.metres, metres) << c.conv;
+    for (const Call& c : g_calls) {
+      EXPECT_EQ(c.options.metres, metres) << c.conv;
+      EXPECT_EQ(c.options.surfaces, !metres) << c.conv;
+    }
   }
 }
 
