@@ -8,8 +8,8 @@
 
 #include "GenerateDrawing.h"
 #include "convert/Make3DData.h"
-#include "export/Collada.h"
 #include "export/DaeDocument.h"
+#include "export/OutputFormat.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ void BM_SaveDaeFile(benchmark::State& state) {
   const auto path = std::filesystem::temp_directory_path() / "vilk-export-bench.dae";
   const LocalClock clock = [] { return LocalDateTime{2024, 1, 1, 0, 0, 0}; };
   for (auto _ : state) {
-    const SaveResult r = SaveDaeFile(m, 100, u"8", path, clock);
+    const SaveResult r =
+        SaveModel(OutputFormat::kDae, {.model = m, .scale = 100, .path = path, .clock = clock});
     if (r.status != SaveResult::Status::kSaved) state.SkipWithError(r.detail.c_str());
   }
   std::error_code ec;

@@ -18,7 +18,7 @@
 
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
-#include "export/Collada.h"
+#include "export/OutputFormat.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -61,17 +61,22 @@ int main(int argc, char** argv) {
   const LocalClock clock = [] { return LocalDateTime{2024, 1, 2, 3, 4, 5}; };
   const struct {
     const char* name;
+    OutputFormat format;
     std::filesystem::path path;
-    std::function<SaveResult()> save;
   } outputs[] = {
-      {"default", dir / "default.dae",
-       [&] { return SaveDaeFile(model, scl, u"8", dir / "default.dae", clock); }},
-      {"compact", dir / "compact.dae",
-       [&] { return SaveCompactDaeFile(model, scl, u"8", names, dir / "compact.dae", clock); }},
-      {"glb", dir / "model.glb", [&] { return SaveGlbFile(model, scl, names, dir / "model.glb"); }},
+      {"default", OutputFormat::kDae, dir / "default.dae"},
+      {"compact", OutputFormat::kCompactDae, dir / "compact.dae"},
+      {"glb", OutputFormat::kGlb, dir / "model.glb"},
   };
   for (const auto& o : outputs) {
-    const double seconds = BestSeconds(o.save);
+    const double seconds = BestSeconds([&] {
+      return SaveModel(o.format, {.model = model,
+                                  .scale = scl,
+                                  .decimals = u"8",
+                                  .names = names,
+                                  .path = o.path,
+                                  .clock = clock});
+    });
     if (seconds < 0) return 1;
     std::printf("%s %.3f %llu\n", o.name, seconds,
                 static_cast<unsigned long long>(std::filesystem::file_size(o.path)));

@@ -15,9 +15,10 @@
 
 #include "convert/Make3DData.h"
 #include "exchange/DataSetDump.h"
-#include "export/Collada.h"
 #include "export/ColourGroups.h"
 #include "export/DaeDocument.h"
+#include "export/DaeTimes.h"
+#include "export/OutputFormat.h"
 #include "util/TextFile.h"
 
 namespace vilk::fuzz {
@@ -442,7 +443,8 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
     if (model.overBudget) {
       // Cut off at the budget: the product saves nothing and says why.
       const std::filesystem::path target = folder / "over-budget.dae";
-      const SaveResult r = SaveDaeFile(model, scl, u"3", target, {});
+      const SaveResult r = SaveModel(
+          OutputFormat::kDae, {.model = model, .scale = scl, .decimals = u"3", .path = target});
       if (r.status != SaveResult::Status::kFailed || std::filesystem::exists(target))
         return unit + std::string("a model over its item budget was saved");
       continue;

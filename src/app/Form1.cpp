@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/Paths.h"
+#include "export/HtmlPage.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -109,26 +110,31 @@ void TForm1::Button3Click() {
   if (!chosen) return;
   // Remembered before any check, so even a name that saves nothing is kept.
   DAEfile = *chosen;
-  const Text ext = LowerText(ExtensionOf(DAEfile));
-  if (ext != u".dae" && ext != u".glb") return;
-  const std::filesystem::path path = PathFromText(DAEfile);
+  // The extension decides the output; among the outputs of one extension,
+  // the chosen file type does.
+  const std::optional<OutputFormat> format =
+      FormatForExtension(ToUtf8(ExtensionOf(DAEfile)), window_.SaveFormat());
+  if (!format) return;
   LayerNames names;
   if (JG) names = {JG->LGrpName, JG->LayName};
-  // The extension decides between COLLADA and glTF; for COLLADA the chosen
-  // file type between the default document and the compact one.
   const Text decimals = window_.EditText();
   T3DEntData part;
   const T3DEntData& model = ModelToSave(part);
   SaveResult result;
   {
     const ProgressScope progress(window_, kSavingCaption);
-    const auto writing = [this](uint64_t done, uint64_t total) {
-      window_.Progress(static_cast<int64_t>(done), static_cast<int64_t>(total));
-    };
-    result = ext == u".glb" ? SaveGlbFile(model, scl, names, path)
-             : window_.SaveFileType() == kSaveCompact
-                 ? SaveCompactDaeFile(model, scl, decimals, names, path, clock)
-                 : SaveDaeFile(model, scl, decimals, path, clock, writing);
+    result = SaveModel(*format, {.model = model,
+                                 .scale = scl,
+                                 .decimals = decimals,
+                                 .names = names,
+                                 .path = PathFromText(DAEfile),
+                                 .clock = clock,
+                                 .title = PageTitle(JG ? JG->ZumenFile : Text(),
+                                                    ExeDir / PathFromText(kExchangeFileName)),
+                                 .progress = [this](uint64_t done, uint64_t total) {
+                                   window_.Progress(static_cast<int64_t>(done),
+                                                    static_cast<int64_t>(total));
+                                 }});
   }
   if (result.status == SaveResult::Status::kSaved && &model == &part) {
     result.message += u"\n" + Text(kShownLayersSavedMessage);
@@ -222,7 +228,7 @@ void TForm1::Make3DData() {
   ycen = converter_->ycen;
   vmax = converter_->vmax;
   ListHeldLayers();
-  // The model built so far is shown; a save of it is refused (SaveDaeFile).
+  // The model built so far is shown; a save of it is refused (SaveDocument).
   if (Model3D->overBudget) window_.ShowMessage(OverBudgetMessage(Model3D->enLimit));
 }
 

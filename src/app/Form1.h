@@ -12,7 +12,7 @@
 #include "app/WindowPort.h"
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
-#include "export/Collada.h"
+#include "export/DaeTimes.h"
 #include "model/T3DEntData.h"
 #include "util/Text.h"
 #include "view/ModelArrays.h"

@@ -1,18 +1,16 @@
 #pragma once
 // What the window flow needs of a window toolkit, and nothing more: the Qt
-// front end implements it, tests implement it with a fake. Controls keep
+// and the Win32 front ends implement it, tests implement it with a fake. Controls keep
 // their designer names through the index arguments (TrackBar1..3,
 // RadioButton1..2). Setting a control here raises none of the flow's events;
 // the flow raises them itself where a change must fire them.
 #include <cstdint>
 #include <optional>
 
+#include "export/OutputFormat.h"
 #include "util/Text.h"
 
 namespace vilk {
-
-// SaveDialog1's file types, numbered as the dialog lists them.
-inline constexpr int32_t kSaveDefault = 1, kSaveCompact = 2, kSaveGlb = 3;
 
 class TWindowPort {
  public:
@@ -51,15 +49,14 @@ class TWindowPort {
   virtual void SetEditText(TextView text) = 0;
 
   // SaveDialog1 run modally, opening in `folder` with `fileName` filled in.
-  // Its file types, in this order: the COLLADA document (kSaveDefault,
-  // "*.dae"), the compact COLLADA document (kSaveCompact, "*.dae") and glTF
-  // binary (kSaveGlb, "*.glb"). The chosen full path (with the chosen
-  // type's extension added to a name typed without one), or nothing when
-  // cancelled.
+  // Its file types are the rows of OutputFormats() in order, each shown as
+  // its label and extension ("Collada File (*.dae)"). The chosen full path
+  // (with the chosen type's extension added to a name typed without one),
+  // or nothing when cancelled.
   virtual std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) = 0;
-  // The file type chosen in the last RunSaveDialog that returned a path;
-  // kSaveDefault for a front end that offers only the first.
-  virtual int32_t SaveFileType() const { return kSaveDefault; }
+  // The output whose file type was chosen in the last RunSaveDialog that
+  // returned a path; the first row for a front end that offers only that.
+  virtual OutputFormat SaveFormat() const { return OutputFormats().front().id; }
   // A message box with one text and an OK button.
   virtual void ShowMessage(TextView text) = 0;
   // The view is to be drawn again soon (coalesced; never drawn at once).

@@ -1,7 +1,11 @@
 #include "cli/Options.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/Platform.h"
@@ -9,32 +13,58 @@
 
 namespace vilk::cli {
 
+namespace {
+
+// "[--compact]" and the like: the options that choose an output.
+std::string FormatOptions() {
+  std::string list;
+  for (const OutputFormatRow& row : OutputFormats())
+    if (!row.option.empty()) list += " [" + std::string(row.option) + "]";
+  return list;
+}
+
+// One line per output: its extension, its option and what it is.
+std::string OutputLines() {
+  std::string lines;
+  for (const OutputFormatRow& row : OutputFormats()) {
+    std::string head = "  " + std::string(row.extension);
+    if (!row.option.empty()) head += " " + std::string(row.option);
+    head.resize(std::max<size_t>(head.size() + 1, 20), ' ');
+    lines += head + std::string(row.help) + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
 std::string UsageText() {
-  return "usage: vilk25d-convert [--unit m|mm] [--decimals N] [--compact] [--surfaces]\n"
-         "                       [--max-items N] [--quiet] INPUT OUTPUT.dae\n"
-         "       vilk25d-convert [--unit m|mm] [--surfaces] [--max-items N] [--quiet]\n"
-         "                       INPUT OUTPUT.glb|OUTPUT.html\n"
-         "       vilk25d-convert --report [--unit m|mm] [--decimals N] [--compact] INPUT\n"
-         "                       [OUTPUT.dae|OUTPUT.glb]\n"
+  const std::string formats = FormatOptions();
+  const std::string decimals =
+      ExtensionList([](const OutputFormatRow& row) { return row.decimals; });
+  return "usage: vilk25d-convert [--unit m|mm] [--decimals N]" + formats +
+         " [--surfaces]\n"
+         "                       [--max-items N] [--quiet] INPUT OUTPUT\n"
+         "       vilk25d-convert --report [--unit m|mm] [--decimals N]" +
+         formats +
+         "\n"
+         "                       INPUT [OUTPUT]\n"
          "       vilk25d-convert --info INPUT\n"
          "       vilk25d-convert --summary INPUT\n"
          "       vilk25d-convert --help | --version\n"
          "\n"
          "Converts the 2.5D drawing of a CAD exchange file (JWC_TEMP.TXT or any name)\n"
-         "into a COLLADA 1.4.1 document in metres, at the drawing scale of the current\n"
-         "layer group, and prints one line:\n"
+         "into a 3D model in metres, at the drawing scale of the current layer group,\n"
+         "writes it to OUTPUT and prints one line:\n"
          "  lines L, triangles T, quadrilaterals Q, colours C, scale 1/S\n"
-         "An OUTPUT ending in .glb is written as glTF 2.0 binary instead (Y up, one\n"
-         "node per layer); one ending in .html as a single web page that shows the\n"
-         "model in any current browser, offline (the .glb and its viewer inside).\n"
+         "OUTPUT's extension (any case) and an option choose the document:\n" +
+         OutputLines() +
          "\n"
          "  --unit m|mm       unit of the heights coded in the drawing (default m;\n"
          "                    any case)\n"
          "  --decimals N      decimals in the document, a whole number from 0 to 12\n"
-         "                    (default 8)\n"
-         "  --compact         the COLLADA document laid out for other programs: one\n"
-         "                    node per layer, positions shared, one triangles and one\n"
-         "                    lines element per layer and colour\n"
+         "                    (default 8); only for OUTPUT ending in " +
+         decimals +
+         "\n"
          "  --surfaces        add the faces that the drawn outlines enclose: walls,\n"
          "                    the sides of members, cylinders, slabs, globes (in a\n"
          "                    lighter tint of their colour, grouped apart)\n"
@@ -47,13 +77,15 @@ std::string UsageText() {
          "                    a drawing that asks for more writes nothing\n"
          "  --quiet           no progress line (it is shown on stderr only when stderr\n"
          "                    is a terminal and the work takes more than half a second)\n"
+         "  --info            print the count of every list read from INPUT, one a line\n"
          "  --summary         print what was read from INPUT, convert nothing\n"
          "  --version         print the program's version\n"
          "\n"
          "Exit status: 0 done; 1 INPUT cannot be read or OUTPUT cannot be written\n"
-         "(nothing is left behind); 2 bad usage; 3 nothing to write (no convertible\n"
-         "entities, or drawing scale 0); 4 the drawing asks for more items than the\n"
-         "item budget (nothing written; see --max-items).\n";
+         "(nothing is left behind), or the standard output cannot be written; 2 bad\n"
+         "usage; 3 nothing to write (no convertible entities, or drawing scale 0);\n"
+         "4 the drawing asks for more items than the item budget (nothing written;\n"
+         "see --max-items).\n";
 }
 
 namespace {
@@ -87,29 +119,128 @@ std::optional<int32_t> WholeNumber(std::string_view v, size_t digits, int32_t le
 // typo into whole metres silently.
 std::optional<int32_t> DecimalsValue(std::string_view v) { return WholeNumber(v, 3, 0, 12); }
 
-bool HasExtension(const std::filesystem::path& p, std::u8string_view want) {
+// What the arguments say before the file names are checked.
+struct Arguments {
+  Options options;
+  std::vector<std::string> files;
+  const OutputFormatRow* chosen = nullptr;  // by its option (--compact)
+  bool decimals = false;                    // --decimals was given
+};
+
+// The value of an option: written after "=", or the next argument.
+using TakeValue = std::function<std::optional<std::string_view>()>;
+
+// The options with a value; false for another name.
+bool TakeValueOption(std::string_view name, const TakeValue& take_value, Options& o,
+                     std::string& error) {
+  if (name == "--unit") {
+    const auto v = take_value();
+    const std::optional<bool> metres = v ? UnitIsMetres(*v) : std::nullopt;
+    if (!metres) {
+      error = v ? "--unit takes m or mm, not \"" + std::string(*v) + "\"" : "--unit needs m or mm";
+      return true;
+    }
+    o.metres = *metres;
+  } else if (name == "--decimals") {
+    const auto v = take_value();
+    const std::optional<int32_t> n = v ? DecimalsValue(*v) : std::nullopt;
+    if (!n) {
+      error = v ? "--decimals takes a whole number from 0 to 12, not \"" + std::string(*v) + "\""
+                : "--decimals needs a number from 0 to 12";
+      return true;
+    }
+    o.decimals = IntToText(*n);
+  } else if (name == "--max-items") {
+    const auto v = take_value();
+    const std::optional<int32_t> n = v ? WholeNumber(*v, 10, 1, INT32_MAX) : std::nullopt;
+    if (!n) {
+      error = "--max-items takes a whole number from 1 to 2147483647" +
+              (v ? ", not \"" + std::string(*v) + "\"" : std::string());
+    } else {
+      o.maxItems = *n;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A switch; false for another name, or for a value given to one that
+// takes none (help takes any).
+bool TakeSwitch(std::string_view name, bool has_value, Arguments& a) {
+  Options& o = a.options;
+  if (name == "--help" || name == "-h") {
+    o.help = true;
+    return true;
+  }
+  if (has_value) return false;
+  const std::pair<std::string_view, bool*> switches[] = {{"--version", &o.version},
+                                                         {"--summary", &o.summary},
+                                                         {"--info", &o.info},
+                                                         {"--surfaces", &o.surfaces},
+                                                         {"--report", &o.report},
+                                                         {"--quiet", &o.quiet}};
+  for (const auto& [switch_name, flag] : switches) {
+    if (name == switch_name) return *flag = true;
+  }
+  for (const OutputFormatRow& row : OutputFormats()) {
+    if (!row.option.empty() && row.option == name) {
+      a.chosen = &row;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The file names for the mode asked for, and the output's row by OUTPUT's
+// extension; a reason for bad usage, else empty.
+std::string TakeFiles(Arguments& a) {
+  Options& o = a.options;
+  const std::vector<std::string>& files = a.files;
+  for (const auto& [one, other, flags] :
+       {std::tuple{"--summary", "--report", o.summary && o.report},
+        std::tuple{"--info", "--report", o.info && o.report},
+        std::tuple{"--summary", "--info", o.summary && o.info}}) {
+    if (flags) return std::string(one) + " and " + other + " do not go together";
+  }
+  if (o.summary && files.size() != 1) return "--summary takes one INPUT";
+  if (o.info && files.size() != 1) return "--info takes one INPUT";
+  if (files.empty() || files.size() > 2 ||
+      (files.size() == 1 && !o.report && !o.summary && !o.info))
+    return files.size() > 2 ? "too many file names"
+                            : "INPUT and OUTPUT (" + ExtensionList() + ") are needed";
+  o.input = platform::PathFromUtf8(files[0]);
+  if (files.size() < 2) return {};
+  o.output = platform::PathFromUtf8(files[1]);
   // u8string: the bytes of string() on POSIX, and on Windows no narrow code
   // page that a character of the name might not fit.
-  std::u8string ext = p.extension().u8string();
-  for (char8_t& c : ext)
-    if (c >= u8'A' && c <= u8'Z') c = static_cast<char8_t>(c - u8'A' + u8'a');
-  return ext == want;
+  const std::u8string ext = o.output.extension().u8string();
+  const std::optional<OutputFormat> format =
+      FormatForExtension({reinterpret_cast<const char*>(ext.data()), ext.size()},
+                         a.chosen ? a.chosen->id : OutputFormat::kDae);
+  if (!format) return "OUTPUT must end in " + ExtensionList();
+  if (a.chosen && *format != a.chosen->id)
+    return std::string(a.chosen->option) + " is for a " + std::string(a.chosen->extension) +
+           " OUTPUT";
+  o.format = *format;
+  // The flag would do nothing there; saying so beats a silent default.
+  if (a.decimals && !FormatRow(o.format).decimals) {
+    return "--decimals is for an OUTPUT ending in " +
+           ExtensionList([](const OutputFormatRow& row) { return row.decimals; });
+  }
+  return {};
 }
 
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
-  Options o;
-  std::vector<std::string> files;
+  Arguments a;
+  std::string why;
   bool options_end = false;
-  const auto fail = [error](std::string why) -> std::optional<Options> {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-  };
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc && why.empty(); ++i) {
     const std::string_view arg = argv[i];
     if (options_end || arg.size() < 2 || arg[0] != '-') {
-      files.emplace_back(arg);
+      a.files.emplace_back(arg);
       continue;
     }
     // "--name VALUE" or "--name=VALUE".
@@ -119,68 +250,25 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    const auto take_value = [&]() -> std::optional<std::string_view> {
+    const TakeValue take_value = [&]() -> std::optional<std::string_view> {
       if (value) return value;
       if (i + 1 < argc) return std::string_view(argv[++i]);
       return std::nullopt;
     };
     if (name == "--") {
       options_end = true;
-    } else if (name == "--help" || name == "-h") {
-      o.help = true;
-    } else if (name == "--version" && !value) {
-      o.version = true;
-    } else if (name == "--summary" && !value) {
-      o.summary = true;
-    } else if (name == "--compact" && !value) {
-      o.compact = true;
-    } else if (name == "--surfaces" && !value) {
-      o.surfaces = true;
-    } else if (name == "--report" && !value) {
-      o.report = true;
-    } else if (name == "--unit") {
-      const auto v = take_value();
-      if (!v) return fail("--unit needs m or mm");
-      const std::optional<bool> metres = UnitIsMetres(*v);
-      if (!metres) return fail("--unit takes m or mm, not \"" + std::string(*v) + "\"");
-      o.metres = *metres;
-    } else if (name == "--decimals") {
-      const auto v = take_value();
-      if (!v) return fail("--decimals needs a number from 0 to 12");
-      const std::optional<int32_t> n = DecimalsValue(*v);
-      if (!n) return fail("--decimals takes a whole number from 0 to 12, not \"" + std::string(*v) + "\"");
-      o.decimals = IntToText(*n);
-    } else if (name == "--quiet" && !value) {
-      o.quiet = true;
-    } else if (name == "--max-items") {
-      const auto v = take_value();
-      const std::optional<int32_t> n = v ? WholeNumber(*v, 10, 1, INT32_MAX) : std::nullopt;
-      if (!n) {
-        return fail("--max-items takes a whole number from 1 to 2147483647" +
-                    (v ? ", not \"" + std::string(*v) + "\"" : std::string()));
-      }
-      o.maxItems = *n;
-    } else {
-      return fail("unknown option " + std::string(arg));
+    } else if (TakeValueOption(name, take_value, a.options, why)) {
+      a.decimals = a.decimals || name == "--decimals";
+    } else if (!TakeSwitch(name, value.has_value(), a)) {
+      why = "unknown option " + std::string(arg);
     }
   }
-  if (o.help || o.version) return o;
-  if (o.summary) {
-    if (o.report) return fail("--summary and --report do not go together");
-    if (files.size() != 1) return fail("--summary takes one INPUT");
-  } else if (files.empty() || files.size() > 2 || (files.size() == 1 && !o.report)) {
-    return fail(files.size() > 2 ? "too many file names" : "INPUT and OUTPUT.dae are needed");
+  if (why.empty() && !a.options.help && !a.options.version) why = TakeFiles(a);
+  if (!why.empty()) {
+    if (error) *error = std::move(why);
+    return std::nullopt;
   }
-  o.input = platform::PathFromUtf8(files[0]);
-  if (files.size() == 2) {
-    o.output = platform::PathFromUtf8(files[1]);
-    o.glb = HasExtension(o.output, u8".glb");
-    o.html = HasExtension(o.output, u8".html");
-    if (!o.glb && !o.html && !HasExtension(o.output, u8".dae"))
-      return fail("OUTPUT must end in .dae, .glb or .html");
-    if ((o.glb || o.html) && o.compact) return fail("--compact is for a .dae OUTPUT");
-  }
-  return o;
+  return a.options;
 }
 
 }  // namespace vilk::cli

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "export/OutputFormat.h"
 #include "model/T3DEntData.h"
 #include "util/Text.h"
 
@@ -14,20 +15,22 @@ struct Options {
   bool help = false;
   bool version = false;  // --version
   bool summary = false;  // --summary INPUT: what was read, no conversion
+  bool info = false;     // --info INPUT: the reader's counts, no conversion
   bool report = false;   // --report: list the code texts no point used
-  bool compact = false;  // --compact: the layered COLLADA document
   bool metres = true;    // --unit m (default) or mm
   bool surfaces = false; // --surfaces: the faces the drawing's outlines enclose, added
   Text decimals = u"8";  // --decimals N, 0 to 12, in the window field's form
   bool quiet = false;    // --quiet: no progress line
   int32_t maxItems = T3DEntData::kDefaultItemBudget;  // --max-items N
   std::filesystem::path input;
-  std::filesystem::path output;  // empty only with --report or --summary
-  bool glb = false;              // output ends in ".glb": glTF 2.0 binary
-  bool html = false;             // output ends in ".html": the model as one web page
+  std::filesystem::path output;  // empty only with --report, --summary or --info
+  // The output's row: by OUTPUT's extension, among the rows of one
+  // extension by its option (--compact).
+  OutputFormat format = OutputFormat::kDae;
 };
 
-// The usage text, ended by a line break.
+// The usage text, ended by a line break; the outputs as the table lists
+// them.
 std::string UsageText();
 
 // The options of argv[1..argc-1], UTF-8 text as platform::Utf8Arguments
@@ -35,8 +38,9 @@ std::string UsageText();
 // with a one-line reason in *error for bad usage (unknown option, a unit
 // other than m or mm, decimals other than a whole number from 0 to 12,
 // an item budget other than a whole number from 1 to 2147483647,
-// missing or extra file names, an output name not ending in ".dae",
-// ".glb" or ".html", --compact with ".glb" or ".html").
+// missing or extra file names, two of --summary, --info and --report, an
+// output name with an extension no output has, an output's option or
+// --decimals with an OUTPUT of another extension).
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
 
 }  // namespace vilk::cli

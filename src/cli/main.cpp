@@ -1,11 +1,10 @@
-// vilk25d-convert: the exchange file to a COLLADA document without a window,
+// vilk25d-convert: the exchange file to a saved model without a window,
 // so that drawings can be converted in batches and checked headless.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,9 @@
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/Summary.h"
-#include "export/Collada.h"
 #include "export/DaeDocument.h"
+#include "export/HtmlPage.h"
+#include "export/OutputFormat.h"
 #include "model/T3DEntData.h"
 #include "platform/Platform.h"
 #include "util/TextFile.h"
@@ -29,13 +29,21 @@ using namespace vilk;
 
 enum Exit : int { kOk = 0, kIoError = 1, kUsage = 2, kNothing = 3, kOverBudget = 4 };
 
-void Print(std::FILE* f, const std::string& s) {
-  std::fwrite(s.data(), 1, s.size(), f);
+// Whether all of `s` reached `f`: flushed at once, so a full disk or a
+// closed pipe shows here and not at exit, when nobody would hear of it.
+bool Print(std::FILE* f, const std::string& s) {
+  const bool written = std::fwrite(s.data(), 1, s.size(), f) == s.size();
+  return std::fflush(f) == 0 && written && !std::ferror(f);
 }
 
 int Fail(int status, const std::string& why) {
   Print(stderr, "vilk25d-convert: " + why + "\n");
   return status;
+}
+
+// Prints `s` on stdout: kOk, or kIoError with a message when it could not.
+int PrintOut(const std::string& s) {
+  return Print(stdout, s) ? kOk : Fail(kIoError, "cannot write to standard output");
 }
 
 std::string Shortest(double v) {
@@ -57,10 +65,8 @@ double ProgressDelay() {
   return v;
 }
 
-int Run(const cli::Options& o) {
-  cli::ProgressLine progress(stderr, !o.quiet && platform::IsTerminal(stderr),
-                             cli::ProgressLine::SteadySeconds, ProgressDelay());
-  TJGdata jg;
+// Reads INPUT into `jg`: kOk, or kIoError with the reason.
+int Read(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg) {
   jg.OnReadProgress = [&progress](size_t done, size_t total) {
     progress.Show(cli::PercentText("reading: ", static_cast<long long>(done),
                                    static_cast<long long>(total)));
@@ -69,13 +75,12 @@ int Run(const cli::Options& o) {
   progress.Clear();
   if (!read)
     return Fail(kIoError, "cannot read " + PathUtf8(o.input) + ": " + cli::UnreadableReason(o.input));
-  if (o.summary) {
-    Print(stdout, SummarizeDataSet(jg));
-    return kOk;
-  }
+  return kOk;
+}
 
-  const double scl = jg.DrawingScale();
-  T3DEntData model;
+// Converts the drawing into `model`; prints the --report when asked.
+int Convert(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg, double scl,
+            T3DEntData& model) {
   model.enLimit = o.maxItems;
   TConverter conv(jg, model);
   cli::CodeTextUsage usage;
@@ -93,8 +98,43 @@ int Run(const cli::Options& o) {
                                  std::to_string(o.maxItems) +
                                  " items (lines, triangles and quadrilaterals), the item "
                                  "budget; raise it with --max-items N");
-  if (o.report) Print(stdout, usage.Report(jg));
+  return o.report ? PrintOut(usage.Report(jg)) : kOk;
+}
 
+// Writes OUTPUT; kOk with the colours of the document in `colours`.
+int Save(const cli::Options& o, cli::ProgressLine& progress, const TJGdata& jg,
+         const T3DEntData& model, double scl, size_t& colours) {
+  const SaveResult r = SaveModel(
+      o.format, {.model = model,
+                 .scale = scl,
+                 .decimals = o.decimals,
+                 .names = {jg.LGrpName, jg.LayName},
+                 .path = o.output,
+                 .clock = SystemLocalTime,
+                 .title = PageTitle(jg.ZumenFile, o.input),
+                 .progress = [&progress](uint64_t done, uint64_t total) {
+                   progress.Show(cli::PercentText("writing: ", static_cast<long long>(done),
+                                                  static_cast<long long>(total)));
+                 }});
+  progress.Clear();
+  if (r.status != SaveResult::Status::kSaved)
+    return Fail(kIoError, ToUtf8(r.message) + (r.detail.empty() ? "" : " (" + r.detail + ")"));
+  // Only the default document counts its colours on the way.
+  colours = r.colours > 0 ? r.colours : DaeColourCount(model);
+  return kOk;
+}
+
+int Run(const cli::Options& o) {
+  cli::ProgressLine progress(stderr, !o.quiet && platform::IsTerminal(stderr),
+                             cli::ProgressLine::SteadySeconds, ProgressDelay());
+  TJGdata jg;
+  if (const int status = Read(o, progress, jg); status != kOk) return status;
+  if (o.summary) return PrintOut(SummarizeDataSet(jg));
+  if (o.info) return PrintOut(cli::InfoText(jg));
+
+  const double scl = jg.DrawingScale();
+  T3DEntData model;
+  if (const int status = Convert(o, progress, jg, scl, model); status != kOk) return status;
   // The converter makes nothing below this scale.
   if (!(scl >= 1e-10) || !std::isfinite(scl))
     return Fail(kNothing, "nothing written: the drawing scale of the current layer group is " +
@@ -104,36 +144,19 @@ int Run(const cli::Options& o) {
 
   if (const auto hint = cli::MillimetreHint(model, scl, o.metres))
     Print(stderr, "vilk25d-convert: " + *hint + "\n");
-  // The page carries the same .glb.
-  if (o.glb || o.html)
+  if (FormatRow(o.format).floats)
     if (const auto warning = cli::GlbPrecisionWarning(model, scl))
       Print(stderr, "vilk25d-convert: " + *warning + "\n");
 
   size_t colours = 0;
-  if (!o.output.empty()) {
-    const auto writing = [&progress](uint64_t done, uint64_t total) {
-      progress.Show(cli::PercentText("writing: ", static_cast<long long>(done),
-                                     static_cast<long long>(total)));
-    };
-    const LayerNames names{jg.LGrpName, jg.LayName};
-    const SaveResult r =
-        o.html ? SaveHtmlFile(model, scl, names,
-                              ModelPageFacts(model, PageTitle(jg.ZumenFile, o.input)), o.output)
-        : o.glb     ? SaveGlbFile(model, scl, names, o.output)
-        : o.compact ? SaveCompactDaeFile(model, scl, o.decimals, names, o.output, SystemLocalTime)
-                    : SaveDaeFile(model, scl, o.decimals, o.output, SystemLocalTime, writing);
-    progress.Clear();
-    if (r.status != SaveResult::Status::kSaved)
-      return Fail(kIoError, ToUtf8(r.message) + (r.detail.empty() ? "" : " (" + r.detail + ")"));
-    // Only the default document counts its colours on the way.
-    colours = r.colours > 0 ? r.colours : DaeColourCount(model);
-  } else {
+  if (o.output.empty()) {
     colours = DaeColourCount(model);
+  } else if (const int status = Save(o, progress, jg, model, scl, colours); status != kOk) {
+    return status;
   }
-  Print(stdout, "lines " + std::to_string(model.lnN) + ", triangles " + std::to_string(model.f3N) +
-                    ", quadrilaterals " + std::to_string(model.f4N) + ", colours " +
-                    std::to_string(colours) + ", scale 1/" + Shortest(scl) + "\n");
-  return kOk;
+  return PrintOut("lines " + std::to_string(model.lnN) + ", triangles " +
+                  std::to_string(model.f3N) + ", quadrilaterals " + std::to_string(model.f4N) +
+                  ", colours " + std::to_string(colours) + ", scale 1/" + Shortest(scl) + "\n");
 }
 
 }  // namespace
@@ -148,26 +171,13 @@ int main(int raw_argc, char** raw_argv) {
   const int argc = static_cast<int>(args.size());
   const char* const* argv = pointers.data();
 
-  if (cli::IsInfoCommand(argc, argv)) {
-    try {
-      return cli::RunInfoCommand(argc, argv, std::cout, std::cerr);
-    } catch (const std::exception& e) {
-      return Fail(kIoError, e.what());
-    }
-  }
   std::string error;
   const auto options = cli::ParseOptions(argc, argv, &error);
   if (!options) {
     return Fail(kUsage, error + "; see --help");
   }
-  if (options->help) {
-    Print(stdout, cli::UsageText());
-    return kOk;
-  }
-  if (options->version) {
-    Print(stdout, "vilk25d-convert " VILK_VERSION "\n");
-    return kOk;
-  }
+  if (options->help) return PrintOut(cli::UsageText());
+  if (options->version) return PrintOut("vilk25d-convert " VILK_VERSION "\n");
   try {
     return Run(*options);
   } catch (const std::exception& e) {

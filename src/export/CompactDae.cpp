@@ -366,8 +366,11 @@ void Scene(std::string& out, const std::vector<LayerNode>& nodes, const LayerNam
 WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
                                     const LayerNames& names, std::string_view created,
                                     std::string_view modified, const ByteSink& sink,
-                                    size_t max_text) {
+                                    const WriteProgress& progress, size_t max_text) {
   const LayerGroups t = GroupByLayerAndColour(model);
+  const uint64_t total = t.faces.size() + t.lines.size();
+  uint64_t done = 0;
+  if (progress) progress(0, total);
   std::string out;
   bool sunk = true;
   // Handed on a megabyte or more at a time, so the document is never whole
@@ -392,6 +395,8 @@ WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t d
       return sunk ? WriteStatus::kNotFinite : WriteStatus::kSinkFailed;
     for (std::string& id : ids)
       nodes.back().geometries.emplace_back(std::move(id), ColourName(g.colour));
+    done += g.face_count + g.line_count;
+    if (progress) progress(done, total);
   }
   Line(out, 0, "</library_geometries>");
   // Every id of the document, so that a node's id taken from a layer name
@@ -404,7 +409,9 @@ WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t d
       for (const char* suffix : {"", "-Pos", "-Pos-array", "-Nrm", "-Nrm-array", "-Vtx"})
         ids.insert(g.first + suffix);
   Scene(out, nodes, names, ids);
-  return drain(true) ? WriteStatus::kDone : WriteStatus::kSinkFailed;
+  if (!drain(true)) return WriteStatus::kSinkFailed;
+  if (progress) progress(total, total);
+  return WriteStatus::kDone;
 }
 
 bool BuildCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
@@ -414,8 +421,8 @@ bool BuildCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals
     out += bytes;
     return true;
   };
-  return WriteCompactDaeDocument(model, q, decimals, names, created, modified, append, max_text) ==
-         WriteStatus::kDone;
+  return WriteCompactDaeDocument(model, q, decimals, names, created, modified, append, {},
+                                 max_text) == WriteStatus::kDone;
 }
 
 }  // namespace vilk

@@ -40,11 +40,13 @@ inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
 // - no text node longer than `max_text` bytes: a geometry that would pass
 //   it is split into several ("L<hh>-<RRGGBB>-2" ...), all instanced by the
 //   layer's node.
-// kNotFinite when a value is not finite: what was written is a partial
-// document that must not be kept.
+// `progress` hears of every layer-and-colour group written, the work
+// counting its items. kNotFinite when a value is not finite: what was
+// written is a partial document that must not be kept.
 WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,
                                     const LayerNames& names, std::string_view created,
                                     std::string_view modified, const ByteSink& sink,
+                                    const WriteProgress& progress = {},
                                     size_t max_text = kMaxDaeTextBytes);
 
 // The same document appended to `out` in memory (tests); false when a value

@@ -1,27 +1,15 @@
 #pragma once
-// The text of a COLLADA document and the created time of an older one; the
-// parts of SaveDaeFile that touch no file system.
+// The text of the default COLLADA document, written to a sink; no file is
+// read or written here (SaveModel does that).
 #include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "export/ByteSink.h"
 #include "export/ColourGroups.h"
 #include "model/T3DEntData.h"
 
 namespace vilk {
-
-// Where the document's bytes go, in order, a piece of about a megabyte at a
-// time; false stops the writing.
-using ByteSink = std::function<bool(std::string_view bytes)>;
-// How far the writing is: called with (0, total) first, after every piece
-// and with (total, total) at a successful end. The work counts each face
-// three times (its positions, normals and indices) and each line twice.
-using WriteProgress = std::function<void(uint64_t done, uint64_t total)>;
-
-enum class WriteStatus { kDone, kNotFinite, kSinkFailed };
 
 // Writes the whole document for `model` to `sink`: coordinates and normal
 // components times q (= scl * 0.001) with `decimals` decimals (0..12),
@@ -30,7 +18,9 @@ enum class WriteStatus { kDone, kNotFinite, kSinkFailed };
 // of an unknown kind or with an index outside their list are left out.
 // `created` and `modified` are written as given (bytes, unchanged).
 // Memory beyond the table stays at about one piece, whatever the model's
-// size. kNotFinite when a value is not finite, kSinkFailed when the sink
+// size. `progress` hears of every piece handed on, the work counting each
+// face three times (its positions, normals and indices) and each line
+// twice. kNotFinite when a value is not finite, kSinkFailed when the sink
 // refused a piece: the sink then has part of a document, which must not be
 // kept; writing stops at the first failure.
 WriteStatus WriteDaeDocument(const T3DEntData& model, const ColourTable& table, double q,
@@ -56,15 +46,5 @@ void AppendDaeHead(std::string& out, std::string_view created, std::string_view 
 
 // The number of colours (effects) the document of `model` has.
 size_t DaeColourCount(const T3DEntData& model);
-
-// The created time of an older document at `path`: the text after the first
-// "<created>" (any letter case) on its line with spaces, ideographic spaces
-// and control characters removed, or, when that leaves nothing, the whole
-// next line; cut before its first "<". Bytes as read, unchanged; may be
-// empty. nullopt when there is no such file, it cannot be read, it holds
-// no "<created>", or the value is not plain XML text (malformed UTF-8, an
-// "&", "]]>" or a control character other than tab), which the new
-// document could not carry unchanged.
-std::optional<std::string> ReadDaeCreated(const std::filesystem::path& path);
 
 }  // namespace vilk

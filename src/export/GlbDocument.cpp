@@ -75,7 +75,12 @@ class GlbBuilder {
     return std::isfinite(centre_.x) && std::isfinite(centre_.y) && std::isfinite(centre_.z);
   }
 
-  bool Build(const LayerNames& names, std::string* error) {
+  // `progress` hears of every layer-and-colour group made, the work
+  // counting its items; the last call is (total, total).
+  bool Build(const LayerNames& names, std::string* error, const WriteProgress& progress) {
+    const uint64_t total = t_.faces.size() + t_.lines.size();
+    uint64_t done = 0;
+    if (progress) progress(0, total);
     gm_.asset.version = "2.0";
     gm_.asset.generator = "vilk25d";
     for (const uint32_t colour : t_.colours) gm_.materials.push_back(Material(colour));
@@ -98,6 +103,8 @@ class GlbBuilder {
         if (g.line_count > 0 && !AddPrimitive(mesh, {t_.lines.data() + g.line_begin, g.line_count},
                                               TINYGLTF_MODE_LINE, material, error))
           return false;
+        done += g.face_count + g.line_count;
+        if (progress) progress(done, total);
       }
       tinygltf::Node node;
       node.name = mesh.name;
@@ -245,8 +252,10 @@ class GlbBuilder {
 
 }  // namespace
 
-bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
-                      std::string* error) {
+namespace {
+
+bool BuildGlb(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
+              std::string* error, const WriteProgress& progress) {
   const LayerGroups groups = GroupByLayerAndColour(model);
   GlbBuilder b(model, q, groups);
   if (!b.FindCentre()) {
@@ -255,7 +264,22 @@ bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names
     if (error) *error = std::isfinite(q) ? kTooLarge : kNotFinite;
     return false;
   }
-  return b.Build(names, error) && b.Write(out, error);
+  return b.Build(names, error, progress) && b.Write(out, error);
+}
+
+}  // namespace
+
+bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
+                      std::string* error) {
+  return BuildGlb(model, q, names, out, error, {});
+}
+
+WriteStatus WriteGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
+                             const ByteSink& sink, const WriteProgress& progress) {
+  // Built whole first: the container starts with the lengths of its parts.
+  std::string out, error;
+  if (!BuildGlb(model, q, names, out, &error, progress)) return {WriteStatus::kRefused, error};
+  return sink(out) ? WriteStatus::kDone : WriteStatus::kSinkFailed;
 }
 
 GlbPrecision GlbPositionPrecision(const T3DEntData& model, double q) {

@@ -3,6 +3,7 @@
 // per layer, a primitive per colour and mode, one material per colour.
 #include <string>
 
+#include "export/ByteSink.h"
 #include "export/LayerGroups.h"
 #include "model/T3DEntData.h"
 
@@ -26,6 +27,12 @@ namespace vilk {
 // finite) or the file would pass the container's 4 GiB limit.
 bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
                       std::string* error);
+
+// The same file handed to `sink` at once, after `progress` has heard of
+// every layer-and-colour group made (the work counting its items): kDone,
+// kRefused with the reason above, or kSinkFailed.
+WriteStatus WriteGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
+                             const ByteSink& sink, const WriteProgress& progress = {});
 
 // How well the .glb of `model` at scale q keeps its positions: `reach`, the
 // farthest a coordinate lies from the centre the root node carries (in

@@ -95,6 +95,21 @@ void BuildHtmlPage(std::string_view glb, const PageFacts& facts, std::string& ou
   out.append(page.substr(from));
 }
 
+WriteStatus WriteHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,
+                                  const PageFacts& facts, const ByteSink& sink,
+                                  const WriteProgress& progress) {
+  std::string glb;
+  const ByteSink keep = [&glb](std::string_view bytes) {
+    glb += bytes;
+    return true;
+  };
+  if (WriteStatus status = WriteGlbDocument(model, q, names, keep, progress); !status)
+    return status;
+  std::string page;
+  BuildHtmlPage(glb, facts, page);
+  return sink(page) ? WriteStatus::kDone : WriteStatus::kSinkFailed;
+}
+
 bool BuildHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,
                            const PageFacts& facts, std::string& out, std::string* error) {
   std::string glb;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/ByteSink.h"
 #include "export/LayerGroups.h"
 #include "model/T3DEntData.h"
 #include "util/Text.h"
@@ -36,6 +37,12 @@ void BuildHtmlPage(std::string_view glb, const PageFacts& facts, std::string& ou
 // Returns false with the reason in *error as BuildGlbDocument does.
 bool BuildHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,
                            const PageFacts& facts, std::string& out, std::string* error);
+
+// The same page handed to `sink` at once; `progress` hears of the .glb
+// being made (WriteGlbDocument). Answers as WriteGlbDocument does.
+WriteStatus WriteHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,
+                                  const PageFacts& facts, const ByteSink& sink,
+                                  const WriteProgress& progress = {});
 
 // The page's template: web/page.html with three.js and web/viewer.js inlined,
 // generated at build time (web/embed.mjs).

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "app/PanelLayout.h"
@@ -243,20 +244,26 @@ Text TMainWindow::EditText() const { return FromQString(Edit1->text()); }
 void TMainWindow::SetEditText(TextView text) { Edit1->setText(ToQString(text)); }
 
 std::optional<Text> TMainWindow::RunSaveDialog(TextView folder, TextView fileName) {
-  saveFileType_ = kSaveDefault;
+  const std::span<const OutputFormatRow> rows = OutputFormats();
+  saveFormat_ = rows.front().id;
   if (saveDialogHook) return saveDialogHook(folder, fileName);
   QFileDialog dialog(this, QString(), ToQString(folder));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QStringLiteral("dae"));
-  // In the order of kSaveDefault, kSaveCompact, kSaveGlb.
-  const QStringList filters = {QStringLiteral("Collada File (*.dae)"),
-                               QStringLiteral("Collada File, compact (*.dae)"),
-                               QStringLiteral("glTF Binary (*.glb)")};
+  // "Collada File (*.dae)": a row's label and extension; the suffix a bare
+  // name gets is the extension without its dot.
+  QStringList filters, suffixes;
+  for (const OutputFormatRow& row : rows) {
+    const QString ext = QString::fromUtf8(row.extension.data(), std::ssize(row.extension));
+    filters << ToQString(row.label) + QStringLiteral(" (*") + ext + QStringLiteral(")");
+    suffixes << ext.mid(1);
+  }
   dialog.setNameFilters(filters);
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, &filters](const QString& f) {
-    dialog.setDefaultSuffix(f == filters[2] ? QStringLiteral("glb") : QStringLiteral("dae"));
-  });
+  dialog.setDefaultSuffix(suffixes.front());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, &filters, &suffixes](const QString& f) {
+                     dialog.setDefaultSuffix(suffixes.value(filters.indexOf(f), suffixes.front()));
+                   });
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.selectFile(ToQString(fileName));
   for (;;) {
@@ -266,8 +273,8 @@ std::optional<Text> TMainWindow::RunSaveDialog(TextView folder, TextView fileNam
     const QString chosen = dialog.selectedFiles().first();
     // The folder must exist; ask again rather than fail the save later.
     if (std::filesystem::is_directory(PathFromText(FromQString(chosen)).parent_path())) {
-      saveFileType_ = static_cast<int32_t>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-      if (saveFileType_ < kSaveDefault) saveFileType_ = kSaveDefault;
+      const qsizetype type = filters.indexOf(dialog.selectedNameFilter());
+      saveFormat_ = rows[static_cast<size_t>(std::max<qsizetype>(type, 0))].id;
       return FromQString(chosen);
     }
     // "フォルダ【...】がありません": the folder does not exist.

@@ -91,7 +91,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   Text EditText() const override;
   void SetEditText(TextView text) override;
   std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) override;
-  int32_t SaveFileType() const override { return saveFileType_; }
+  OutputFormat SaveFormat() const override { return saveFormat_; }
   void ShowMessage(TextView text) override;
   void RequestRedraw() override;
   void ShowLayersWindow() override;
@@ -115,7 +115,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   TGLView* view_ = nullptr;
   bool shown_ = false;
   bool closed_ = false;
-  int32_t saveFileType_ = kSaveDefault;
+  OutputFormat saveFormat_ = OutputFormats().front().id;
   std::unique_ptr<QProgressDialog> progress_;
 };
 

@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,6 @@ namespace {
 constexpr wchar_t kMainClass[] = L"Vilk25dMainWindow";
 constexpr wchar_t kPanelClass[] = L"Vilk25dPanel";
 constexpr COLORREF kMoneyGreen = RGB(kPanelColour.r, kPanelColour.g, kPanelColour.b);
-// The file types in the dialog's form, pairs ended by NULs, in the order of
-// kSaveDefault, kSaveCompact, kSaveGlb.
-constexpr wchar_t kDaeFilter[] =
-    L"Collada File (*.dae)\0*.dae\0Collada File, compact (*.dae)\0*.dae\0glTF Binary (*.glb)\0*.glb\0";
 
 enum ControlId : int {
   kIdLabel1 = 201,
@@ -41,6 +38,17 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are 
 
 std::wstring Wide(TextView t) { return std::wstring(reinterpret_cast<const wchar_t*>(t.data()), t.size()); }
 Text FromWide(const wchar_t* s, size_t n) { return Text(reinterpret_cast<const char16_t*>(s), n); }
+
+// The outputs as the dialog's file types: "label (*.ext)", NUL, "*.ext",
+// NUL per row; c_str() adds the NUL that ends the list.
+std::wstring SaveFilter() {
+  std::wstring filter;
+  for (const OutputFormatRow& row : OutputFormats()) {
+    const std::wstring ext(row.extension.begin(), row.extension.end());  // ASCII
+    filter += Wide(row.label) + L" (*" + ext + L")" + L'\0' + L'*' + ext + L'\0';
+  }
+  return filter;
+}
 
 TWin32Window* FromHandle(HWND hwnd) {
   return reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -468,20 +476,24 @@ std::optional<Text> TWin32Window::RunSaveDialog(TextView folder, TextView fileNa
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = hwnd_;
-  ofn.lpstrFilter = kDaeFilter;
+  const std::span<const OutputFormatRow> rows = OutputFormats();
+  const std::wstring filter = SaveFilter();
+  const std::wstring defExt(rows.front().extension.begin() + 1, rows.front().extension.end());
+  ofn.lpstrFilter = filter.c_str();
   ofn.nFilterIndex = 1;
   ofn.lpstrFile = file.data();
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
   // The Explorer-style dialog appends the chosen type's extension instead
   // when that type is not the first.
-  ofn.lpstrDefExt = L"dae";
+  ofn.lpstrDefExt = defExt.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
               OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  saveFileType_ = kSaveDefault;
+  saveFormat_ = rows.front().id;
   if (!GetSaveFileNameW(&ofn)) return std::nullopt;
-  if (ofn.nFilterIndex >= kSaveDefault && ofn.nFilterIndex <= kSaveGlb)
-    saveFileType_ = static_cast<int32_t>(ofn.nFilterIndex);
+  // nFilterIndex counts the file types from 1.
+  if (ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= rows.size())
+    saveFormat_ = rows[ofn.nFilterIndex - 1].id;
   return FromWide(file.c_str(), std::wcslen(file.c_str()));
 }
 

@@ -68,7 +68,7 @@ class TWin32Window : public TWindowPort {
   Text EditText() const override;
   void SetEditText(TextView text) override;
   std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) override;
-  int32_t SaveFileType() const override { return saveFileType_; }
+  OutputFormat SaveFormat() const override { return saveFormat_; }
   void ShowMessage(TextView text) override;
   void RequestRedraw() override;
   void ShowLayersWindow() override { layers_.Show(instance_, hwnd_, font_); }
@@ -112,7 +112,7 @@ class TWin32Window : public TWindowPort {
 
   bool shown_ = false;
   bool closed_ = false;
-  int32_t saveFileType_ = kSaveDefault;
+  OutputFormat saveFormat_ = OutputFormats().front().id;
   bool redrawPending_ = true;
   // The progress window of the work under way: its caption, when the work
   // began (GetTickCount64), the window once shown and its last position.

@@ -52,7 +52,7 @@ class FakeWindow : public TWindowPort {
     dialogAnswers.pop_front();
     return answer;
   }
-  int32_t SaveFileType() const override { return saveType; }
+  OutputFormat SaveFormat() const override { return saveFormat; }
   void ShowMessage(TextView t) override { messages.emplace_back(t), Log("message"); }
   void RequestRedraw() override { ++redraws, Log("redraw"); }
   void ShowLayersWindow() override { Log("layerswindow"); }
@@ -75,7 +75,7 @@ class FakeWindow : public TWindowPort {
   Text edit = u"5";
   Text dialogFolder, dialogName;
   std::deque<std::optional<Text>> dialogAnswers;  // nullopt: cancelled
-  int32_t saveType = kSaveDefault;                // the file type chosen with them
+  OutputFormat saveFormat = OutputFormat::kDae;   // the file type chosen with them
   std::vector<Text> messages;
   std::vector<std::string> progress;  // begin CAPTION, done/total ..., end
   int redraws = 0;

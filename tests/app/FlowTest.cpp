@@ -189,17 +189,17 @@ TEST_F(FormTest, SaveDialogTypesChooseTheDocument) {
   Form().FormShow();
   const struct {
     const char* name;
-    int32_t type;
+    OutputFormat format;
     const char* holds;  // what only that document has
   } cases[] = {
-      {"default.dae", kSaveDefault, "<node id=\"Layer1\" name=\"Layer1\">"},
-      {"compact.dae", kSaveCompact, "<technique profile=\"vilk25d\">"},
-      {"model.glb", kSaveGlb, "glTF"},
-      {"model2.GLB", kSaveDefault, "glTF"},
+      {"default.dae", OutputFormat::kDae, "<node id=\"Layer1\" name=\"Layer1\">"},
+      {"compact.dae", OutputFormat::kCompactDae, "<technique profile=\"vilk25d\">"},
+      {"model.glb", OutputFormat::kGlb, "glTF"},
+      {"model2.GLB", OutputFormat::kDae, "glTF"},
   };
   for (const auto& c : cases) {
     window.dialogAnswers = {TextFromPath(dir.path() / c.name)};
-    window.saveType = c.type;
+    window.saveFormat = c.format;
     Form().Button3Click();
     EXPECT_NE(ReadFileBytes(dir.path() / c.name).find(c.holds), std::string::npos) << c.name;
   }

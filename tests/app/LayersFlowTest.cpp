@@ -120,14 +120,16 @@ TEST_F(LayersTest, ASaveWithHiddenLayersWritesExactlyTheShownLayers) {
   Form().SetLayerShown(0x01, false);
   const struct {
     const char* name;
-    int32_t type;
-  } cases[] = {{"a.dae", kSaveDefault}, {"b.dae", kSaveCompact}, {"c.glb", kSaveGlb}};
+    OutputFormat format;
+  } cases[] = {{"a.dae", OutputFormat::kDae},
+               {"b.dae", OutputFormat::kCompactDae},
+               {"c.glb", OutputFormat::kGlb}};
   for (const auto& c : cases) {
     window.dialogAnswers = {TextFromPath(dir.path() / c.name)};
-    window.saveType = c.type;
+    window.saveFormat = c.format;
     Form().Button3Click();
     otherWindow.dialogAnswers = {TextFromPath(other.path() / c.name)};
-    otherWindow.saveType = c.type;
+    otherWindow.saveFormat = c.format;
     without.Button3Click();
     const std::string part = ReadFileBytes(dir.path() / c.name);
     EXPECT_FALSE(part.empty()) << c.name;
@@ -139,7 +141,7 @@ TEST_F(LayersTest, ASaveWithHiddenLayersWritesExactlyTheShownLayers) {
   // Everything shown again: the whole model, as before.
   Form().SetAllLayersShown(true);
   window.dialogAnswers = {TextFromPath(dir.path() / "whole.dae")};
-  window.saveType = kSaveDefault;
+  window.saveFormat = OutputFormat::kDae;
   Form().Button3Click();
   EXPECT_GT(ReadFileBytes(dir.path() / "whole.dae").size(), ReadFileBytes(dir.path() / "a.dae").size());
   EXPECT_EQ(FindText(kShownLayersSavedMessage, window.messages.back()), -1);

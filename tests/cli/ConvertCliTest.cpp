@@ -39,11 +39,12 @@ std::string Quote(const std::string& s) {
 
 class ConvertCli : public ::testing::Test {
  protected:
-  RunResult Run(const std::vector<std::string>& args) {
+  // stdout goes to a file, or to `stdout_to` when given.
+  RunResult Run(const std::vector<std::string>& args, const std::string& stdout_to = {}) {
     std::string cmd = Quote(VILK_CONVERT_EXE);
     for (const auto& a : args) cmd += " " + Quote(a);
     const fs::path out = dir_.path() / "stdout", err = dir_.path() / "stderr";
-    cmd += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    cmd += " >" + Quote(stdout_to.empty() ? out.string() : stdout_to) + " 2>" + Quote(err.string());
     const int raw = std::system(cmd.c_str());
     RunResult r;
 #if defined(_WIN32)
@@ -211,8 +212,8 @@ TEST_F(ConvertCli, FileNamesAreTheArgumentBytes) {
 // nothing written.
 TEST_F(ConvertCli, BadUsageExitsTwoWithOneLine) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{}, "INPUT and OUTPUT.dae are needed"},
-      {{Fixture()}, "INPUT and OUTPUT.dae are needed"},
+      {{}, "INPUT and OUTPUT (.dae, .glb or .html) are needed"},
+      {{Fixture()}, "INPUT and OUTPUT (.dae, .glb or .html) are needed"},
       {{"--unit", "cm", Fixture(), Path("x.dae")}, "--unit takes m or mm, not \"cm\""},
       {{"--unit"}, "--unit needs m or mm"},
       {{"--colour", Fixture(), Path("x.dae")}, "unknown option --colour"},
@@ -220,8 +221,12 @@ TEST_F(ConvertCli, BadUsageExitsTwoWithOneLine) {
       {{Fixture(), Path("x.obj")}, "OUTPUT must end in .dae, .glb or .html"},
       {{"--compact", Fixture(), Path("x.glb")}, "--compact is for a .dae OUTPUT"},
       {{"--compact", Fixture(), Path("x.html")}, "--compact is for a .dae OUTPUT"},
+      // Decimals would do nothing in a .glb: said rather than ignored.
+      {{"--decimals", "3", Fixture(), Path("x.glb")}, "--decimals is for an OUTPUT ending in .dae"},
       {{"--summary", "--report", Fixture()}, "--summary and --report do not go together"},
+      {{"--info", "--report", Fixture()}, "--info and --report do not go together"},
       {{"--info"}, "--info takes one INPUT"},
+      {{"--info", Fixture(), Path("x.dae")}, "--info takes one INPUT"},
   };
   for (const auto& [args, why] : cases) {
     const RunResult r = Run(args);
@@ -238,6 +243,26 @@ TEST_F(ConvertCli, BadUsageExitsTwoWithOneLine) {
   }
   EXPECT_TRUE(Listing().empty());
 }
+
+#if !defined(_WIN32)
+// Whatever it prints, a standard output that takes nothing (a full disk)
+// is an I/O failure, not a success.
+TEST_F(ConvertCli, UnwritableStandardOutputExitsOne) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--unit", "mm", Fixture(), Path("x.dae")},
+      {"--report", Fixture()},
+      {"--summary", Fixture()},
+      {"--info", Fixture()},
+      {"--help"},
+      {"--version"},
+  };
+  for (const auto& args : cases) {
+    const RunResult r = Run(args, "/dev/full");
+    EXPECT_EQ(r.status, 1) << testing::PrintToString(args);
+    EXPECT_EQ(r.err, "vilk25d-convert: cannot write to standard output\n");
+  }
+}
+#endif
 
 // The unit in any case; decimals with leading zeros are the same number.
 TEST_F(ConvertCli, UnitInAnyCaseAndDecimalsAsNumbers) {

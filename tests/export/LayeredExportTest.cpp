@@ -215,7 +215,7 @@ TEST(CompactDae, StreamsInPiecesAndStopsAtARefusedOne) {
         streamed += bytes;
         return true;
       },
-      1'000'000);
+      {}, 1'000'000);
   EXPECT_EQ(status, WriteStatus::kDone);
   EXPECT_EQ(streamed, whole);
   EXPECT_GT(pieces, 1);
@@ -223,7 +223,7 @@ TEST(CompactDae, StreamsInPiecesAndStopsAtARefusedOne) {
   pieces = 0;
   EXPECT_EQ(
       WriteCompactDaeDocument(
-          m, 0.1, 3, {}, "c", "m", [&](std::string_view) { return ++pieces, false; }, 1'000'000),
+          m, 0.1, 3, {}, "c", "m", [&](std::string_view) { return ++pieces, false; }, {}, 1'000'000),
       WriteStatus::kSinkFailed);
   EXPECT_EQ(pieces, 1);
 }

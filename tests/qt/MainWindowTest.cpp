@@ -322,11 +322,11 @@ TEST(MainWindow, SaveDialogTypeChoosesTheOutputAndItsSuffix) {
     int filter;
     const char* typed;
     const char* file;
-    int32_t type;
-  } cases[] = {{2, "c", "c.glb", kSaveGlb},
-               {1, "b", "b.dae", kSaveCompact},
-               {0, "a", "a.dae", kSaveDefault},
-               {2, "d.dae", "d.dae", kSaveGlb}};
+    OutputFormat format;
+  } cases[] = {{2, "c", "c.glb", OutputFormat::kGlb},
+               {1, "b", "b.dae", OutputFormat::kCompactDae},
+               {0, "a", "a.dae", OutputFormat::kDae},
+               {2, "d.dae", "d.dae", OutputFormat::kGlb}};
   for (const auto& c : cases) {
     bool found = false;
     QTimer::singleShot(0, [&] {
@@ -349,7 +349,7 @@ TEST(MainWindow, SaveDialogTypeChoosesTheOutputAndItsSuffix) {
     ASSERT_TRUE(found) << "no save dialog with a file type list";
     ASSERT_TRUE(chosen.has_value()) << c.typed;
     EXPECT_EQ(PathFromText(*chosen), dir.path() / c.file);
-    EXPECT_EQ(w.SaveFileType(), c.type) << c.typed;
+    EXPECT_EQ(w.SaveFormat(), c.format) << c.typed;
   }
 }
 

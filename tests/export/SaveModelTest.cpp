@@ -1,12 +1,15 @@
-#include "export/Collada.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "export/OutputFormat.h"
 #include "support/TestSupport.h"
 
 namespace vilk {
@@ -34,12 +37,22 @@ std::string Expected(const std::string& name) {
   return crlf;
 }
 
-Text Saved(const fs::path& p) { return u"ファイル【" + p.u16string() + u"】を保存しました"; }
-Text NotSaved(const fs::path& p) { return u"ファイル【" + p.u16string() + u"】は保存出来ませんでした"; }
+Text Saved(const fs::path& p) {
+  return u"ファイル【" + p.u16string() + u"】を保存しました";
+}
+Text NotSaved(const fs::path& p) {
+  return u"ファイル【" + p.u16string() + u"】は保存出来ませんでした";
+}
+
+SaveResult SaveDae(const T3DEntData& m, double scl, TextView decimals, const fs::path& path,
+                   const LocalClock& clock = FixedClock()) {
+  return SaveModel(OutputFormat::kDae,
+                   {.model = m, .scale = scl, .decimals = decimals, .path = path, .clock = clock});
+}
 
 void ExpectSaved(const T3DEntData& m, double scl, TextView decimals, const fs::path& path,
                  const LocalClock& clock = FixedClock()) {
-  const SaveResult r = SaveDaeFile(m, scl, decimals, path, clock);
+  const SaveResult r = SaveDae(m, scl, decimals, path, clock);
   EXPECT_EQ(r.status, SaveResult::Status::kSaved) << r.detail;
   EXPECT_EQ(r.message, Saved(path));
 }
@@ -52,7 +65,7 @@ std::vector<std::string> Listing(const fs::path& dir) {
   return names;
 }
 
-TEST(SaveDaeFile, WritesTheExampleDocumentsExactly) {
+TEST(SaveDae, WritesTheExampleDocumentsExactly) {
   TempDir dir;
   {
     T3DEntData m;
@@ -84,7 +97,7 @@ TEST(SaveDaeFile, WritesTheExampleDocumentsExactly) {
   }
 }
 
-TEST(SaveDaeFile, DecimalsTextSetsTheNumberOfDecimals) {
+TEST(SaveDae, DecimalsTextSetsTheNumberOfDecimals) {
   TempDir dir;
   T3DEntData m;
   m.AddLine(1, 2, 3, 0, 0, 0, 1234.5, 0, 0);
@@ -94,8 +107,9 @@ TEST(SaveDaeFile, DecimalsTextSetsTheNumberOfDecimals) {
   } cases[] = {{u"ab", "          0 0 0 123 0 0\r\n"},
                {u"-3", "          0 0 0 123 0 0\r\n"},
                {u"1", "          0.0 0.0 0.0 123.5 0.0 0.0\r\n"},
-               {u"99", "          0.000000000000 0.000000000000 0.000000000000 "
-                       "123.450000000000 0.000000000000 0.000000000000\r\n"}};
+               {u"99",
+                "          0.000000000000 0.000000000000 0.000000000000 "
+                "123.450000000000 0.000000000000 0.000000000000\r\n"}};
   for (const auto& c : cases) {
     const fs::path p = dir.path() / "n.dae";
     ExpectSaved(m, 100, c.text, p);
@@ -103,7 +117,7 @@ TEST(SaveDaeFile, DecimalsTextSetsTheNumberOfDecimals) {
   }
 }
 
-TEST(SaveDaeFile, ColoursNumberedByFirstAppearanceAndBadItemsLeftOut) {
+TEST(SaveDae, ColoursNumberedByFirstAppearanceAndBadItemsLeftOut) {
   TempDir dir;
   T3DEntData m;
   m.AddLine(0, 0, 255, 0, 0, 0, 1, 0, 0);
@@ -125,17 +139,17 @@ TEST(SaveDaeFile, ColoursNumberedByFirstAppearanceAndBadItemsLeftOut) {
   EXPECT_EQ(doc.find("<triangles"), std::string::npos);
 }
 
-TEST(SaveDaeFile, EmptyModelWritesNothingAndSaysNothing) {
+TEST(SaveDae, EmptyModelWritesNothingAndSaysNothing) {
   TempDir dir;
   T3DEntData m;
   const fs::path p = dir.path() / "e.dae";
-  const SaveResult r = SaveDaeFile(m, 100, u"3", p, FixedClock());
+  const SaveResult r = SaveDae(m, 100, u"3", p);
   EXPECT_EQ(r.status, SaveResult::Status::kNothing);
   EXPECT_TRUE(r.message.empty());
   EXPECT_FALSE(fs::exists(p));
 }
 
-TEST(SaveDaeFile, CreatedTimeCarriedOverFromAnOlderFile) {
+TEST(SaveDae, CreatedTimeCarriedOverFromAnOlderFile) {
   TempDir dir;
   T3DEntData m;
   m.AddLine(0, 0, 0, 0, 0, 0, 1, 1, 1);
@@ -163,7 +177,7 @@ TEST(SaveDaeFile, CreatedTimeCarriedOverFromAnOlderFile) {
   }
 }
 
-TEST(SaveDaeFile, SavingTwiceKeepsTheFirstCreatedAndRenewsModified) {
+TEST(SaveDae, SavingTwiceKeepsTheFirstCreatedAndRenewsModified) {
   TempDir dir;
   T3DEntData m;
   m.AddLine(0, 0, 0, 0, 0, 0, 1, 1, 1);
@@ -179,7 +193,7 @@ TEST(SaveDaeFile, SavingTwiceKeepsTheFirstCreatedAndRenewsModified) {
 class SaveFailure : public ::testing::Test {
  protected:
   void ExpectFailed(const T3DEntData& m, double scl, const fs::path& path) {
-    const SaveResult r = SaveDaeFile(m, scl, u"3", path, FixedClock());
+    const SaveResult r = SaveDae(m, scl, u"3", path);
     EXPECT_EQ(r.status, SaveResult::Status::kFailed);
     EXPECT_EQ(r.message, NotSaved(path));
     EXPECT_FALSE(r.detail.empty());
@@ -235,6 +249,67 @@ TEST_F(SaveFailure, DiskFull) {
   ExpectFailed(big, 100, target);
   EXPECT_EQ(ReadFileBytes(target), "older document");
   EXPECT_EQ(Listing(mnt), std::vector<std::string>{"x.dae"});
+}
+
+// Each row is found again by its own id and by its extension in any case;
+// a name of another row's type keeps the extension's first row.
+TEST(OutputFormats, RowsAreFoundByIdAndByExtension) {
+  std::vector<std::u16string_view> labels;
+  for (const OutputFormatRow& row : OutputFormats()) {
+    EXPECT_EQ(FormatRow(row.id).id, row.id);
+    EXPECT_EQ(std::count(labels.begin(), labels.end(), row.label), 0) << row.extension;
+    labels.push_back(row.label);
+    std::string upper(row.extension);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(FormatForExtension(upper, row.id), row.id) << upper;
+    const OutputFormatRow& first =
+        *std::find_if(OutputFormats().begin(), OutputFormats().end(),
+                      [&row](const OutputFormatRow& r) { return r.extension == row.extension; });
+    EXPECT_EQ(FormatForExtension(row.extension), first.id) << row.extension;
+    EXPECT_TRUE(first.option.empty()) << row.extension;
+  }
+  EXPECT_EQ(FormatForExtension(".txt"), std::nullopt);
+  EXPECT_EQ(FormatForExtension(""), std::nullopt);
+  EXPECT_EQ(FormatForExtension(".Glb", OutputFormat::kCompactDae), OutputFormat::kGlb);
+  EXPECT_EQ(FormatForExtension(".dae", OutputFormat::kGlb), OutputFormat::kDae);
+  EXPECT_EQ(ExtensionList(), ".dae, .glb or .html");
+}
+
+// Every output answers with the same result: saved with its message after
+// progress from (0, total) to (total, total); refused with the path's
+// message and a reason, an older file kept.
+TEST(OutputFormats, EverySaveAnswersAlikeAndReportsProgress) {
+  TempDir dir;
+  T3DEntData m;
+  m.AddLine(0, 0, 0, 0, 0, 0, 1, 1, 1);
+  m.AddFace3(0, 255, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  for (const OutputFormatRow& row : OutputFormats()) {
+    const fs::path p = fs::path(dir.path() / "saved") += row.extension;
+    std::vector<std::pair<uint64_t, uint64_t>> heard;
+    const SaveResult r = SaveModel(row.id, {.model = m,
+                                            .scale = 100,
+                                            .path = p,
+                                            .clock = FixedClock(),
+                                            .progress = [&heard](uint64_t done, uint64_t total) {
+                                              heard.emplace_back(done, total);
+                                            }});
+    EXPECT_EQ(r.status, SaveResult::Status::kSaved) << row.extension << r.detail;
+    EXPECT_EQ(r.message, Saved(p));
+    ASSERT_GE(heard.size(), 2u) << row.extension;
+    EXPECT_EQ(heard.front().first, 0u);
+    EXPECT_GT(heard.back().second, 0u);
+    EXPECT_EQ(heard.back().first, heard.back().second);
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end())) << row.extension;
+
+    const fs::path old = fs::path(dir.path() / "old") += row.extension;
+    WriteFileBytes(old, "older");
+    const SaveResult inf = SaveModel(
+        row.id, {.model = m, .scale = std::numeric_limits<double>::infinity(), .path = old});
+    EXPECT_EQ(inf.status, SaveResult::Status::kFailed);
+    EXPECT_EQ(inf.message, NotSaved(old));
+    EXPECT_EQ(inf.detail.rfind("a coordinate is not a finite number", 0), 0u) << inf.detail;
+    EXPECT_EQ(ReadFileBytes(old), "older");
+  }
 }
 
 }  // namespace

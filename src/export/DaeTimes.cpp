@@ -1,9 +1,11 @@
-// The created time of an older document, so that saving again over a file
-// keeps the date it was first made.
+#include "export/DaeTimes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string_view>
 
-#include "export/DaeDocument.h"
 #include "util/Text.h"
 
 namespace vilk {
@@ -33,7 +35,9 @@ class LineReader {
   std::streambuf* buf_;
 };
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
 
 // Position of "<created>" in the line, letter case ignored, or npos.
 size_t FindCreatedTag(std::string_view line) {
@@ -104,6 +108,29 @@ std::optional<std::string> ReadDaeCreated(const std::filesystem::path& path) {
     // An unreadable old file only costs its created time.
   }
   return std::nullopt;
+}
+
+LocalDateTime SystemLocalTime() {
+  const std::time_t now = std::time(nullptr);
+  // The program has one thread; localtime's shared buffer is safe here.
+  const std::tm* tm = std::localtime(&now);
+  if (tm == nullptr) return {};
+  return {tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday, tm->tm_hour, tm->tm_min, tm->tm_sec};
+}
+
+std::string FormatDaeTime(const LocalDateTime& t) {
+  char buf[80];
+  const int len = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month,
+                                t.day, t.hour, t.minute, t.second);
+  return std::string(buf, static_cast<size_t>(std::max(len, 0)));
+}
+
+std::pair<std::string, std::string> DaeDocumentTimes(const std::filesystem::path& path,
+                                                     const LocalClock& clock) {
+  std::string now = FormatDaeTime(clock ? clock() : SystemLocalTime());
+  // Saving again over a document keeps the date it was first made.
+  std::string created = ReadDaeCreated(path).value_or(now);
+  return {std::move(created), std::move(now)};
 }
 
 }  // namespace vilk
