@@ -13,6 +13,14 @@ struct TPixelRect {
   bool operator==(const TPixelRect&) const = default;
 };
 
+// The width of title bar a user needs to grab a window.
+inline constexpr int32_t kTitleBarGrip = 32;
+
+struct TPixelPoint {
+  int32_t x = 0, y = 0;
+  bool operator==(const TPixelPoint&) const = default;
+};
+
 // The top-left corner for a window frame `frame` whose title bar is the
 // strip of its top `titleBarHeight` pixels, given the work areas of the
 // screens. When some screen shows a part of the title bar large enough to
@@ -21,11 +29,6 @@ struct TPixelRect {
 // the screen nearest to the title bar by the shortest move that puts the
 // whole frame on that screen, or its top-left corner on the screen's
 // top-left where the frame is larger. No screens: unchanged.
-inline constexpr int32_t kTitleBarGrip = 32;
-struct TPixelPoint {
-  int32_t x = 0, y = 0;
-  bool operator==(const TPixelPoint&) const = default;
-};
 TPixelPoint PlaceOnScreen(const TPixelRect& frame, int32_t titleBarHeight,
                           std::span<const TPixelRect> screens);
 
