@@ -123,18 +123,18 @@ void TForm1::Button3Click() {
   SaveResult result;
   {
     const ProgressScope progress(window_, kSavingCaption);
-    result = SaveModel(*format, {.model = model,
-                                 .scale = scl,
-                                 .decimals = decimals,
-                                 .names = names,
-                                 .path = PathFromText(DAEfile),
-                                 .clock = clock,
-                                 .title = PageTitle(JG ? JG->ZumenFile : Text(),
-                                                    ExeDir / PathFromText(kExchangeFileName)),
-                                 .progress = [this](uint64_t done, uint64_t total) {
-                                   window_.Progress(static_cast<int64_t>(done),
-                                                    static_cast<int64_t>(total));
-                                 }});
+    result = SaveModel(
+        *format,
+        {.model = model,
+         .scale = scl,
+         .decimals = decimals,
+         .names = names,
+         .path = PathFromText(DAEfile),
+         .clock = clock,
+         .title = PageTitle(JG ? JG->ZumenFile : Text(), ExeDir / PathFromText(kExchangeFileName)),
+         .progress = [this](uint64_t done, uint64_t total) {
+           window_.Progress(static_cast<int64_t>(done), static_cast<int64_t>(total));
+         }});
   }
   if (result.status == SaveResult::Status::kSaved && &model == &part) {
     result.message += u"\n" + Text(kShownLayersSavedMessage);

@@ -221,10 +221,10 @@ TEST(CompactDae, StreamsInPiecesAndStopsAtARefusedOne) {
   EXPECT_GT(pieces, 1);
 
   pieces = 0;
-  EXPECT_EQ(
-      WriteCompactDaeDocument(
-          m, 0.1, 3, {}, "c", "m", [&](std::string_view) { return ++pieces, false; }, {}, 1'000'000),
-      WriteStatus::kSinkFailed);
+  EXPECT_EQ(WriteCompactDaeDocument(
+                m, 0.1, 3, {}, "c", "m", [&](std::string_view) { return ++pieces, false; }, {},
+                1'000'000),
+            WriteStatus::kSinkFailed);
   EXPECT_EQ(pieces, 1);
 }
 
