@@ -16,8 +16,8 @@ command -v assimp >/dev/null || { echo "assimp not installed (apt-get install as
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A large exchange file: the town of bench/town.awk on one layer.
-awk -v n="$walls" -f bench/town.awk >"$work/big.txt"
+# A large exchange file: the town of tests/support/drawing.awk on one layer.
+awk -v n="$walls" -f tests/support/drawing.awk >"$work/big.txt"
 
 # Wall-clock and CPU (user + system) seconds of one command, on stderr of
 # the time keyword; the machine may be shared, so both are shown.

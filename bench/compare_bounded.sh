@@ -49,56 +49,13 @@ fi
 # entities: cylinders (circles with two heights, 96 lines each), walls with
 # a height text at each end (4 lines) and boxes (quadrilateral solids), in
 # eight colours.
-awk -v n="$entities" 'BEGIN {
-  printf "hs"; for (i = 0; i < 16; i++) printf " 100"; printf "\r\n"
-  printf "hrgb 255 65280 16711680 65535 16776960 16711935 8421504 33023\r\n"
-  printf "lg0\r\nly0\r\nlt1\r\n"
-  side = int(sqrt(n)) + 1
-  for (i = 0; i < n; i++) {
-    x = (i % side) * 3000; y = int(i / side) * 3000
-    printf "lc%d\r\n", 1 + i % 8
-    k = i % 6
-    if (k == 0 || k == 3) {
-      printf "ci %d %d 400\r\ncz %d %d 1 0 0,2400\r\n", x, y, x, y
-    } else if (k < 5) {
-      printf "%d %d %d %d\r\n", x, y, x + 2000, y + 500
-      printf "cz %d %d 1 0 2400\r\ncz %d %d 1 0 2700\r\n", x, y, x + 2000, y + 500
-    } else {
-      printf "sl %d %d %d %d %d %d %d %d\r\n", x, y, x + 900, y, x + 900, y + 700, x, y + 700
-      printf "cz %d %d 1 0 300,1200\r\n", x, y
-    }
-  }
-}' >"$work/large.txt"
+awk -v kind=house -v n="$entities" -f tests/support/drawing.awk >"$work/large.txt"
 
 # The careless drawing: what a new user might hand over, about 135 KB of
 # ordinary-looking codes whose radii, sweeps and one-degree steps ask for
 # far more than ten million items: spirals of many turns on circles, arcs
 # of large radii, circular solids and walls swept many times round.
-awk 'BEGIN {
-  srand(20261215)
-  printf "hs"; for (i = 0; i < 16; i++) printf " 100"; printf "\r\n"
-  printf "lg0\r\nly0\r\nlt1\r\n"
-  bytes = 0
-  for (i = 0; bytes < 135000; i++) {
-    x = int(rand() * 200000); y = int(rand() * 200000); r = 5000 + int(rand() * 95000)
-    k = i % 4
-    if (k == 0) {
-      line = sprintf("lc%d\r\nci %d %d %d\r\ncz %d %d 1 0 0,%d,1,0,0,0,0,%d\r\n", 1 + i % 8, x, y, r,
-                     x, y, 1000 + int(rand() * 9000), 36000 + int(rand() * 360000))
-    } else if (k == 1) {
-      sa = int(rand() * 360)
-      line = sprintf("lc%d\r\nci %d %d %d %d %d 1 0\r\ncz %d %d 1 0 0,%d,1\r\n", 1 + i % 8, x, y,
-                     r, sa, sa + 1 + int(rand() * 358), x, y, 1000 + int(rand() * 9000))
-    } else {
-      kind = k == 2 ? "sc" : "se"
-      line = sprintf("lc%d\r\n%s %d %d %d 1 0 0 %.3f %d\r\ncz %d %d 1 0 0,%d,1\r\n", 1 + i % 8,
-                     kind, x, y, r, 100 + rand() * 5000, i % 3 == 0 ? 100 : 0, x, y,
-                     500 + int(rand() * 5000))
-    }
-    printf "%s", line
-    bytes += length(line)
-  }
-}' >"$work/careless.txt"
+awk -v kind=careless -f tests/support/drawing.awk >"$work/careless.txt"
 
 # measure EXE INPUT OUTPUT: "wall_s cpu_s peak_kib status"
 measure() {

@@ -28,9 +28,9 @@ command -v assimp >/dev/null || { echo "assimp not installed (apt-get install as
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The town of bench/town.awk on four layers, in CP932 as the host writes.
+# The town of tests/support/drawing.awk on four layers, in CP932 as the host writes.
 generate() {  # generate WALLS FILE
-  awk -v n="$1" -v layers=1 -f bench/town.awk | iconv -f UTF-8 -t CP932 >"$2"
+  awk -v n="$1" -v layers=1 -f tests/support/drawing.awk | iconv -f UTF-8 -t CP932 >"$2"
 }
 medium=$((walls / 3))
 generate "$walls" "$work/big.txt"

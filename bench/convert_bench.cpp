@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "GenerateDrawing.h"
 #include "convert/Make3DData.h"
 #include "model/T3DEntData.h"
+#include "support/GenerateDrawing.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "GenerateDrawing.h"
 #include "convert/Make3DData.h"
 #include "export/DaeDocument.h"
 #include "export/OutputFormat.h"
+#include "support/GenerateDrawing.h"
 
 namespace {
 

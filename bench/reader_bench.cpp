@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "GenerateExchangeFile.h"
 #include "exchange/JwwGaibu.h"
 #include "exchange/Writer.h"
+#include "support/GenerateExchangeFile.h"
 #include "util/TextFile.h"
 
 namespace {

@@ -6,7 +6,7 @@
 //
 // The drawing is the generated one, or the exchange file named by
 // VILK_VIEW_DRAWING, e.g. the town of 10 000 buildings on four layers:
-//   awk -v n=10000 -v layers=1 -f bench/town.awk | iconv -f UTF-8 -t CP932 > /tmp/town.txt
+//   awk -v n=10000 -v layers=1 -f tests/support/drawing.awk | iconv -f UTF-8 -t CP932 > /tmp/town.txt
 //   VILK_VIEW_DRAWING=/tmp/town.txt build/bench/view_bench
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -14,9 +14,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "GenerateDrawing.h"
-#include "OsMesaContext.h"
 #include "convert/Make3DData.h"
+#include "support/GenerateDrawing.h"
+#include "support/OsMesaContext.h"
 #include "view/ModelArrays.h"
 #include "view/Renderer.h"
 

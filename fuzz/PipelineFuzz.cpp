@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/Properties.h"
 #include "fuzz/Require.h"
 #include "fuzz/Scratch.h"
+#include "support/Properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > vilk::fuzz::kMaxInput) return -1;

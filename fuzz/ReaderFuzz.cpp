@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/Properties.h"
 #include "fuzz/Require.h"
+#include "support/Properties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > vilk::fuzz::kMaxInput) return -1;

@@ -5,7 +5,7 @@
 
 #include "fuzz/Require.h"
 #include "fuzz/Scratch.h"
-#include "fuzz/SettingsProperties.h"
+#include "support/SettingsProperties.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > vilk::fuzz::kMaxInput) return -1;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "FakeWindow.h"
 #include "app/Form1.h"
+#include "support/FakeWindow.h"
 #include "support/TestSupport.h"
 
 namespace vilk::test {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "../../bench/GenerateDrawing.h"
 #include "convert/Make3DData.h"
 #include "model/T3DEntData.h"
+#include "support/GenerateDrawing.h"
 #include "util/MyFunc.h"
 
 namespace vilk::test {

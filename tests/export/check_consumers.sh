@@ -19,11 +19,7 @@ check() {
   name=$(basename "$dae")
   local t=$((tris + 2 * quads))
 
-  if ! XML_CATALOG_FILES="$fixtures/catalog.xml" xmllint --noout --nonet --schema "$schema" \
-      "$dae" >"$work/xmllint.txt" 2>&1; then
-    fail "$name does not validate:"
-    head -n 5 "$work/xmllint.txt"
-  fi
+  check_schema "$dae"
 
   # Raw import: assimp keeps every <lines> and <triangles> element as it is,
   # and gives each triangle corner a vertex of its own.

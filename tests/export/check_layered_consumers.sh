@@ -59,8 +59,7 @@ done
 node "$consumers/validate.mjs" "${glbs[@]}" >"$work/validator.txt" ||
   { fail "glTF-Validator:"; grep -v ': 0 errors, 0 warnings$' "$work/validator.txt" | head -n 20; }
 for dae in "${daes[@]}"; do
-  XML_CATALOG_FILES="$fixtures/catalog.xml" xmllint --noout --nonet --schema "$schema" "$dae" \
-    >"$work/xmllint.txt" 2>&1 || { fail "$(basename "$dae") does not validate:"; head -n 5 "$work/xmllint.txt"; }
+  check_schema "$dae"
 done
 # assimp refuses a document whose ids repeat ("aiNode::mMeshes[1] is
 # already referenced"), which the schema's check of ids also finds.
@@ -138,21 +137,10 @@ done
 # A drawing whose compact document needs more than one geometry for a colour
 # of a layer: 50 000 walls of one colour, 12 decimals, coordinates with
 # digits to the last decimal (the compact document drops trailing zeros).
-awk -v n=50000 'BEGIN {
-  printf "hs"; for (i = 0; i < 16; i++) printf " 100"; printf "\r\n"
-  printf "lg0\r\nly0\r\nlc1\r\nlt1\r\n"
-  side = int(sqrt(n)) + 1
-  for (i = 0; i < n; i++) {
-    x = (i % side) * 3000 + 0.1234567; y = int(i / side) * 3000 + 0.4567891
-    printf "%.7f %.7f %.7f %.7f\r\n", x, y, x + 2000, y + 500
-    printf "cz %.7f %.7f 1 0 2400.1234567\r\ncz %.7f %.7f 1 0 2700.7654321\r\n", x, y, x + 2000, y + 500
-  }
-}' >"$work/big.txt"
+awk -v kind=walls -v n=50000 -f "$drawing" >"$work/big.txt"
 "$exe" --quiet --unit mm --decimals 12 "$work/big.txt" "$work/big.dae" >/dev/null
 "$exe" --quiet --unit mm --decimals 12 --compact "$work/big.txt" "$work/big-compact.dae" >/dev/null
-XML_CATALOG_FILES="$fixtures/catalog.xml" xmllint --noout --nonet --schema "$schema" \
-  "$work/big-compact.dae" >"$work/xmllint.txt" 2>&1 ||
-  { fail "big-compact.dae does not validate:"; head -n 5 "$work/xmllint.txt"; }
+check_schema "$work/big-compact.dae"
 if ! result=$("$python" - "$work/big.dae" "$work/big-compact.dae" 2>&1 <<'PYEOF'
 import re, sys
 import collada

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/Properties.h"
+#include "support/Properties.h"
 #include "support/TestSupport.h"
 
 namespace vilk::test {

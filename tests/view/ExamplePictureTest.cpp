@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "OsMesaContext.h"
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
+#include "support/OsMesaContext.h"
 #include "support/TestSupport.h"
 #include "view/Renderer.h"
 

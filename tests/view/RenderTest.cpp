@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "ImmediateModel.h"
-#include "OsMesaContext.h"
-#include "support/TestSupport.h"
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
+#include "support/OsMesaContext.h"
+#include "support/TestSupport.h"
 #include "view/Renderer.h"
 
 namespace vilk {

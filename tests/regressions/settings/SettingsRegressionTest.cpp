@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/SettingsProperties.h"
+#include "support/SettingsProperties.h"
 #include "support/TestSupport.h"
 
 namespace vilk::test {

@@ -1,4 +1,4 @@
-#include "fuzz/Properties.h"
+#include "support/Properties.h"
 
 #include <algorithm>
 #include <array>

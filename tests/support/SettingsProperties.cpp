@@ -1,12 +1,12 @@
-#include "fuzz/SettingsProperties.h"
+#include "support/SettingsProperties.h"
 
 #include <string>
 #include <utility>
 
-#include "app/FakeWindow.h"
 #include "app/Form1.h"
 #include "export/NumberFormat.h"
-#include "fuzz/Properties.h"
+#include "support/FakeWindow.h"
+#include "support/Properties.h"
 #include "util/Text.h"
 
 namespace vilk::fuzz {

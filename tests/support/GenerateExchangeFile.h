@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "GenerateDrawing.h"
 #include "exchange/Writer.h"
+#include "support/GenerateDrawing.h"
 #include "util/MyFunc.h"
 #include "util/TextFile.h"
 
