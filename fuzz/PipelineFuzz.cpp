@@ -1,4 +1,4 @@
-// Reader, conversion in both units and the COLLADA document in memory; the
+// Reader, conversion in both units and the three outputs in memory; the
 // same bytes also stand for an older document whose created time is kept.
 #include <cstddef>
 #include <cstdint>

@@ -1,14 +1,19 @@
-// Inputs that once broke the reader, the conversion or the COLLADA writer
-// (as an exchange file, or as the older document a save replaces), kept as
-// files in exchange/ and run through the fuzz targets' checks; and
-// the checks themselves, so a check that accepts anything cannot hide a fault.
+// Inputs that once broke the reader, the conversion or a writer (as an
+// exchange file, or as the older document a save replaces), kept as files in
+// exchange/ and run through the fuzz targets' checks, each converted to all
+// three outputs; and the checks themselves, so a check that accepts
+// anything cannot hide a fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "export/GlbDocument.h"
+#include "support/GlbProperties.h"
 #include "support/Properties.h"
 #include "support/TestSupport.h"
 
@@ -68,11 +73,86 @@ TEST(Regression, DaeCheckRejectsBrokenDocuments) {
       {"<a>\xFF</a>", "byte 3 is not UTF-8"},
       {"<a><b</a>", "\"<\" inside a tag"},
       {"", "no root element"},
+      {"<a>\x01</a>", "byte 3 starts a character XML cannot hold"},
+      {"<a>\xEF\xBF\xBF</a>", "byte 3 starts a character XML cannot hold"},
+      {"<a id=\"x\"><b id='x'/></a>", "id \"x\" twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.doc);
     EXPECT_EQ(fuzz::CheckDaeText(c.doc), c.failure);
   }
+}
+
+TEST(Regression, DaeItemsAreTheCountsAndTheLayerNames) {
+  const fuzz::OutputItems items = fuzz::CountDaeItems(
+      "<a><triangles count=\"3\" material=\"m\"/><lines count=\"2\">"
+      "<linestrips count=\"9\"/></lines><triangles material=\"m\" count=\"4\"/>"
+      "<layer_name>a&amp;b&lt;&#x1F600;&#65;</layer_name><layer_name></layer_name></a>");
+  EXPECT_EQ(items.triangles, 7u);
+  EXPECT_EQ(items.lines, 2u);
+  EXPECT_EQ(items.layers, (std::vector<std::string>{"a&b<\xF0\x9F\x98\x80" "A", ""}));
+}
+
+// The .glb of one triangle on layer 0, whole and spoilt in each way the
+// check must see.
+TEST(Regression, GlbCheckSeesEveryBrokenPart) {
+  T3DEntData model;
+  model.AddFace3(255, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  const std::vector<Text> groups(16), layers(256);
+  std::string glb;
+  ASSERT_TRUE(BuildGlbDocument(model, 1, LayerNames{groups, layers}, glb, nullptr));
+  fuzz::OutputItems items;
+  ASSERT_EQ(fuzz::CheckGlb(glb, items), "");
+  EXPECT_EQ(items.triangles, 1u);
+  EXPECT_EQ(items.lines, 0u);
+  EXPECT_EQ(items.layers, (std::vector<std::string>{"0-0"}));
+
+  const auto put = [](std::string s, size_t at, uint32_t v) {
+    std::memcpy(s.data() + at, &v, sizeof v);
+    return s;
+  };
+  uint32_t json = 0;
+  std::memcpy(&json, glb.data() + 12, sizeof json);
+  // The triangle's indices 0 1 2 (16-bit) in the BIN chunk: 2 becomes 3.
+  std::string bad_index = glb;
+  const size_t corners = bad_index.find(std::string("\0\0\1\0\2\0", 6), 20 + json);
+  ASSERT_NE(corners, std::string::npos);
+  bad_index[corners + 4] = 3;
+  std::string bad_json = glb;
+  bad_json[20] = '[';
+  struct Case {
+    std::string glb;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {glb.substr(0, 16), "the .glb holds no header and chunk"},
+      {put(glb, 0, 0x46546C66), "the .glb does not start with \"glTF\""},
+      {put(glb, 4, 1), "the .glb's version is 1, not 2"},
+      {put(glb, 8, 4), "the .glb's header says 4 bytes, the file has " + std::to_string(glb.size())},
+      {put(glb, 12, json + 2), "chunk 0's length " + std::to_string(json + 2) + " is not 4-aligned"},
+      {put(glb, 12, json + 4096), "chunk 0 runs past the end of the file"},
+      {put(glb, 16, 0x004E4942), "chunk 0 is not JSON"},
+      {put(glb, 20 + json + 4, 0x4E4F534A), "chunk 1 is not the one BIN chunk"},
+      {bad_index, "mesh \"0-0\": index 3 past 3 positions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    EXPECT_EQ(fuzz::CheckGlb(c.glb, items), c.failure);
+  }
+  EXPECT_EQ(fuzz::CheckGlb(bad_json, items).rfind("tinygltf cannot load the .glb", 0), 0u);
+}
+
+// Names no markup may break (quotes, "<", "&", a tab, a line feed, a
+// character beyond the basic plane) reach both layered outputs as they are.
+TEST(Regression, LayeredCheckComparesItemsAndNames) {
+  T3DEntData model;
+  model.curLay = 0x12;
+  model.AddFace4(0, 128, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0);
+  model.AddLine(0, 0, 255, 0, 0, 0, 1, 1, 1);
+  std::vector<Text> groups(16), layers(256);
+  groups[1] = u"<&\"'>";
+  layers[0x12] = u"\u58C1\t\n\U0001F600";
+  EXPECT_EQ(fuzz::CheckLayeredOutputs(model, LayerNames{groups, layers}, 0.001, 3), "");
 }
 
 }  // namespace

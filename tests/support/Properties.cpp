@@ -10,15 +10,19 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "convert/Make3DData.h"
 #include "exchange/DataSetDump.h"
 #include "export/ColourGroups.h"
+#include "export/CompactDae.h"
 #include "export/DaeDocument.h"
 #include "export/DaeTimes.h"
+#include "export/GlbDocument.h"
 #include "export/OutputFormat.h"
+#include "support/GlbProperties.h"
 #include "util/TextFile.h"
 
 namespace vilk::fuzz {
@@ -126,9 +130,11 @@ std::string CheckNumbers(std::string_view name, std::string_view text, int64_t c
 }
 
 // Reads the attributes of a start tag (the text between the name and ">").
-// Returns an error text, or empty; sets count from a count attribute.
-std::string ReadAttributes(std::string_view attrs, int64_t& count) {
+// Returns an error text, or empty; sets count from a count attribute and id
+// from an id attribute (empty without one).
+std::string ReadAttributes(std::string_view attrs, int64_t& count, std::string_view& id) {
   count = -1;
+  id = {};
   size_t i = 0;
   while (true) {
     while (i < attrs.size() && IsSpace(attrs[i])) ++i;
@@ -150,6 +156,7 @@ std::string ReadAttributes(std::string_view attrs, int64_t& count) {
     if (close == std::string_view::npos) return "attribute " + std::string(name) + " is not closed";
     const std::string_view value = attrs.substr(i, close - i);
     if (value.find('<') != std::string_view::npos) return "\"<\" in attribute " + std::string(name);
+    if (name == "id") id = value;
     if (name == "count") {
       int64_t v = 0;
       const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
@@ -183,6 +190,128 @@ bool TextEscaped(std::string_view text) {
 bool Verbose() {
   static const bool verbose = std::getenv("VILK_FUZZ_VERBOSE") != nullptr;
   return verbose;
+}
+
+// Whether XML 1.0 allows the character of UTF-8 sequence `c`: no control
+// character but tab, line feed and carriage return, no U+FFFE or U+FFFF.
+bool XmlHolds(std::string_view c) {
+  if (c.size() == 1) return static_cast<unsigned char>(c[0]) >= 0x20 || IsSpace(c[0]);
+  return c != "\xEF\xBF\xBE" && c != "\xEF\xBF\xBF";
+}
+
+// A name as the compact document can carry it: each character XML cannot
+// hold, and also line feed and carriage return, becomes U+FFFD.
+std::string XmlHeldName(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t n = std::max<size_t>(Utf8Length(utf8, i), 1);
+    const std::string_view c = utf8.substr(i, n);
+    out += XmlHolds(c) && c != "\n" && c != "\r" ? c : "\xEF\xBF\xBD";
+    i += n;
+  }
+  return out;
+}
+
+// Code point cp as UTF-8 (cp a valid scalar value).
+void AppendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Text between tags with its references resolved (TextEscaped passed).
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] != '&') {
+      out += text[i++];
+      continue;
+    }
+    const size_t semi = text.find(';', i);
+    const std::string_view ref = text.substr(i + 1, semi - i - 1);
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    bool named = false;
+    for (const auto& [name, c] : kNamed) {
+      if (ref == name) out += c, named = true;
+    }
+    if (!named) {
+      const bool hex = ref.size() > 1 && (ref[1] == 'x' || ref[1] == 'X');
+      uint32_t cp = 0;
+      std::from_chars(ref.data() + (hex ? 2 : 1), ref.data() + ref.size(), cp, hex ? 16 : 10);
+      AppendUtf8(out, cp);
+    }
+    i = semi + 1;
+  }
+  return out;
+}
+
+// The count attribute of the start tag that begins at doc[at].
+size_t CountAttribute(std::string_view doc, size_t at) {
+  const std::string_view tag = doc.substr(at, doc.find('>', at) - at);
+  const size_t count = tag.find(" count=\"");
+  size_t n = 0;
+  if (count != std::string_view::npos) {
+    std::from_chars(tag.data() + count + 8, tag.data() + tag.size(), n);
+  }
+  return n;
+}
+
+// Whether doc[at] starts the start tag of element `name`.
+bool StartTag(std::string_view doc, size_t at, std::string_view name) {
+  const size_t end = at + 1 + name.size();
+  return doc.substr(at + 1, name.size()) == name && end < doc.size() &&
+         (IsSpace(doc[end]) || doc[end] == '>' || doc[end] == '/');
+}
+
+// Items of one output against the model's: same triangles, lines and layers.
+std::string SameItems(const char* output, const OutputItems& got, const OutputItems& want) {
+  const auto counts = [](const OutputItems& i) {
+    return std::to_string(i.triangles) + " triangles and " + std::to_string(i.lines) + " lines";
+  };
+  if (got.triangles != want.triangles || got.lines != want.lines) {
+    return std::string(output) + " carries " + counts(got) + ", the model " + counts(want);
+  }
+  if (got.layers != want.layers) {
+    return std::string(output) + " carries " + std::to_string(got.layers.size()) +
+           " layers, the model " + std::to_string(want.layers.size()) +
+           (got.layers.size() == want.layers.size() ? " under other names" : "");
+  }
+  return {};
+}
+
+// What every output must carry of `model`: its items and its layers in use.
+OutputItems ModelItems(const T3DEntData& model, const LayerNames& names) {
+  OutputItems items;
+  items.triangles = static_cast<size_t>(model.f3N) + 2 * static_cast<size_t>(model.f4N);
+  items.lines = static_cast<size_t>(model.lnN);
+  const LayerGroups groups = GroupByLayerAndColour(model);
+  for (size_t i = 0; i < groups.groups.size(); ++i) {
+    if (i == 0 || groups.groups[i].layer != groups.groups[i - 1].layer) {
+      items.layers.push_back(LayerNodeName(names, groups.groups[i].layer));
+    }
+  }
+  return items;
+}
+
+constexpr std::string_view kTime = "2000-01-01T00:00:00Z";
+
+// Only values near the end of the double range (products, normals) may
+// make a writer refuse a finite model.
+bool Moderate(const T3DEntData& model, double q) {
+  return std::abs(q) <= 1e3 && Largest(model) <= 1e100;
 }
 
 }  // namespace
@@ -297,10 +426,14 @@ std::string CheckDaeText(std::string_view doc) {
   for (size_t i = 0; i < doc.size();) {
     const size_t n = Utf8Length(doc, i);
     if (n == 0) return "byte " + std::to_string(i) + " is not UTF-8";
+    if (!XmlHolds(doc.substr(i, n))) {
+      return "byte " + std::to_string(i) + " starts a character XML cannot hold";
+    }
     i += n;
   }
 
   std::vector<std::string_view> open;
+  std::set<std::string_view> ids;
   bool rootSeen = false;
   size_t textStart = 0;
   int64_t count = -1;
@@ -360,8 +493,11 @@ std::string CheckDaeText(std::string_view doc) {
     if (nameEnd < tag.size() && !IsSpace(tag[nameEnd]))
       return "bad element name in <" + std::string(tag.substr(0, 40)) + ">";
     int64_t attrCount = -1;
-    const std::string err = ReadAttributes(tag.substr(nameEnd), attrCount);
+    std::string_view id;
+    const std::string err = ReadAttributes(tag.substr(nameEnd), attrCount, id);
     if (!err.empty()) return err;
+    // The schema types every id as an XML ID: one element each.
+    if (!id.empty() && !ids.insert(id).second) return "id \"" + std::string(id) + "\" twice";
     if (open.empty()) {
       if (rootSeen) return "a second root element <" + std::string(name) + ">";
       rootSeen = true;
@@ -375,6 +511,53 @@ std::string CheckDaeText(std::string_view doc) {
   }
   if (!open.empty()) return "<" + std::string(open.back()) + "> never closed";
   if (!rootSeen) return "no root element";
+  return {};
+}
+
+OutputItems CountDaeItems(std::string_view doc) {
+  OutputItems items;
+  for (size_t at = doc.find('<'); at != std::string_view::npos; at = doc.find('<', at + 1)) {
+    if (StartTag(doc, at, "triangles")) {
+      items.triangles += CountAttribute(doc, at);
+    } else if (StartTag(doc, at, "lines")) {
+      items.lines += CountAttribute(doc, at);
+    } else if (StartTag(doc, at, "layer_name")) {
+      const size_t text = doc.find('>', at) + 1;
+      items.layers.push_back(Unescaped(doc.substr(text, doc.find('<', text) - text)));
+    }
+  }
+  return items;
+}
+
+std::string CheckLayeredOutputs(const T3DEntData& model, const LayerNames& names, double q,
+                                int32_t decimals) {
+  const OutputItems want = ModelItems(model, names);
+  std::string doc;
+  if (BuildCompactDaeDocument(model, q, decimals, names, kTime, kTime, doc)) {
+    std::string err = CheckDaeText(doc);
+    if (!err.empty()) return "compact document: " + err;
+    OutputItems held = want;
+    for (std::string& name : held.layers) name = XmlHeldName(name);
+    err = SameItems("the compact document", CountDaeItems(doc), held);
+    if (!err.empty()) return err;
+  } else if (Moderate(model, q)) {
+    return "the compact document refused a model of moderate values";
+  }
+  // The .glb of a model without items is not judged: without bounds there
+  // is no centre, and the writer refuses it as "not a finite number".
+  if (model.enN == 0) return {};
+  doc.clear();
+  std::string why;
+  if (BuildGlbDocument(model, q, names, doc, &why)) {
+    OutputItems got;
+    std::string err = CheckGlb(doc, got);
+    if (!err.empty()) return ".glb: " + err;
+    return SameItems("the .glb", got, want);
+  }
+  // Its positions are 32-bit floats.
+  if (std::abs(q) * Largest(model) <= 1e30) {
+    return "the .glb refused a model of moderate values: " + why;
+  }
   return {};
 }
 
@@ -425,6 +608,7 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
   // can ask for millions of items.
   T3DEntData model;
   TConverter converter(jg, model);
+  const LayerNames names{jg.LGrpName, jg.LayName};
   for (const bool metres : {true, false}) {
     const char* unit = metres ? "metres: " : "millimetres: ";
     converter.Make3DData(scl, {.metres = metres});
@@ -457,11 +641,9 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
       if (model.enN <= kWholeTextCheck) doc += piece;
       return true;
     };
-    if (WriteDaeDocument(model, GroupByColour(model), q, decimals, "2000-01-01T00:00:00Z",
-                         "2000-01-01T00:00:00Z", keep) != WriteStatus::kDone) {
-      // Only values near the end of the double range (products, normals)
-      // may refuse a finite model.
-      if (std::abs(q) <= 1e3 && Largest(model) <= 1e100) {
+    if (WriteDaeDocument(model, GroupByColour(model), q, decimals, kTime, kTime, keep) !=
+        WriteStatus::kDone) {
+      if (Moderate(model, q)) {
         return unit + std::string("the document refused a model of moderate values");
       }
       continue;
@@ -469,6 +651,13 @@ std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::pa
     if (model.enN > kWholeTextCheck) continue;
     if (Verbose()) std::fprintf(stderr, "%sdocument of %zu bytes\n", unit, doc.size());
     err = CheckDaeText(doc);
+    if (err.empty()) {
+      // The default document names no layers.
+      OutputItems want = ModelItems(model, names);
+      want.layers.clear();
+      err = SameItems("the document", CountDaeItems(doc), want);
+    }
+    if (err.empty()) err = CheckLayeredOutputs(model, names, q, decimals);
     if (!err.empty()) return unit + err;
   }
   return {};
@@ -481,8 +670,7 @@ std::string CheckCarriedCreated(std::string_view bytes, const std::filesystem::p
   T3DEntData model;
   model.AddFace3(255, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
   std::string doc;
-  if (!BuildDaeDocument(model, 0.1, 3, created.value_or("2000-01-01T00:00:00Z"),
-                        "2000-01-01T00:00:00Z", doc)) {
+  if (!BuildDaeDocument(model, 0.1, 3, created.value_or(std::string(kTime)), kTime, doc)) {
     return "the document of one triangle was refused";
   }
   const std::string err = CheckDaeText(doc);

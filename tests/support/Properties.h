@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "exchange/JwwGaibu.h"
+#include "export/LayerGroups.h"
 #include "model/T3DEntData.h"
+#include "support/OutputItems.h"
 
 namespace vilk::fuzz {
 
@@ -25,18 +27,33 @@ std::string CheckDataSet(const TJGdata& jg);
 // en entry naming a stored item, every coordinate finite.
 std::string CheckModel(const T3DEntData& model);
 
-// A COLLADA document's text: valid UTF-8; every element opened is closed in
-// order and there is one root; attribute values quoted; no stray "<" or "&"
-// in text; every token of a numeric element (float_array, color, p, vcount)
-// a finite number, and a float_array's count equal to its tokens.
+// A COLLADA document's text: valid UTF-8 without a character XML cannot
+// hold; every element opened is closed in order and there is one root;
+// attribute values quoted, no id twice; no stray "<" or "&" in text; every
+// token of a numeric element (float_array, color, p, vcount) a finite
+// number, and a float_array's count equal to its tokens.
 std::string CheckDaeText(std::string_view doc);
+
+// The items a COLLADA document holds (CheckDaeText passed): the sums of the
+// count attributes of its <triangles> and <lines> elements, and the text of
+// each <layer_name> element unescaped, in order.
+OutputItems CountDaeItems(std::string_view doc);
+
+// The compact document and the .glb of `model` in memory: each parses (the
+// document well-formed, the .glb by CheckGlb) and carries the model's
+// triangles (a quadrilateral counts two) and lines, and one layer named
+// LayerNodeName per layer key in use, in ascending order. Either may refuse
+// a model only for values at the edge of its number range.
+std::string CheckLayeredOutputs(const T3DEntData& model, const LayerNames& names, double q,
+                                int32_t decimals);
 
 // The exchange reader alone on arbitrary bytes: a sound data set, and the
 // whole data set the same as reading its decoded lines one by one.
 std::string CheckExchangeInput(std::string_view bytes);
 
-// Reader, conversion in metres and in millimetres, and the COLLADA document
-// of each model in memory (`folder`: for the save a model over its item
+// Reader, conversion in metres and in millimetres, and the three outputs of
+// each model in memory (the default document checked as CheckDaeText and
+// for the model's items, the others as CheckLayeredOutputs) (`folder`: for the save a model over its item
 // budget must refuse).
 std::string CheckPipelineInput(std::string_view bytes, const std::filesystem::path& folder);
 

@@ -39,9 +39,11 @@ endif()
 # vilk_properties (exchange, conversion, the documents) and, when the window
 # flow is built, vilk_settings_properties (the settings file on the fake window).
 if(VILK_TESTS OR VILK_FUZZ)
-  add_library(vilk_properties STATIC ${_support_dir}/Properties.cpp)
+  add_library(vilk_properties STATIC ${_support_dir}/Properties.cpp ${_support_dir}/GlbProperties.cpp)
   target_link_libraries(vilk_properties PUBLIC
     vilk_support vilk_export vilk_convert vilk_exchange vilk_model vilk_util vilk_platform)
+  # The .glb is read back with tinygltf, as the export tests do.
+  target_link_libraries(vilk_properties PRIVATE vilk_tinygltf)
   vilk_warnings(vilk_properties)
   if(TARGET vilk_app)
     add_library(vilk_settings_properties STATIC ${_support_dir}/SettingsProperties.cpp)
