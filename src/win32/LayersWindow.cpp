@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 
 namespace vilk {
@@ -79,14 +80,30 @@ void TWin32LayersWindow::Layout() {
   ListView_SetColumnWidth(list_, 0, LVSCW_AUTOSIZE_USEHEADER);
 }
 
+POINT TWin32LayersWindow::PlaceBeside(HWND owner) const {
+  RECT o{}, self{};
+  GetWindowRect(owner, &o);
+  GetWindowRect(hwnd_, &self);
+  const LONG w = self.right - self.left, h = self.bottom - self.top;
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &info)) return {o.right + 8, o.top};
+  // Right of the owner; left of it when the screen ends there (a window at
+  // the right edge, or maximised); over it when neither side has room.
+  const RECT& a = info.rcWork;
+  LONG x = o.right + 8;
+  if (x + w > a.right) x = o.left - 8 - w;
+  if (x < a.left) x = std::max(a.left, a.right - w);
+  return {x, std::clamp(o.top, a.top, std::max(a.top, a.bottom - h))};
+}
+
 void TWin32LayersWindow::Show(HINSTANCE instance, HWND owner, HFONT font) {
   if (hwnd_ == nullptr) Create(instance, owner, font);
   if (hwnd_ == nullptr) return;
   if (!IsWindowVisible(hwnd_)) {
     Refill();
-    RECT o{};
-    GetWindowRect(owner, &o);
-    SetWindowPos(hwnd_, nullptr, o.right + 8, o.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT at = PlaceBeside(owner);
+    SetWindowPos(hwnd_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);

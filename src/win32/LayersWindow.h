@@ -17,7 +17,7 @@ class TWin32LayersWindow {
   TWin32LayersWindow(const TWin32LayersWindow&) = delete;
   TWin32LayersWindow& operator=(const TWin32LayersWindow&) = delete;
 
-  // Created hidden on first use; shown beside `owner`, or brought forward.
+  // Created hidden on first use; shown beside `owner` (on the screen), or brought forward.
   void Show(HINSTANCE instance, HWND owner, HFONT font);
   // Lists form.Layers() anew when shown.
   void LayersChanged();
@@ -36,6 +36,8 @@ class TWin32LayersWindow {
   void SyncBoxes();
   void BoxChanged(int row, bool checked);
   void Layout();
+  // Where the window goes when shown: beside `owner`, whole on its screen.
+  POINT PlaceBeside(HWND owner) const;
 
   TForm1& form_;
   HWND hwnd_ = nullptr;

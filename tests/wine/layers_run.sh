@@ -5,7 +5,8 @@
 # The main window's frame is stored at 0,0 640x480; without a window manager
 # Wine puts it exactly there, its view below the panel at 4,96 632x380, and
 # the tool window 8 pixels right of it (x 648), 240x340, its list's boxes
-# in the columns 660-680.
+# in the columns 660-680. Then a main window at the screen's right edge
+# (400,0 620x480): the tool window opens on its left (x 152).
 set -euo pipefail
 work=$1
 cd "$work"
@@ -46,10 +47,10 @@ ticks() {
       }
     }'
 }
-# tool_pixels SHOT: pixels of the tool window's place that are not the
-# screen's black.
+# tool_pixels SHOT [X]: pixels of the tool window's place (left edge at X,
+# 648 unless told) that are not the screen's black.
 tool_pixels() {
-  convert "$work/$1.png" -crop 240x340+648+0 +repage -depth 8 txt:- |
+  convert "$work/$1.png" -crop "240x340+${2:-648}+0" +repage -depth 8 txt:- |
     awk -F'[(),]' 'NR > 1 && $3 + $4 + $5 > 0 { c++ } END { print c + 0 }'
 }
 
@@ -126,10 +127,34 @@ left=$(tool_pixels closed)
 [[ $left == 0 ]] || fail "Esc left the layers window open ($left pixels at its place)"
 echo "a drag turns the view with it open ($turned pixels), Esc closes it"
 
-wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"
-for _ in $(seq 30); do
-  kill -0 $pid 2>/dev/null || break
+# close: the viewer ended the way the system does at log-off (WM_CLOSE).
+close() {
+  wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"
+  for _ in $(seq 30); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 1
+  done
+  kill -0 $pid 2>/dev/null && { fail "the viewer did not end after WM_CLOSE"; kill $pid || true; }
+  return 0
+}
+close
+
+# At the screen's right edge there is no room on the right: Alt+L, pressed
+# until the window takes it, opens the tool window whole on the left.
+printf '\xEF\xBB\xBF400\r\n0\r\n620\r\n480\r\n1\r\n0\r\n\r\n8\r\n' >vilk25d.dat
+wine ./vilk25d.exe >/dev/null 2>&1 &
+pid=$!
+for _ in $(seq 60); do
   sleep 1
+  xdotool key alt+l
+  shot edge
+  (($(tool_pixels edge 152) > 20000)) && break
 done
-kill -0 $pid 2>/dev/null && { fail "the viewer did not end after WM_CLOSE"; kill $pid || true; }
+edge=$(tool_pixels edge 152)
+if ((edge > 20000)); then
+  echo "at the screen's right edge the layers window opens on the left"
+else
+  fail "at the screen's right edge the layers window is not on the left ($edge pixels there)"
+fi
+close
 ((failures == 0))
