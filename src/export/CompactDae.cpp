@@ -131,6 +131,10 @@ class GroupWriter {
     normals_.resize(distinct);
     for (size_t i = 0; i < normals.size(); ++i) normals_[nmap[i]] = normals[i];
     normal_ = std::move(nmap);
+    // The last group's chunk named vertices of its own numbering: forget
+    // them, or StartChunk would reset entries past the new tables' ends.
+    pos_used_.clear();
+    nrm_used_.clear();
     pos_local_.assign(vertices, kNotInChunk);
     nrm_local_.assign(distinct, kNotInChunk);
   }

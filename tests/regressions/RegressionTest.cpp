@@ -32,6 +32,9 @@ std::vector<std::filesystem::path> FilesIn(const std::string& folder) {
 TEST(Regression, EveryExchangeFixtureKeepsEveryProperty) {
   auto files = FilesIn("tests/regressions/exchange");
   files.push_back(SourcePath("examples/house/JWC_TEMP.TXT"));
+  // Layer-and-colour groups of fewer vertices after larger ones: the compact
+  // writer once reset entries past its tables' ends there.
+  files.push_back(SourcePath("tests/fixtures/export/mixed.txt"));
   for (const auto& f : files) {
     SCOPED_TRACE(f.filename().string());
     const std::string bytes = ReadFileBytes(f);
