@@ -1,5 +1,7 @@
-// The settings file beside the executable: eight lines, read at the first
-// show, written at close.
+// The settings file beside the executable, read at the first show, written
+// at close: eight lines, and a ninth for the surfaces check box. The ninth
+// is last so that an older build, which reads eight, ignores it; a file
+// without it leaves the box unticked.
 #include <string>
 #include <vector>
 
@@ -18,12 +20,13 @@ void TForm1::OpenDatFile() {
   SetRadio(1, true);
   DAEfile.clear();
   window_.SetEditText(u"8");
+  window_.SetSurfacesChecked(false);
 
   // A missing or unreadable file leaves the defaults, without a message.
   const auto content = LoadTextFile(DatFile);
   if (!content) return;
   const std::vector<Text>& lines = content->lines;
-  for (size_t i = 0; i < lines.size() && i < 8; ++i) {
+  for (size_t i = 0; i < lines.size() && i < 9; ++i) {
     const Text& line = lines[i];
     switch (i + 1) {
       case 1: Fmx = TextToInt(line); break;
@@ -34,6 +37,7 @@ void TForm1::OpenDatFile() {
       case 6: SetRadio(2, TextIsTrue(line)); break;
       case 7: DAEfile = line; break;
       case 8: window_.SetEditText(line); break;
+      case 9: window_.SetSurfacesChecked(TextIsTrue(line)); break;
       default: break;
     }
   }
@@ -51,6 +55,7 @@ void TForm1::SaveDatFile() {
       BoolToText(window_.RadioChecked(2)),
       DAEfile,
       window_.EditText(),
+      BoolToText(window_.SurfacesChecked()),
   };
   // Through a temporary file: a failed write keeps the older settings whole.
   platform::WriteFileAtomic(DatFile, EncodeTextFile(lines, true));

@@ -97,6 +97,11 @@ void TForm1::RadioButton1Click() {
   window_.RequestRedraw();
 }
 
+void TForm1::SurfacesClick() {
+  Make3DData();
+  window_.RequestRedraw();
+}
+
 void TForm1::Button3Click() {
   if (SomeLayerHidden() && (heldLayers_ & ~hiddenLayers_).none()) {
     window_.ShowMessage(kAllLayersHiddenMessage);
@@ -216,7 +221,8 @@ void TForm1::Make3DData() {
   }
   {
     const ProgressScope progress(window_, kConvertingCaption);
-    converter_->Make3DData(scl, {.metres = window_.RadioChecked(1)});
+    converter_->Make3DData(
+        scl, {.metres = window_.RadioChecked(1), .surfaces = window_.SurfacesChecked()});
   }
   // A repaint during the work may have built the arrays of a part.
   arraysStale_ = true;

@@ -69,6 +69,9 @@ class TForm1 {
   // change follows only when that changed the selection.
   void RadioClicked(int32_t which);
   void RadioButton1Click();  // the unit changed: convert again and redraw
+  // The surfaces check box changed: convert again and redraw (the hidden
+  // layers stay hidden, as on a unit change).
+  void SurfacesClick();
   void Button3Click();       // the save sequence
   // Dragging in the view with the left button (pixels; right and down
   // positive) turns it, the wheel (notches, away from the user positive)

@@ -22,6 +22,8 @@ inline constexpr char16_t kRadio1Caption[] = u"\uFF4D";          // ｍ
 inline constexpr char16_t kRadio2Caption[] = u"mm";
 inline constexpr char16_t kButton3Caption[] = u"\u4FDD\u5B58 (&S)";  // 保存 (&S)
 inline constexpr char16_t kLayersButtonCaption[] = u"\u753B\u5C64 (&L)";  // 画層 (&L)
+// The surfaces check box: the drawing's outlines also become faces.
+inline constexpr char16_t kSurfacesCaption[] = u"\u9762";  // 面
 // Label5 until a drawing is read, and Edit1 until the settings file is.
 inline constexpr char16_t kLabel5Initial[] = u"1/1";
 inline constexpr char16_t kEdit1Initial[] = u"5";
@@ -59,6 +61,7 @@ inline constexpr TControlRect kButton3Rect{248, 32, 97, 36};
 inline constexpr TControlRect kLayersButtonRect{168, 36, 72, 28};
 inline constexpr TControlRect kLabel8Rect{360, 39, 121, 16};
 inline constexpr TControlRect kEdit1Rect{487, 35, 51, 24};
+inline constexpr TControlRect kSurfacesRect{548, 42, 49, 17};
 
 // A track bar shows twenty tick steps across its range.
 constexpr int TrackBarTickInterval(const TTrackBarRange& r) { return (r.max - r.min) / 20; }

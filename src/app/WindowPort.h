@@ -44,6 +44,9 @@ class TWindowPort {
   // which: 1 or 2. Plain check marks: the flow applies the group rule.
   virtual bool RadioChecked(int32_t which) const = 0;
   virtual void SetRadioChecked(int32_t which, bool checked) = 0;
+  // The surfaces check box (面); the toolkit ticks it on a click itself.
+  virtual bool SurfacesChecked() const = 0;
+  virtual void SetSurfacesChecked(bool checked) = 0;
   virtual void SetScaleCaption(TextView caption) = 0;  // Label5
   virtual Text EditText() const = 0;                   // Edit1
   virtual void SetEditText(TextView text) = 0;

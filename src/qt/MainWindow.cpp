@@ -129,6 +129,10 @@ void TMainWindow::BuildPanel() {
   Place(LayersButton, kLayersButtonRect);
   connect(LayersButton, &QPushButton::clicked, this, [this] { form_.LayersButtonClick(); });
   LayersWindow = new TLayersWindow(form_, this);
+  // Ticks itself on a click; the form then converts again.
+  Surfaces = new QCheckBox(ToQString(kSurfacesCaption), Panel1);
+  Place(Surfaces, kSurfacesRect);
+  connect(Surfaces, &QCheckBox::clicked, this, [this] { form_.SurfacesClick(); });
 
   Edit1 = new QLineEdit(ToQString(kEdit1Initial), Panel1);
   Place(Edit1, kEdit1Rect);
@@ -234,6 +238,10 @@ bool TMainWindow::RadioChecked(int32_t which) const {
 void TMainWindow::SetRadioChecked(int32_t which, bool checked) {
   RadioButtons.at(static_cast<size_t>(which - 1))->setChecked(checked);
 }
+
+bool TMainWindow::SurfacesChecked() const { return Surfaces->isChecked(); }
+
+void TMainWindow::SetSurfacesChecked(bool checked) { Surfaces->setChecked(checked); }
 
 void TMainWindow::SetScaleCaption(TextView caption) {
   Label5->setText(ToQString(caption));

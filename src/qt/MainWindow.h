@@ -4,6 +4,7 @@
 // form's flow and forwards its events to it. The window's place and size
 // are those of its client area, so a stored place comes back unchanged
 // whatever frame the window manager adds.
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -67,6 +68,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   QLineEdit* Edit1 = nullptr;
   QPushButton* LayersButton = nullptr;
   TLayersWindow* LayersWindow = nullptr;
+  QCheckBox* Surfaces = nullptr;  // 面
 
   // ---- TWindowPort ----
   int32_t Left() const override;
@@ -87,6 +89,8 @@ class TMainWindow : public QWidget, public TWindowPort {
   void SetTrackBarPosition(int32_t which, int32_t position) override;
   bool RadioChecked(int32_t which) const override;
   void SetRadioChecked(int32_t which, bool checked) override;
+  bool SurfacesChecked() const override;
+  void SetSurfacesChecked(bool checked) override;
   void SetScaleCaption(TextView caption) override;
   Text EditText() const override;
   void SetEditText(TextView text) override;

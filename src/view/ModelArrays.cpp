@@ -85,6 +85,7 @@ TSceneVec GroundNormal(const TSceneMap& map) {
 TModelArrays BuildModelArrays(const T3DEntData& model, const TSceneMap& map) {
   TModelArrays out;
   if (!map.Usable()) return out;
+  out.addedSurfaces = !model.enSurf.empty();
   ArrayBuilder b(out, model, map);
   const HeldCounts held = CountHeld(model);
   // One allocation per array even for a million items.

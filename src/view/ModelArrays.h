@@ -34,6 +34,9 @@ struct TModelArrays {
   std::vector<float> normals;    // 3 per vertex
   std::vector<float> colours;    // 4 per vertex: r/255, g/255, b/255, 0
   std::vector<Run> runs;
+  // The model holds faces the conversion added (ConvertOptions::surfaces):
+  // the renderer then pushes its faces behind their outlines.
+  bool addedSurfaces = false;
 
   int32_t VertexCount() const { return static_cast<int32_t>(positions.size() / 3); }
 };

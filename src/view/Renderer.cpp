@@ -10,6 +10,12 @@ namespace vilk {
 
 namespace {
 
+// Polygon offsets (factor and units alike): added surfaces sit behind the
+// lines, and the ground behind both, so no two of them tie at height 0.
+constexpr GLfloat kFaceOffset = 1.0f;
+constexpr GLfloat kGroundOffset = 1.0f;
+constexpr GLfloat kGroundBehindFacesOffset = 2.0f;
+
 void SetupLights() {
   const GLfloat ambient0[] = {0.1f, 0.1f, 0.1f, 1.0f};
   const GLfloat diffuse0[] = {0.7f, 0.7f, 0.7f, 1.0f};
@@ -72,9 +78,17 @@ void DrawModelArrays(const TModelArrays& a, const TLayerSet& hidden) {
   glColorPointer(4, GL_FLOAT, 0, a.colours.data());
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
+  // Added surfaces lie under the lines that outline them: pushed a little
+  // away from the eye, the faces lose every depth tie to their edges. Only
+  // then, so that a drawing's own picture stays exactly as it was.
+  if (a.addedSurfaces) {
+    glPolygonOffset(kFaceOffset, kFaceOffset);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+  }
   ForEachShownStretch(a, hidden, [](TModelArrays::RunKind kind, int32_t first, int32_t count) {
     glDrawArrays(kind == TModelArrays::RunKind::Lines ? GL_LINES : GL_TRIANGLES, first, count);
   });
+  glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_COLOR_MATERIAL);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
@@ -92,7 +106,7 @@ void DrawAxes(const TSceneMap& map) {
   DrawLine3D(map, o, {o.x, o.y, o.z + len});
 }
 
-void DrawScene(const TViewInput& in, const std::function<void()>& drawModel) {
+void DrawScene(const TViewInput& in, const std::function<void()>& drawModel, GLfloat groundOffset) {
   glEnable(GL_LIGHTING);
   glEnable(GL_LIGHT0);
   glEnable(GL_LIGHT1);
@@ -114,9 +128,10 @@ void DrawScene(const TViewInput& in, const std::function<void()>& drawModel) {
   glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, ground);
   // The ground lies in the plane of everything drawn at height 0: pushed a
   // little away from the eye, it loses every depth tie to the model instead
-  // of showing through in stripes that move with the camera.
+  // of showing through in stripes that move with the camera (and further
+  // than added surfaces, which are pushed back themselves).
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.0f, 1.0f);
+  glPolygonOffset(groundOffset, groundOffset);
   DrawFace<4>(in.map, GroundCorners(in.map));
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_LIGHTING);
@@ -124,15 +139,7 @@ void DrawScene(const TViewInput& in, const std::function<void()>& drawModel) {
   glDisable(GL_BLEND);
 }
 
-}  // namespace
-
-void RenderScene(const TViewInput& in, const TModelArrays* arrays) {
-  RenderSceneWith(in, [&] {
-    if (arrays != nullptr) DrawModelArrays(*arrays, in.hidden);
-  });
-}
-
-void RenderSceneWith(const TViewInput& in, const std::function<void()>& drawModel) {
+void RenderFrame(const TViewInput& in, const std::function<void()>& drawModel, GLfloat groundOffset) {
   glShadeModel(GL_SMOOTH);
   glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -157,9 +164,24 @@ void RenderSceneWith(const TViewInput& in, const std::function<void()>& drawMode
   const auto eye = EyePoint(in.camera);
   gluLookAt(eye[0], eye[1], eye[2], 0, 0, 0, 0, 1, 0);
 
-  DrawScene(in, drawModel);
+  DrawScene(in, drawModel, groundOffset);
   glDisable(GL_DEPTH_TEST);
   glFlush();
+}
+
+}  // namespace
+
+void RenderScene(const TViewInput& in, const TModelArrays* arrays) {
+  const bool surfaces = arrays != nullptr && arrays->addedSurfaces;
+  RenderFrame(
+      in, [&] {
+        if (arrays != nullptr) DrawModelArrays(*arrays, in.hidden);
+      },
+      surfaces ? kGroundBehindFacesOffset : kGroundOffset);
+}
+
+void RenderSceneWith(const TViewInput& in, const std::function<void()>& drawModel) {
+  RenderFrame(in, drawModel, kGroundOffset);
 }
 
 }  // namespace vilk

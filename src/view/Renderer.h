@@ -3,7 +3,8 @@
 // three axes, the model's vertex arrays in store order under two lights
 // (the runs of hidden layers left out) and the half-transparent ground
 // square (which loses to anything of the model at height 0), on a grey
-// background. Needs a current context (without one every call does
+// background. Faces the conversion added lose depth ties to the lines that
+// outline them. Needs a current context (without one every call does
 // nothing); presents nothing.
 #include <cstdint>
 #include <functional>

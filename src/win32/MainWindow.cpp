@@ -30,6 +30,7 @@ enum ControlId : int {
   kIdRadio2,
   kIdButton3 = 401,
   kIdLayersButton,
+  kIdSurfaces,
   kIdEdit1 = 501,
   kIdTrackBar1 = 601,
 };
@@ -171,6 +172,9 @@ void TWin32Window::BuildPanel() {
                         kIdButton3);
   layersButton_ = AddControl(WC_BUTTONW, kLayersButtonCaption, BS_PUSHBUTTON | WS_TABSTOP,
                              kLayersButtonRect, kIdLayersButton);
+  // Ticks itself on a click; the form then converts again.
+  surfaces_ = AddControl(WC_BUTTONW, kSurfacesCaption, BS_AUTOCHECKBOX | WS_TABSTOP, kSurfacesRect,
+                         kIdSurfaces);
   FitLabel(AddControl(WC_STATICW, kLabel8Caption, label, kLabel8Rect, 0));
 
   edit1_ = AddControl(WC_EDITW, kEdit1Initial, ES_AUTOHSCROLL | WS_TABSTOP, kEdit1Rect, kIdEdit1);
@@ -285,6 +289,8 @@ bool TWin32Window::OnControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         form_.Button3Click();
       } else if (code == BN_CLICKED && id == kIdLayersButton) {
         form_.LayersButtonClick();
+      } else if (code == BN_CLICKED && id == kIdSurfaces) {
+        form_.SurfacesClick();
       } else if (code == BN_CLICKED && (id == kIdRadio1 || id == kIdRadio2)) {
         form_.RadioClicked(id - kIdRadio1 + 1);
       } else if (code == STN_CLICKED && id == kIdLabel1) {
@@ -450,6 +456,14 @@ bool TWin32Window::RadioChecked(int32_t which) const {
 void TWin32Window::SetRadioChecked(int32_t which, bool checked) {
   SendMessageW(radios_.at(static_cast<size_t>(which - 1)), BM_SETCHECK,
                checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool TWin32Window::SurfacesChecked() const {
+  return SendMessageW(surfaces_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TWin32Window::SetSurfacesChecked(bool checked) {
+  SendMessageW(surfaces_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void TWin32Window::SetScaleCaption(TextView caption) {

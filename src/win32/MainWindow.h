@@ -64,6 +64,8 @@ class TWin32Window : public TWindowPort {
   void SetTrackBarPosition(int32_t which, int32_t position) override;
   bool RadioChecked(int32_t which) const override;
   void SetRadioChecked(int32_t which, bool checked) override;
+  bool SurfacesChecked() const override;
+  void SetSurfacesChecked(bool checked) override;
   void SetScaleCaption(TextView caption) override;
   Text EditText() const override;
   void SetEditText(TextView text) override;
@@ -104,6 +106,7 @@ class TWin32Window : public TWindowPort {
   HWND label5_ = nullptr;
   HWND button3_ = nullptr;
   HWND layersButton_ = nullptr;
+  HWND surfaces_ = nullptr;  // the 面 check box
   HWND edit1_ = nullptr;
   HFONT font_ = nullptr;
   HBRUSH panelBrush_ = nullptr;

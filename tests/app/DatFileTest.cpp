@@ -78,13 +78,56 @@ TEST_F(FormTest, SettingsRoundTrip) {
 
   const std::string saved = Settings();
   EXPECT_EQ(saved, "\xEF\xBB\xBF-8\r\n-8\r\n1936\r\n1056\r\n0\r\n1\r\n/tmp/\xE5\xAE\xB6 "
-                   "\xF0\x9F\x8F\xA0.dae\r\n12\r\n");
+                   "\xF0\x9F\x8F\xA0.dae\r\n12\r\n0\r\n");
   FakeWindow w;
   TForm1 next(w, exe);
   next.FormShow();
   ExpectSettings(next, w, {-8, -8, 1936, 1056, false, true, ToUtf8(Form().DAEfile), "12"});
   EXPECT_EQ(w.left, -8);
   EXPECT_EQ(w.width, 1936);
+}
+
+// The surfaces box is the ninth line: a file of eight lines (from a build
+// before it) leaves it unticked, and the eight before it read as ever.
+TEST_F(FormTest, SurfacesBoxIsTheOptionalNinthLine) {
+  const std::string eight = "1\n2\n300\n200\n0\n1\nd.dae\n3\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool ticked;
+  } cases[] = {
+      {"eight lines", eight, false},
+      {"eight lines without the last break", "1\n2\n300\n200\n0\n1\nd.dae\n3", false},
+      {"ticked", eight + "1\n", true},
+      {"TRUE", eight + "TRUE", true},
+      {"unticked", eight + "0\n", false},
+      {"empty ninth", eight + "\n", false},
+      {"tenth line", eight + "1\nmore\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(c.bytes);
+    FakeWindow w;
+    w.surfaces = !c.ticked;  // the file decides, not the window's start state
+    TForm1 f(w, exe);
+    f.FormShow();
+    ExpectSettings(f, w, {1, 2, 300, 200, false, true, "d.dae", "3"});
+    EXPECT_EQ(w.surfaces, c.ticked);
+  }
+}
+
+TEST_F(FormTest, SurfacesBoxRoundTrips) {
+  WriteSettings("1\n2\n300\n200\n1\n0\nd.dae\n3\n");
+  Form().FormShow();
+  window.surfaces = true;
+  Form().FormClose();
+  const std::string saved = Settings();
+  // The eight lines an older build reads come first, unchanged.
+  EXPECT_EQ(saved, "\xEF\xBB\xBF" "1\r\n2\r\n300\r\n200\r\n1\r\n0\r\nd.dae\r\n3\r\n1\r\n");
+  FakeWindow w;
+  TForm1 next(w, exe);
+  next.FormShow();
+  EXPECT_TRUE(w.surfaces);
 }
 
 TEST_F(FormTest, DecimalsAreStoredVerbatim) {

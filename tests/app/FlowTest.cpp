@@ -109,6 +109,37 @@ TEST_F(FormTest, UnitClickConvertsAgainOnlyWhenTheUnitChanged) {
   EXPECT_GT(Form().ModelArrays().VertexCount(), 0);
 }
 
+// The wall gains its face when the box is ticked and loses it again; the
+// layers hidden before stay hidden, as on a unit change.
+TEST_F(FormTest, SurfacesBoxConvertsAgainWithTheWallsFace) {
+  WriteExchange();
+  Form().FormShow();
+  const T3DEntData& m = *Form().Model3D;
+  const int32_t lines = m.enN;
+  ASSERT_GT(lines, 0);
+  EXPECT_TRUE(m.enSurf.empty());
+  Form().SetLayerShown(0x00, false);
+  window.redraws = 0;
+  window.progress.clear();
+
+  window.surfaces = true;  // the toolkit ticks the box, then reports the click
+  Form().SurfacesClick();
+  EXPECT_GT(m.enN, lines);
+  int32_t faces = 0;
+  for (int32_t i = 0; i < m.enN; ++i) faces += m.IsSurface(i) ? 1 : 0;
+  EXPECT_EQ(faces, m.enN - lines);
+  EXPECT_EQ(window.redraws, 1);
+  EXPECT_EQ(window.progress.front(), "begin " + ToUtf8(kConvertingCaption));
+  EXPECT_FALSE(Form().LayerShown(0x00));
+  EXPECT_GT(Form().ModelArrays().VertexCount(), 0);
+
+  window.surfaces = false;
+  Form().SurfacesClick();
+  EXPECT_EQ(m.enN, lines);
+  EXPECT_TRUE(m.enSurf.empty());
+  EXPECT_EQ(window.redraws, 2);
+}
+
 TEST_F(FormTest, DragAndWheelMoveTheTrackBarsWithinTheirRanges) {
   Form().ViewDrag(30, -10);
   EXPECT_EQ(window.trackBars, (std::array<int32_t, 3>{20, -10, -75}));

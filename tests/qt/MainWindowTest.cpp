@@ -246,7 +246,7 @@ TEST(MainWindow, PlaceComesBackUnderAWindowManager) {
   ASSERT_TRUE(wm.Running()) << "openbox did not start (./build.sh test installs it)";
   test::TempDir dir;
   const auto exe = dir.path() / "vilk25d";
-  const std::string stored = "\xEF\xBB\xBF" "200\r\n150\r\n711\r\n400\r\n1\r\n0\r\n\r\n8\r\n";
+  const std::string stored = "\xEF\xBB\xBF" "200\r\n150\r\n711\r\n400\r\n1\r\n0\r\n\r\n8\r\n0\r\n";
   test::WriteFileBytes(dir.path() / "vilk25d.dat", stored);
   for (int run = 1; run <= 5; ++run) {
     StartAndClose(exe);
@@ -300,6 +300,7 @@ TEST(MainWindow, PanelPlacesAreTheDesignsPixels) {
   EXPECT_EQ(w.Edit1->geometry(), rect(kEdit1Rect));
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(w.TrackBars[i]->geometry(), rect(kTrackBarRects[i])) << i;
   for (size_t i = 0; i < 2; ++i) EXPECT_EQ(w.RadioButtons[i]->geometry(), rect(kRadioRects[i])) << i;
+  EXPECT_EQ(w.Surfaces->geometry(), rect(kSurfacesRect));
   // Labels fit their text; they start where the design puts them.
   EXPECT_EQ(w.Label1->pos(), QPoint(kLabel1Rect.left, kLabel1Rect.top));
   EXPECT_EQ(w.Label5->pos(), QPoint(kLabel5Rect.left, kLabel5Rect.top));
@@ -423,6 +424,14 @@ TEST(MainWindow, RunsTheExampleFromStartToClose) {
   QTest::mouseClick(w->RadioButtons[0], Qt::LeftButton);  // still checked
   EXPECT_TRUE(w->RadioButtons[0]->isChecked());
 
+  // A click on 面 converts again with the faces the outlines enclose.
+  const int32_t withoutSurfaces = w->Form().Model3D->enN;
+  QTest::mouseClick(w->Surfaces, Qt::LeftButton);
+  EXPECT_TRUE(w->Surfaces->isChecked());
+  EXPECT_GT(w->Form().Model3D->enN, withoutSurfaces);
+  QTest::mouseClick(w->Surfaces, Qt::LeftButton);
+  EXPECT_EQ(w->Form().Model3D->enN, withoutSurfaces);
+
   // Saving through the dialog seam.
   const auto dae = dir.path() / "house.dae";
   w->saveDialogHook = [&](TextView, TextView) -> std::optional<Text> {
@@ -436,13 +445,14 @@ TEST(MainWindow, RunsTheExampleFromStartToClose) {
   w->close();
   const auto settings = LoadTextFile(dir.path() / "vilk25d.dat");
   ASSERT_TRUE(settings.has_value());
-  ASSERT_EQ(settings->lines.size(), 8u);
+  ASSERT_EQ(settings->lines.size(), 9u);
   EXPECT_TRUE(settings->utf8Bom);
   EXPECT_EQ(ToUtf8(settings->lines[0]), std::to_string(place.x()));
   EXPECT_EQ(ToUtf8(settings->lines[2]), "711");
   EXPECT_EQ(ToUtf8(settings->lines[4]), "1");
   EXPECT_EQ(ToUtf8(settings->lines[5]), "0");
   EXPECT_EQ(settings->lines[6], dae.u16string());
+  EXPECT_EQ(ToUtf8(settings->lines[8]), "0");
   EXPECT_EQ(ToUtf8(settings->lines[7]), "6");
 }
 

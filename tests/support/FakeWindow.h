@@ -39,6 +39,8 @@ class FakeWindow : public TWindowPort {
     radios.at(which - 1) = c;
     Log("radio" + std::to_string(which) + "=" + (c ? "1" : "0"));
   }
+  bool SurfacesChecked() const override { return surfaces; }
+  void SetSurfacesChecked(bool c) override { surfaces = c; }
   void SetScaleCaption(TextView c) override { caption = Text(c), Log("caption=" + ToUtf8(c)); }
   Text EditText() const override { return edit; }
   void SetEditText(TextView t) override { edit = Text(t); }
@@ -71,6 +73,7 @@ class FakeWindow : public TWindowPort {
   bool hasDeviceContext = true, glWorks = true;
   std::array<int32_t, 3> trackBars = {20, 0, -45};
   std::array<bool, 2> radios = {true, false};  // default: metres
+  bool surfaces = false;
   Text caption = u"1/1";
   Text edit = u"5";
   Text dialogFolder, dialogName;

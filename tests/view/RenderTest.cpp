@@ -202,6 +202,60 @@ TEST_F(Render, ExampleHouseDrawsInsideTheFrame) {
   EXPECT_TRUE(IsBackground(gl_.Pixel(1, kH - 2)));  // sky
 }
 
+// An added surface under the lines that outline and cross it, seen at a
+// slant: the lines keep their own colour along their whole length instead of
+// breaking up where the face's depth ties theirs.
+TEST_F(Render, LinesStayOnTopOfAddedSurfaces) {
+  T3DEntData m;
+  for (int i = -4; i < 4; ++i) {
+    m.AddLine(255, 255, 0, -800, 100 + 200.0 * i, 0, 800, 100 + 200.0 * i, 1200);
+  }
+  m.AddSurface4(200, 200, 255, {-800, -900, 0}, {800, -900, 1200}, {800, 900, 1200}, {-800, 900, 0});
+  const TSceneMap map{0, 0, 1000};
+  const TModelArrays a = BuildModelArrays(m, map);
+  ASSERT_TRUE(a.addedSurfaces);
+  for (const TCamera& camera : {TCamera{20, 5, -45}, TCamera{25, 12, 30}, TCamera{18, 2, -100}}) {
+    Draw({map, camera, kW, kH, {}}, &a);
+    int onLine = 0, samples = 0;
+    for (int i = -4; i < 4; ++i) {
+      for (int k = 1; k < 20; ++k) {
+        const double t = k / 20.0;
+        const auto at = Project(map, -800 + 1600 * t, 100 + 200.0 * i, 1200 * t);
+        ++samples;
+        if (Near(at, [](const Rgba& p) { return p[2] < p[0] / 2 && p[0] > 60 && p[1] > 60; })) ++onLine;
+      }
+    }
+    EXPECT_EQ(onLine, samples) << camera.trackBar1 << "," << camera.trackBar2 << "," << camera.trackBar3;
+  }
+}
+
+// With surfaces the house's walls, posts and slab sides are filled in: they
+// cover clearly more of the view than the outlines alone (the pixels where
+// the model changes the frame of an empty scene).
+TEST_F(Render, ExampleHouseWithSurfacesCoversClearlyMore) {
+  TJGdata jg;
+  ASSERT_TRUE(jg.OpenTempFile(test::SourcePath("examples/house/JWC_TEMP.TXT")));
+  const auto covered = [&](bool surfaces) {
+    T3DEntData m;
+    TConverter conv(jg, m);
+    conv.Make3DData(jg.DrawingScale(), {.metres = false, .surfaces = surfaces});
+    const TViewInput in{{conv.xcen, conv.ycen, conv.vmax}, {}, kW, kH, {}};
+    const TModelArrays a = BuildModelArrays(m, in.map);
+    EXPECT_EQ(a.addedSurfaces, surfaces);
+    Draw(in, nullptr);
+    const auto empty = gl_.Frame();
+    Draw(in, &a);
+    const auto frame = gl_.Frame();
+    size_t n = 0;
+    for (size_t i = 0; i < frame.size(); i += 4) {
+      if (frame[i] != empty[i] || frame[i + 1] != empty[i + 1] || frame[i + 2] != empty[i + 2]) ++n;
+    }
+    return n;
+  };
+  const size_t outlines = covered(false), filled = covered(true);
+  EXPECT_GT(filled, outlines * 3 / 2) << outlines << " pixels without surfaces, " << filled << " with";
+}
+
 // The house from above with its roofs hidden (1階/屋根 key 0x09, 2階/屋根
 // key 0x12): what lay under them shows, and no pixel that no roof drew
 // changes, lines of the other layers included.
