@@ -178,10 +178,21 @@
       c.lookAt(state.target);
     }
     persp.aspect = aspect;
-    persp.updateProjectionMatrix();
     const h = state.distance * halfTan;
     ortho.left = -h * aspect; ortho.right = h * aspect; ortho.top = h; ortho.bottom = -h;
-    ortho.updateProjectionMatrix();
+    // The model's centre goes to the middle of what the panel leaves free.
+    const shift = panelStrip();
+    for (const c of [persp, ortho]) {
+      if (shift > 0) c.setViewOffset(width, height, -shift / 2, 0, width, height);
+      else c.clearViewOffset();
+    }
+  }
+
+  // The strip the panel covers on the left of a wide window; 0 on a narrow
+  // one, where the panel floats over the model and is folded on small screens.
+  function panelStrip() {
+    const right = $('panel').getBoundingClientRect().right;
+    return width > 2 * right ? right : 0;
   }
 
   let pending = false;
@@ -220,7 +231,7 @@
     const right = new THREE.Vector3().setFromMatrixColumn(c.matrixWorld, 0);
     const up = new THREE.Vector3().setFromMatrixColumn(c.matrixWorld, 1);
     const back = new THREE.Vector3().setFromMatrixColumn(c.matrixWorld, 2);
-    const aspect = width / height;
+    const aspect = (width - panelStrip()) / height;
     let distance = 1e-3;
     for (let i = 0; i < 8; ++i) {
       const corner = new THREE.Vector3(i & 1 ? box.max.x : box.min.x, i & 2 ? box.max.y : box.min.y,
