@@ -3,6 +3,10 @@
 // network off.
 //   node page.mjs check PAGE.html   the checks below; exit 1 on a failure
 //   node page.mjs time PAGE.html    prints the time to the first picture
+//   node page.mjs walls PAGE.html faces|none
+//                                   with the lines hidden, the walls' layers
+//                                   (shown name 壁) cover part of the picture
+//                                   (faces) or none of it (none)
 // Pictures are compared with each other, so no picture is stored: the
 // model's pixels are those that change when every layer is unticked.
 import { pathToFileURL } from 'node:url';
@@ -86,6 +90,21 @@ async function differ(a, b) {
 }
 const click = (selector) => page.$eval(selector, (e) => e.click());
 const boxes = await page.$$eval('input[data-layer]', (list) => list.map((e) => e.dataset.layer));
+
+if (mode === 'walls') {
+  await click('#lines');
+  const shown = await shot();
+  const walls = await page.$$eval('input[data-layer]', (list) => list
+    .filter((e) => e.closest('label').textContent.trim() === '壁').map((e) => e.dataset.layer));
+  for (const layer of walls) await click(`input[data-layer="${layer}"]`);
+  const share = await differ(shown, await shot());
+  console.log(`without lines, the walls (${walls.length} layers) cover ${(100 * share).toFixed(2)} % of the picture`);
+  if (walls.length === 0) fail('no layer is shown as 壁');
+  if (process.argv[4] === 'faces' && !(share > 0.02)) fail('the walls do not show as faces');
+  if (process.argv[4] === 'none' && share > 0.001) fail('walls show without surfaces');
+  await browser.close();
+  process.exit(failures > 0 ? 1 : 0);
+}
 
 const full = await shot();
 for (const layer of boxes) await click(`input[data-layer="${layer}"]`);
