@@ -102,7 +102,7 @@ if [[ $mode == nogl ]]; then
     sleep 1
   done
   kill -0 $pid 2>/dev/null && { fail "the viewer did not end after WM_CLOSE"; kill $pid || true; }
-  expect_settings 50 50 320 240 1 0 "" 8
+  expect_settings 50 50 320 240 1 0 "" 8 0
   echo "no rendering context: $shown message, $panel pixels of the window's colour in the view"
   ((failures == 0))
   exit
@@ -110,7 +110,7 @@ fi
 
 # First start: no settings file, so the defaults; closing writes them.
 run 50 50 320 240
-expect_settings 50 50 320 240 1 0 "" 8
+expect_settings 50 50 320 240 1 0 "" 8 0
 
 # Second start from a stored place (millimetres, as the example is coded):
 # the window opens there, nothing is drawn where it was, and closing writes
@@ -118,11 +118,12 @@ expect_settings 50 50 320 240 1 0 "" 8
 printf '\xEF\xBB\xBF200\r\n150\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n' >vilk25d.dat
 run 200 150 711 400
 [[ $(count coloured 0 0 190 140) == 0 ]] || fail "something coloured outside the restored window"
-expect_settings 200 150 711 400 0 1 "" 6
+expect_settings 200 150 711 400 0 1 "" 6 0
 
-# A place whose title bar lies on no screen comes back on the nearest one.
-printf '\xEF\xBB\xBF-5000\r\n-5000\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n' >vilk25d.dat
+# A place whose title bar lies on no screen comes back on the nearest one;
+# the surfaces box (the ninth line) is kept.
+printf '\xEF\xBB\xBF-5000\r\n-5000\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n1\r\n' >vilk25d.dat
 run 0 0 711 400
-expect_settings 0 0 711 400 0 1 "" 6
+expect_settings 0 0 711 400 0 1 "" 6 1
 
 ((failures == 0))
