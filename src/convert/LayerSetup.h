@@ -11,6 +11,7 @@
 namespace vilk {
 
 class TJGdata;
+class WallOutlines;
 
 // Elevation set-up of a layer: elevation mode (a colour-5 auxiliary line),
 // placement line px1..py2, elevation origin ox, oy, slope line sx1..sy2.
@@ -29,6 +30,9 @@ struct LayerSetup {
   double base = 0;         // base level, in plan units
   TElevation ctx;          // elevation set-up
   ConvertOptions options;  // the same for every layer of one conversion
+  // With surfaces, where the layer's walls are collected to face out of
+  // the outlines they close; null without.
+  WallOutlines* walls = nullptr;
 };
 
 struct LayerNameCodes {

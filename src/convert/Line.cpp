@@ -5,6 +5,7 @@
 #include "convert/Converters.h"
 #include "convert/ElevationPlacement.h"
 #include "convert/Surfaces.h"
+#include "convert/WallOutlines.h"
 #include "util/Constants.h"
 #include "util/MyFunc.h"
 
@@ -96,9 +97,13 @@ void BuildLineEdges(T3DEntData& model, Colour colour, double x1, double y1, doub
   if (count1 >= 2 && count2 >= 2) model.AddLine(r, g, b, pb1, pb2);
   if (!SameReal(b1, a1) && count1 >= 2) model.AddLine(r, g, b, pb1, pa1);
   if (!SameReal(b2, a2) && count2 >= 2) model.AddLine(r, g, b, pb2, pa2);
-  // The wall these lines outline; both of its sides are seen.
-  if (layer.options.surfaces && count1 >= 2 && count2 >= 2)
+  // The wall these lines outline; both of its sides are seen, and a plan
+  // wall that closes an outline is turned to face out when its layer ends.
+  if (layer.options.surfaces && count1 >= 2 && count2 >= 2) {
+    const int32_t face = model.f4N;
     AddSurface(model, colour, pa1, pa2, pb2, pb1);
+    if (layer.walls && !ctx.elev && model.f4N > face) layer.walls->Add(face, pa1, pa2, pb2, pb1);
+  }
 }
 
 }  // namespace

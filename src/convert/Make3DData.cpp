@@ -9,6 +9,7 @@
 #include "convert/Converters.h"
 #include "convert/LayerIndex.h"
 #include "convert/LayerSetup.h"
+#include "convert/WallOutlines.h"
 #include "util/Constants.h"
 #include "util/MyFunc.h"
 
@@ -294,6 +295,7 @@ void TConverter::Make3DData(double scl, const ConvertOptions& options) {
     }
   } release{*this};
 
+  WallOutlines walls;
   TConvertProgress progress = ProgressTotals(layers);
   if (OnProgress) OnProgress(progress);
   for (int32_t k = 0; k < 256; ++k) {
@@ -301,7 +303,8 @@ void TConverter::Make3DData(double scl, const ConvertOptions& options) {
     if (layer.empty()) continue;
     Model3D.curLay = static_cast<uint8_t>(k);
     const LayerNameCodes names = LayerCodes(JG, k, f);
-    const LayerSetup setup{f, names.base, ScanElevation(JG, layer), options};
+    const LayerSetup setup{f, names.base, ScanElevation(JG, layer), options,
+                           options.surfaces ? &walls : nullptr};
     LayerPass pass(*this, Model3D, JG, k, setup, names.deftext, codes);
     for (const int32_t pos : layer) {
       // Over budget: what follows would only be computed to be dropped.
@@ -310,6 +313,7 @@ void TConverter::Make3DData(double scl, const ConvertOptions& options) {
       pass.Convert(JG.EntNo[pos]);
     }
     if (Model3D.overBudget) return;
+    walls.FaceOutward(Model3D);
     ++progress.layersDone;
     if (OnProgress) OnProgress(progress);
   }

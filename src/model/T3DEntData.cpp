@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Platform.h"
 
@@ -156,6 +157,11 @@ void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, double x1, double y1,
                           double x4, double y4, double z4) {
   AddFace4(r, g, b, F3DPoint(x1, y1, z1), F3DPoint(x2, y2, z2), F3DPoint(x3, y3, z3),
            F3DPoint(x4, y4, z4));
+}
+
+void T3DEntData::TurnFace4(int32_t i) {
+  T3DFace4& f = f4[static_cast<size_t>(i)];
+  std::swap(f.p2, f.p4);
 }
 
 void T3DEntData::AddSurface3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,

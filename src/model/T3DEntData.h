@@ -96,6 +96,10 @@ class T3DEntData {
   void AddSurface4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,
                    const T3DPoint& p3, const T3DPoint& p4);
 
+  // Reverses the turn of quadrilateral i (0 <= i < f4N): corners p1 p4 p3 p2,
+  // so that its normal by the right-hand rule points the other way.
+  void TurnFace4(int32_t i);
+
   // Curved surfaces. Common arguments: colour r, g, b for every item; the
   // ellipse of centre (cx, cy), first semi-axis cr, flatness he (second
   // semi-axis cr * he) and tilt ka; the arc from sa over da (radians, a
