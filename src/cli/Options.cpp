@@ -1,6 +1,8 @@
 #include "cli/Options.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -41,9 +43,11 @@ std::string UsageText() {
   const std::string formats = FormatOptions();
   const std::string decimals =
       ExtensionList([](const OutputFormatRow& row) { return row.decimals; });
+  const std::string layered = ExtensionList([](const OutputFormatRow& row) { return row.layers; }) +
+                              " (also --compact)";
   return "usage: vilk25d-convert [--unit m|mm] [--decimals N]" + formats +
-         " [--surfaces]\n"
-         "                       [--max-items N] [--quiet] INPUT OUTPUT\n"
+         " [--surfaces|--no-surfaces]\n"
+         "                       [--site LAT,LON] [--max-items N] [--quiet] INPUT OUTPUT\n"
          "       vilk25d-convert --report [--unit m|mm] [--decimals N]" +
          formats +
          "\n"
@@ -67,7 +71,12 @@ std::string UsageText() {
          "\n"
          "  --surfaces        add the faces that the drawn outlines enclose: walls,\n"
          "                    the sides of members, cylinders, slabs, globes (in a\n"
-         "                    lighter tint of their colour, grouped apart)\n"
+         "                    lighter tint of their colour, grouped apart); the\n"
+         "                    default for OUTPUT ending in " + layered + "\n"
+         "  --no-surfaces     lines and the drawing's own faces only\n"
+         "  --site LAT,LON    where the page's sun shines from, in degrees (north and\n"
+         "                    east positive; default Tokyo, 35.68,139.77); only for\n"
+         "                    OUTPUT ending in .html\n"
          "  --report          list every code text (cz, c2) that no defining point of\n"
          "                    its layer used, with layer group and layer (hex digits),\n"
          "                    position and text, and a defining point of that layer\n"
@@ -119,12 +128,30 @@ std::optional<int32_t> WholeNumber(std::string_view v, size_t digits, int32_t le
 // typo into whole metres silently.
 std::optional<int32_t> DecimalsValue(std::string_view v) { return WholeNumber(v, 3, 0, 12); }
 
+// "LAT,LON" in degrees, within -90..90 and -180..180; nullopt for anything else.
+std::optional<PageSite> SiteValue(std::string_view v) {
+  const size_t comma = v.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto number = [](std::string_view t, double most) -> std::optional<double> {
+    double x = 0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
+    if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(x) ||
+        std::fabs(x) > most)
+      return std::nullopt;
+    return x;
+  };
+  const auto lat = number(v.substr(0, comma), 90), lon = number(v.substr(comma + 1), 180);
+  if (!lat || !lon) return std::nullopt;
+  return PageSite{*lat, *lon};
+}
+
 // What the arguments say before the file names are checked.
 struct Arguments {
   Options options;
   std::vector<std::string> files;
   const OutputFormatRow* chosen = nullptr;  // by its option (--compact)
   bool decimals = false;                    // --decimals was given
+  bool surfaces = false, no_surfaces = false;  // --surfaces, --no-surfaces
 };
 
 // The value of an option: written after "=", or the next argument.
@@ -150,6 +177,12 @@ bool TakeValueOption(std::string_view name, const TakeValue& take_value, Options
       return true;
     }
     o.decimals = IntToText(*n);
+  } else if (name == "--site") {
+    const auto v = take_value();
+    o.site = v ? SiteValue(*v) : std::nullopt;
+    if (!o.site)
+      error = "--site takes LAT,LON in degrees (-90 to 90, -180 to 180)" +
+              (v ? ", not \"" + std::string(*v) + "\"" : std::string());
   } else if (name == "--max-items") {
     const auto v = take_value();
     const std::optional<int32_t> n = v ? WholeNumber(*v, 10, 1, INT32_MAX) : std::nullopt;
@@ -177,7 +210,8 @@ bool TakeSwitch(std::string_view name, bool has_value, Arguments& a) {
   const std::pair<std::string_view, bool*> switches[] = {{"--version", &o.version},
                                                          {"--summary", &o.summary},
                                                          {"--info", &o.info},
-                                                         {"--surfaces", &o.surfaces},
+                                                         {"--surfaces", &a.surfaces},
+                                                         {"--no-surfaces", &a.no_surfaces},
                                                          {"--report", &o.report},
                                                          {"--quiet", &o.quiet}};
   for (const auto& [switch_name, flag] : switches) {
@@ -209,8 +243,10 @@ std::string TakeFiles(Arguments& a) {
       (files.size() == 1 && !o.report && !o.summary && !o.info))
     return files.size() > 2 ? "too many file names"
                             : "INPUT and OUTPUT (" + ExtensionList() + ") are needed";
+  if (a.surfaces && a.no_surfaces) return "--surfaces and --no-surfaces do not go together";
+  o.surfaces = a.surfaces;
   o.input = platform::PathFromUtf8(files[0]);
-  if (files.size() < 2) return {};
+  if (files.size() < 2) return o.site ? "--site is for an OUTPUT ending in .html" : std::string();
   o.output = platform::PathFromUtf8(files[1]);
   // u8string: the bytes of string() on POSIX, and on Windows no narrow code
   // page that a character of the name might not fit.
@@ -223,6 +259,8 @@ std::string TakeFiles(Arguments& a) {
     return std::string(a.chosen->option) + " is for a " + std::string(a.chosen->extension) +
            " OUTPUT";
   o.format = *format;
+  o.surfaces = a.surfaces || (FormatRow(o.format).layers && !a.no_surfaces);
+  if (o.site && o.format != OutputFormat::kHtml) return "--site is for an OUTPUT ending in .html";
   // The flag would do nothing there; saying so beats a silent default.
   if (a.decimals && !FormatRow(o.format).decimals) {
     return "--decimals is for an OUTPUT ending in " +

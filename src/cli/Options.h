@@ -18,7 +18,11 @@ struct Options {
   bool info = false;     // --info INPUT: the reader's counts, no conversion
   bool report = false;   // --report: list the code texts no point used
   bool metres = true;    // --unit m (default) or mm
-  bool surfaces = false; // --surfaces: the faces the drawing's outlines enclose, added
+  // The faces the drawing's outlines enclose, added: by default for the
+  // layered outputs (a page or a .glb is for someone without CAD, who
+  // expects faces), else with --surfaces; --no-surfaces leaves them out.
+  bool surfaces = false;
+  std::optional<PageSite> site;  // --site LAT,LON: where the page's sun stands
   Text decimals = u"8";  // --decimals N, 0 to 12, in the window field's form
   bool quiet = false;    // --quiet: no progress line
   int32_t maxItems = T3DEntData::kDefaultItemBudget;  // --max-items N
@@ -40,7 +44,9 @@ std::string UsageText();
 // an item budget other than a whole number from 1 to 2147483647,
 // missing or extra file names, two of --summary, --info and --report, an
 // output name with an extension no output has, an output's option or
-// --decimals with an OUTPUT of another extension).
+// --decimals with an OUTPUT of another extension, --surfaces with
+// --no-surfaces, a --site that is not two numbers LAT,LON within
+// -90..90 and -180..180 or with an OUTPUT other than .html).
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
 
 }  // namespace vilk::cli

@@ -112,6 +112,7 @@ int Save(const cli::Options& o, cli::ProgressLine& progress, const TJGdata& jg,
                  .path = o.output,
                  .clock = SystemLocalTime,
                  .title = PageTitle(jg.ZumenFile, o.input),
+                 .site = o.site,
                  .progress = [&progress](uint64_t done, uint64_t total) {
                    progress.Show(cli::PercentText("writing: ", static_cast<long long>(done),
                                                   static_cast<long long>(total)));

@@ -1,6 +1,7 @@
 #include "export/HtmlPage.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 
 #include "export/GlbDocument.h"
@@ -56,6 +57,12 @@ std::string JsonString(std::string_view utf8) {
   return s + "\"";
 }
 
+// A finite number as JSON reads it back exactly.
+std::string Shortest(double v) {
+  char buf[32];
+  return {buf, std::to_chars(buf, buf + sizeof buf, v).ptr};
+}
+
 }  // namespace
 
 std::string PageTitle(TextView zumen_file, const std::filesystem::path& input) {
@@ -69,7 +76,7 @@ std::string PageTitle(TextView zumen_file, const std::filesystem::path& input) {
 
 PageFacts ModelPageFacts(const T3DEntData& model, std::string title) {
   const auto count = [](int32_t n) { return n > 0 ? static_cast<size_t>(n) : size_t{0}; };
-  return {std::move(title), count(model.lnN), count(model.f3N), count(model.f4N)};
+  return {std::move(title), count(model.lnN), count(model.f3N), count(model.f4N), {}};
 }
 
 void BuildHtmlPage(std::string_view glb, const PageFacts& facts, std::string& out) {
@@ -86,7 +93,11 @@ void BuildHtmlPage(std::string_view glb, const PageFacts& facts, std::string& ou
     } else if (k == 1) {
       out += "{\"title\":" + JsonString(facts.title) + ",\"lines\":" + std::to_string(facts.lines) +
              ",\"triangles\":" + std::to_string(facts.triangles) +
-             ",\"quadrilaterals\":" + std::to_string(facts.quadrilaterals) + "}";
+             ",\"quadrilaterals\":" + std::to_string(facts.quadrilaterals);
+      if (facts.site)
+        out += ",\"site\":[" + Shortest(facts.site->latitude) + "," +
+               Shortest(facts.site->longitude) + "]";
+      out += "}";
     } else {
       AppendBase64(glb, out);
     }

@@ -5,6 +5,7 @@
 // time) inlined beside it.
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,10 +16,16 @@
 
 namespace vilk {
 
+// Where the page's sun shines from: degrees, north and east positive.
+struct PageSite {
+  double latitude = 0, longitude = 0;
+};
+
 // What the page says besides the model.
 struct PageFacts {
   std::string title;  // UTF-8: the page's title and heading
   size_t lines = 0, triangles = 0, quadrilaterals = 0;
+  std::optional<PageSite> site;  // none: the page's own default (Tokyo)
 };
 
 // The title of a drawing's page: the file name (without its folder) that

@@ -49,8 +49,9 @@ SaveResult SaveGlb(const SaveRequest& r) {
 
 SaveResult SaveHtml(const SaveRequest& r) {
   return SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
-    return WriteHtmlPageDocument(r.model, Metres(r), r.names, ModelPageFacts(r.model, r.title),
-                                 sink, r.progress);
+    PageFacts facts = ModelPageFacts(r.model, r.title);
+    facts.site = r.site;
+    return WriteHtmlPageDocument(r.model, Metres(r), r.names, facts, sink, r.progress);
   });
 }
 

@@ -12,6 +12,7 @@
 
 #include "export/ByteSink.h"
 #include "export/DaeTimes.h"
+#include "export/HtmlPage.h"
 #include "export/LayerGroups.h"
 #include "export/SaveDocument.h"
 #include "model/T3DEntData.h"
@@ -38,6 +39,8 @@ struct SaveRequest {
   LocalClock clock{};
   // The drawing's title (UTF-8) for the formats that show one (PageTitle).
   std::string title{};
+  // Where the page's sun shines from (PageFacts::site); none: the page's default.
+  std::optional<PageSite> site{};
   // Hears how far the writing is (WriteProgress); may be empty.
   WriteProgress progress{};
 };

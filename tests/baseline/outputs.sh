@@ -47,6 +47,7 @@ for entry in "${inputs[@]}"; do
     run "$n.$unit.glb" --quiet --unit "$unit" "$in" "out/$n.$unit.glb"
     run "$n.$unit.html" --quiet --unit "$unit" "$in" "out/$n.$unit.html"
     run "$n.$unit.surf.dae" --quiet --surfaces --unit "$unit" "$in" "out/$n.$unit.surf.dae"
+    run "$n.$unit.nosurf.compact.dae" --quiet --no-surfaces --compact --unit "$unit" "$in" "out/$n.$unit.nosurf.compact.dae"
     run "$n.$unit.report" --quiet --report --unit "$unit" "$in"
   done
   run "$n.info" --info "$in"

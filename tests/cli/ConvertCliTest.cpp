@@ -133,6 +133,50 @@ TEST_F(ConvertCli, SurfacesOnRequest) {
   EXPECT_EQ(r.status, 2);
 }
 
+// The layered outputs take the surfaces unless told not to; the default
+// document only when asked. Bad pairs and sites are usage errors.
+TEST_F(ConvertCli, SurfacesByDefaultInLayeredOutputsAndSite) {
+  const std::string house = SourcePath("examples/house/JWC_TEMP.TXT").string();
+  const std::string with = "lines 990, triangles 210, quadrilaterals 502, colours 18, scale 1/100\n";
+  const std::string without = "lines 990, triangles 50, quadrilaterals 63, colours 10, scale 1/100\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  } cases[] = {
+      {{"a.dae"}, 0, without},
+      {{"--compact", "b.dae"}, 0, with},
+      {{"c.glb"}, 0, with},
+      {{"d.html"}, 0, with},
+      {{"--no-surfaces", "--compact", "e.dae"}, 0, without},
+      {{"--no-surfaces", "f.glb"}, 0, without},
+      {{"--no-surfaces", "--site", "43.06,141.35", "g.html"}, 0, without},
+      {{"--site=-33.87,151.21", "h.html"}, 0, with},
+      {{"--surfaces", "--no-surfaces", "x.glb"}, 2, ""},
+      {{"--site", "43.06,141.35", "x.glb"}, 2, ""},
+      {{"--site", "91,0", "x.html"}, 2, ""},
+      {{"--site", "35,181", "x.html"}, 2, ""},
+      {{"--site", "35", "x.html"}, 2, ""},
+      {{"--site", "35,139x", "x.html"}, 2, ""},
+      {{"--site", "nan,0", "x.html"}, 2, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--unit", "mm"};
+    args.insert(args.end(), c.args.begin(), c.args.end() - 1);
+    args.push_back(house);
+    args.push_back(Path(c.args.back()));
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.err;
+    if (c.status == 0) {
+      EXPECT_EQ(r.out, c.out) << c.args.back();
+    }
+  }
+  EXPECT_NE(ReadFileBytes(Path("g.html")).find(",\"site\":[43.06,141.35]}"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(Path("d.html")).find("\"site\""), std::string::npos);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"a.dae", "b.dae", "c.glb", "d.html", "e.dae",
+                                                 "f.glb", "g.html", "h.html"}));
+}
+
 TEST_F(ConvertCli, UnreadableInputOrUnwritableOutputExitsOneAndLeavesNothing) {
   // "cannot read" says why, for the conversion and for --info alike.
   fs::create_directory(Path("in_folder"));

@@ -44,13 +44,13 @@ for input in "${inputs[@]}"; do
     daes+=("$base.dae")
   done
 done
-# The examples with surfaces: the added faces and their materials pass the
+# The examples without surfaces (lines and the drawing's own faces) pass the
 # same validator, schema and loaders.
 for input in "$src"/examples/*/JWC_TEMP.TXT; do
-  base=$work/surfaces-$(basename "$(dirname "$input")")
-  { "$exe" --quiet --unit mm --surfaces "$input" "$base.glb" &&
-    "$exe" --quiet --unit mm --surfaces --compact "$input" "$base.dae"; } >/dev/null 2>"$work/err.txt" ||
-    { fail "$input with --surfaces: $(cat "$work/err.txt")"; continue; }
+  base=$work/lines-$(basename "$(dirname "$input")")
+  { "$exe" --quiet --unit mm --no-surfaces "$input" "$base.glb" &&
+    "$exe" --quiet --unit mm --no-surfaces --compact "$input" "$base.dae"; } >/dev/null 2>"$work/err.txt" ||
+    { fail "$input with --no-surfaces: $(cat "$work/err.txt")"; continue; }
   glbs+=("$base.glb")
   daes+=("$base.dae")
 done
@@ -69,9 +69,11 @@ for dae in "${daes[@]}"; do
 done
 echo "validated ${#glbs[@]} .glb and ${#daes[@]} compact .dae files, assimp loads every one"
 
-# The example in millimetres, through three.js and assimp.
+# The example in millimetres, through three.js and assimp: the layered
+# outputs carry the surfaces by default, as the default document with
+# --surfaces counts them.
 example=$src/examples/house/JWC_TEMP.TXT
-summary=$("$exe" --quiet --unit mm "$example" "$work/house.dae")
+summary=$("$exe" --quiet --unit mm --surfaces "$example" "$work/house.dae")
 "$exe" --quiet --unit mm "$example" "$work/house.glb" >/dev/null
 "$exe" --quiet --unit mm --compact "$example" "$work/house-compact.dae" >/dev/null
 [[ $summary =~ ^lines\ ([0-9]+),\ triangles\ ([0-9]+),\ quadrilaterals\ ([0-9]+), ]] ||
@@ -139,7 +141,7 @@ done
 # digits to the last decimal (the compact document drops trailing zeros).
 awk -v kind=walls -v n=50000 -f "$drawing" >"$work/big.txt"
 "$exe" --quiet --unit mm --decimals 12 "$work/big.txt" "$work/big.dae" >/dev/null
-"$exe" --quiet --unit mm --decimals 12 --compact "$work/big.txt" "$work/big-compact.dae" >/dev/null
+"$exe" --quiet --unit mm --decimals 12 --compact --no-surfaces "$work/big.txt" "$work/big-compact.dae" >/dev/null
 check_schema "$work/big-compact.dae"
 if ! result=$("$python" - "$work/big.dae" "$work/big-compact.dae" 2>&1 <<'PYEOF'
 import re, sys

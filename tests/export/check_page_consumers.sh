@@ -4,7 +4,7 @@
 # page.mjs: no console error, the model fills a sensible part of the
 # picture, each layer's box takes its pixels away and back, the lines box
 # and the view buttons change the picture, the corner and the Japanese UI),
-# and the house with surfaces shows its walls as faces (without, it does not).
+# and the house shows its walls as faces (with --no-surfaces, it does not).
 #   check_page_consumers.sh CONVERTER SOURCE_DIR
 # Exit 0 when all holds, 1 on a failure or when Chromium or the npm
 # packages are not installed.
@@ -31,6 +31,6 @@ echo "house.html: $(wc -c <"$work/house.html") bytes"
 HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page.mjs" check "$work/house.html"
 # What a renderer's user sees of the walls: faces with surfaces, nothing
 # but their outlines without.
-"$exe" --quiet --surfaces --unit mm "$src/examples/house/JWC_TEMP.TXT" "$work/house-surfaces.html" >/dev/null
-HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page.mjs" walls "$work/house-surfaces.html" faces
-HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page.mjs" walls "$work/house.html" none
+"$exe" --quiet --no-surfaces --unit mm "$src/examples/house/JWC_TEMP.TXT" "$work/house-lines.html" >/dev/null
+HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page.mjs" walls "$work/house.html" faces
+HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page.mjs" walls "$work/house-lines.html" none
