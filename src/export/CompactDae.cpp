@@ -303,7 +303,8 @@ void Effects(std::string& out, const LayerGroups& t) {
   Line(out, 0, "<library_effects>");
   for (const uint32_t colour : t.colours) {
     const std::string name = ColourName(colour);
-    AppendEffect(out, "id=\"" + name + "-fx\" name=\"" + name + "\"", UnpackColour(colour));
+    AppendEffect(out, "id=\"" + name + "-fx\" name=\"" + name + "\"", UnpackColour(colour),
+                 (colour & kSurfaceMaterial) != 0);
   }
   Line(out, 0, "</library_effects>");
   Line(out, 0, "<library_materials>");

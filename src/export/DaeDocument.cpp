@@ -45,7 +45,7 @@ class DocWriter {
     Line(0, "<library_effects>");
     for (size_t i = 0; i < t.groups.size(); ++i) {
       AppendEffect(out_, "id=\"ColorID" + std::to_string(i + 1) + "\"",
-                   UnpackColour(t.groups[i].key));
+                   UnpackColour(t.groups[i].key), t.groups[i].surface);
       Spill();
     }
     Line(0, "</library_effects>");

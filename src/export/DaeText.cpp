@@ -32,7 +32,7 @@ void AppendSourceTail(std::string& out, std::string_view id, uint64_t count, boo
   AppendLine(out, 6, "</source>");
 }
 
-void AppendEffect(std::string& out, std::string_view attributes, Rgb rgb) {
+void AppendEffect(std::string& out, std::string_view attributes, Rgb rgb, bool double_sided) {
   AppendLine(out, 2, "<effect " + std::string(attributes) + ">");
   AppendLine(out, 4, "<profile_COMMON>");
   AppendLine(out, 6, "<technique sid=\"COMMON\">");
@@ -43,6 +43,13 @@ void AppendEffect(std::string& out, std::string_view attributes, Rgb rgb) {
                  " " + ColourComponentText(rgb.blue) + " 1</color>");
   AppendLine(out, 10, "</diffuse>");
   AppendLine(out, 8, "</lambert>");
+  if (double_sided) {
+    AppendLine(out, 8, "<extra>");
+    AppendLine(out, 10, "<technique profile=\"GOOGLEEARTH\">");
+    AppendLine(out, 12, "<double_sided>1</double_sided>");
+    AppendLine(out, 10, "</technique>");
+    AppendLine(out, 8, "</extra>");
+  }
   AppendLine(out, 6, "</technique>");
   AppendLine(out, 4, "</profile_COMMON>");
   AppendLine(out, 2, "</effect>");

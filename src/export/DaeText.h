@@ -31,7 +31,11 @@ void AppendSourceTail(std::string& out, std::string_view id, uint64_t count, boo
 
 // An <effect> whose tag carries `attributes` (id="..." and the like): a
 // lambert with the diffuse colour `rgb`, each component as
-// ColourComponentText, alpha 1.
-void AppendEffect(std::string& out, std::string_view attributes, Rgb rgb);
+// ColourComponentText, alpha 1. double_sided (for the faces a conversion
+// added, which have no inside to cull) adds to the technique the <extra>
+// that COLLADA readers take for "draw both sides": a GOOGLEEARTH technique
+// with <double_sided>1</double_sided> (three.js, pycollada, assimp).
+void AppendEffect(std::string& out, std::string_view attributes, Rgb rgb,
+                  bool double_sided = false);
 
 }  // namespace vilk

@@ -1,11 +1,12 @@
 // A .glb or .dae as three.js loads it (GLTFLoader, ColladaLoader), printed as
 // one JSON line: triangles, line segments, the world bounding box (metres,
 // Y up, as three.js places the scene) and the names of the nodes that hold
-// geometry's parents, in scene order.
+// geometry's parents, in scene order, and the names of the materials drawn
+// on both sides.
 //   node load.mjs FILE
 import { readFile } from 'node:fs/promises';
 import { DOMParser } from '@xmldom/xmldom';
-import { Box3 } from 'three';
+import { Box3, DoubleSide } from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 import { ColladaLoader } from 'three/addons/loaders/ColladaLoader.js';
 
@@ -25,7 +26,7 @@ if (file.toLowerCase().endsWith('.glb')) {
 scene.updateMatrixWorld(true);
 
 let triangles = 0, segments = 0;
-const names = [];
+const names = [], doubleSided = new Set();
 scene.traverse((o) => {
   const g = o.geometry;
   if (!g) return;
@@ -35,8 +36,10 @@ scene.traverse((o) => {
   // A mesh's layer is its own name (glTF: the node) or its parent's.
   const layer = o.parent && o.parent !== scene && o.parent.name ? o.parent.name : o.name;
   if (!names.includes(layer)) names.push(layer);
+  for (const m of [o.material].flat()) if (m && m.side === DoubleSide) doubleSided.add(m.name);
 });
 const box = new Box3().setFromObject(scene);
 console.log(JSON.stringify({
   triangles, segments, min: box.min.toArray(), max: box.max.toArray(), names,
+  doubleSided: [...doubleSided].sort(),
 }));

@@ -56,6 +56,29 @@ for input in "$src"/examples/*/JWC_TEMP.TXT; do
 done
 ((${#glbs[@]} > 0)) || fail "no drawing converted"
 
+# The added faces' materials are drawn on both sides by every COLLADA
+# reader that knows the mark, and no drawn colour's material is.
+house_surfaces=$work/surfaces-house.dae
+want=$(grep -o 'id="Surface-[0-9A-F]*-fx"' "$house_surfaces" | sed 's/id="//; s/-fx"//' | sort -u)
+[[ -n $want ]] || fail "no Surface- material in $(basename "$house_surfaces")"
+if node "$consumers/load.mjs" "$house_surfaces" >"$work/three.txt" 2>"$work/three-err.txt"; then
+  got=$("$python" -c 'import json, sys; print("\n".join(json.loads(sys.argv[1])["doubleSided"]))' \
+    "$(grep '^{' "$work/three.txt")")
+  [[ $got == "$want" ]] || fail "three.js double-sided materials: $(echo $got), not $(echo $want)"
+else
+  fail "three.js cannot load $house_surfaces:"; tail -n 3 "$work/three-err.txt"
+fi
+got=$("$python" -c '
+import collada, sys
+print("\n".join(sorted(e.id[:-3] for e in collada.Collada(sys.argv[1]).effects if e.double_sided)))' \
+  "$house_surfaces")
+[[ $got == "$want" ]] || fail "pycollada double-sided effects: $(echo $got), not $(echo $want)"
+(cd "$work" && assimp dump "$house_surfaces" "$work/dump.xml" -xml >/dev/null 2>&1) ||
+  fail "assimp cannot dump $house_surfaces"
+sided=$(grep -A3 '"\$mat.twosided"' "$work/dump.xml" | grep -cE '^\s+1\s*$' || true)
+[[ $sided == $(echo "$want" | wc -l) ]] || fail "assimp: $sided two-sided materials, not $(echo "$want" | wc -l)"
+echo "three.js, pycollada and assimp draw the $(echo "$want" | wc -l) added-face materials on both sides"
+
 node "$consumers/validate.mjs" "${glbs[@]}" >"$work/validator.txt" ||
   { fail "glTF-Validator:"; grep -v ': 0 errors, 0 warnings$' "$work/validator.txt" | head -n 20; }
 for dae in "${daes[@]}"; do
