@@ -59,6 +59,8 @@ done
 # The added faces' materials are drawn on both sides by every COLLADA
 # reader that knows the mark, and no drawn colour's material is.
 house_surfaces=$work/surfaces-house.dae
+"$exe" --quiet --unit mm --compact "$src/examples/house/JWC_TEMP.TXT" "$house_surfaces" >/dev/null ||
+  fail "the house to a compact document"
 want=$(grep -o 'id="Surface-[0-9A-F]*-fx"' "$house_surfaces" | sed 's/id="//; s/-fx"//' | sort -u)
 [[ -n $want ]] || fail "no Surface- material in $(basename "$house_surfaces")"
 if node "$consumers/load.mjs" "$house_surfaces" >"$work/three.txt" 2>"$work/three-err.txt"; then
