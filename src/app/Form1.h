@@ -20,6 +20,8 @@
 
 namespace vilk {
 
+enum class PanelControl : uint8_t;  // app/PanelControls.h
+
 inline constexpr char16_t kAppTitle[] = u"Vilk\uFF0D2.5D\u5909\u63DB";  // Vilk－2.5D変換
 inline constexpr char16_t kNoOpenGLMessage[] =
     u"OPENGL\u304C\u5229\u7528\u51FA\u6765\u307E\u305B\u3093";  // OPENGLが利用出来ません
@@ -78,6 +80,15 @@ class TForm1 {
   // zooms; both only move the track bars.
   void ViewDrag(int32_t dx, int32_t dy);
   void ViewWheel(int32_t notches);
+
+  // ---- the panel's controls (app/PanelControls.h), by their row's id ----
+  // A click on a label, button, radio button or check box: the design's
+  // handler of that control (Label1Click, RadioClicked(1), Button3Click...).
+  void PanelClick(PanelControl id);
+  // The user changed an edit's text.
+  void PanelTextChanged(PanelControl id, TextView text);
+  // The user moved TrackBar`which` (1 to 3): the view follows.
+  void TrackBarChanged(int32_t which);
 
   // ---- layers (the 画層 tool window) ----
   // The choice lasts for the drawing on screen: a unit change keeps it, the

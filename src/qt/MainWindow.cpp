@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "app/PanelControls.h"
 #include "app/PanelLayout.h"
 #include "app/Paths.h"
 #include "app/WindowPlace.h"
@@ -84,64 +85,80 @@ void TMainWindow::BuildPanel() {
   Panel1 = new QWidget(this);
   Panel1->setAutoFillBackground(true);
   Panel1->setGeometry(0, 0, width(), kPanelHeight);
-
-  Place(new QLabel(ToQString(kLabel4Caption), Panel1), kLabel4Rect);
-  Label1 = new TClickLabel(ToQString(kLabel1Caption), Panel1);
-  Place(Label1, kLabel1Rect);
-  Label2 = new TClickLabel(ToQString(kLabel2Caption), Panel1);
-  Place(Label2, kLabel2Rect);
-  Label3 = new TClickLabel(ToQString(kLabel3Caption), Panel1);
-  Place(Label3, kLabel3Rect);
-  Label1->onClick = [this] { form_.Label1Click(); };
-  Label2->onClick = [this] { form_.Label2Click(); };
-  Label3->onClick = [this] { form_.Label3Click(); };
-
-  for (size_t i = 0; i < 3; ++i) {
-    auto* s = new QSlider(Qt::Horizontal, Panel1);
-    s->setRange(kTrackBarRanges[i].min, kTrackBarRanges[i].max);
-    s->setValue(kTrackBarRanges[i].initial);
-    s->setTickPosition(QSlider::TicksBelow);
-    s->setTickInterval(TrackBarTickInterval(kTrackBarRanges[i]));
-    Place(s, kTrackBarRects[i]);
-    // The view reads the positions when it draws: a move only asks for that.
-    connect(s, &QSlider::valueChanged, view_, [this] { view_->update(); });
-    TrackBars[i] = s;
-  }
-  Place(new QLabel(ToQString(kLabel6Caption), Panel1), kLabel6Rect);
-
-  RadioButtons[0] = new TUnitRadio(ToQString(kRadio1Caption), Panel1);
-  RadioButtons[1] = new TUnitRadio(ToQString(kRadio2Caption), Panel1);
-  Place(RadioButtons[0], kRadioRects[0]);
-  Place(RadioButtons[1], kRadioRects[1]);
-  RadioButtons[0]->setChecked(true);
-  for (int i = 0; i < 2; ++i) {
-    connect(RadioButtons[static_cast<size_t>(i)], &QRadioButton::clicked, this,
-            [this, i] { form_.RadioClicked(i + 1); });
-  }
-
-  Label5 = new QLabel(ToQString(kLabel5Initial), Panel1);
-  Place(Label5, kLabel5Rect);
-  Button3 = new QPushButton(ToQString(kButton3Caption), Panel1);
-  Place(Button3, kButton3Rect);
-  connect(Button3, &QPushButton::clicked, this, [this] { form_.Button3Click(); });
-  Place(new QLabel(ToQString(kLabel8Caption), Panel1), kLabel8Rect);
-  LayersButton = new QPushButton(ToQString(kLayersButtonCaption), Panel1);
-  Place(LayersButton, kLayersButtonRect);
-  connect(LayersButton, &QPushButton::clicked, this, [this] { form_.LayersButtonClick(); });
+  for (const PanelControlRow& row : PanelControls()) Place(AddControl(row, Panel1), row.place);
   LayersWindow = new TLayersWindow(form_, this);
-  // Ticks itself on a click; the form then converts again.
-  Surfaces = new QCheckBox(ToQString(kSurfacesCaption), Panel1);
-  Place(Surfaces, kSurfacesRect);
-  connect(Surfaces, &QCheckBox::clicked, this, [this] { form_.SurfacesClick(); });
-
-  Edit1 = new QLineEdit(ToQString(kEdit1Initial), Panel1);
-  Place(Edit1, kEdit1Rect);
-  // At most two typed characters; a longer text from the settings file is
-  // shown and kept as it is.
-  Edit1->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("^.{0,%1}$").arg(kEdit1MaxLength)), Edit1));
-  Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
   Panel1->raise();
+}
+
+QWidget* TMainWindow::AddControl(const PanelControlRow& row, QWidget* strip) {
+  const PanelControl id = row.id;
+  const QString caption = ToQString(row.caption);
+  const auto index = static_cast<size_t>(row.index);
+  switch (row.kind) {
+    case ControlKind::kLabel: {
+      auto* label = new QLabel(caption, strip);
+      if (id == PanelControl::kLabel5) Label5 = label;
+      return label;
+    }
+    case ControlKind::kClickLabel: {
+      auto* label = new TClickLabel(caption, strip);
+      label->onClick = [this, id] { form_.PanelClick(id); };
+      if (id == PanelControl::kLabel1) Label1 = label;
+      if (id == PanelControl::kLabel2) Label2 = label;
+      if (id == PanelControl::kLabel3) Label3 = label;
+      return label;
+    }
+    case ControlKind::kTrackBar: {
+      auto* s = new QSlider(Qt::Horizontal, strip);
+      const TTrackBarRange& r = kTrackBarRanges[index - 1];
+      s->setRange(r.min, r.max);
+      s->setValue(r.initial);
+      s->setTickPosition(QSlider::TicksBelow);
+      s->setTickInterval(TrackBarTickInterval(r));
+      // The form hears the user's moves, not its own settings.
+      connect(s, &QSlider::valueChanged, this, [this, which = row.index] {
+        if (!settingTrackBar_) form_.TrackBarChanged(which);
+      });
+      TrackBars.at(index - 1) = s;
+      return s;
+    }
+    case ControlKind::kRadio: {
+      auto* radio = new TUnitRadio(caption, strip);
+      if (index == 1) radio->setChecked(true);
+      connect(radio, &QRadioButton::clicked, this, [this, id] { form_.PanelClick(id); });
+      RadioButtons.at(index - 1) = radio;
+      return radio;
+    }
+    case ControlKind::kButton: {
+      auto* button = new QPushButton(caption, strip);
+      connect(button, &QPushButton::clicked, this, [this, id] { form_.PanelClick(id); });
+      if (id == PanelControl::kButton3) Button3 = button;
+      if (id == PanelControl::kLayersButton) LayersButton = button;
+      return button;
+    }
+    case ControlKind::kCheckBox: {
+      // Ticks itself on a click; the form then acts on it.
+      auto* box = new QCheckBox(caption, strip);
+      connect(box, &QCheckBox::clicked, this, [this, id] { form_.PanelClick(id); });
+      if (id == PanelControl::kSurfaces) Surfaces = box;
+      return box;
+    }
+    case ControlKind::kEdit: {
+      auto* edit = new QLineEdit(caption, strip);
+      connect(edit, &QLineEdit::textEdited, this,
+              [this, id](const QString& text) { form_.PanelTextChanged(id, FromQString(text)); });
+      if (id == PanelControl::kEdit1) {
+        Edit1 = edit;
+        // At most two typed characters; a longer text from the settings file
+        // is shown and kept as it is.
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("^.{0,%1}$").arg(kEdit1MaxLength)), edit));
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+      }
+      return edit;
+    }
+  }
+  return nullptr;
 }
 
 // ---- events ----
@@ -228,7 +245,9 @@ int32_t TMainWindow::TrackBarPosition(int32_t which) const {
 }
 
 void TMainWindow::SetTrackBarPosition(int32_t which, int32_t position) {
+  settingTrackBar_ = true;
   TrackBars.at(static_cast<size_t>(which - 1))->setValue(position);
+  settingTrackBar_ = false;
 }
 
 bool TMainWindow::RadioChecked(int32_t which) const {

@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "app/Form1.h"
+#include "app/PanelControls.h"
 #include "app/WindowPort.h"
 #include "qt/GLView.h"
 #include "qt/LayersWindow.h"
@@ -111,6 +112,8 @@ class TMainWindow : public QWidget, public TWindowPort {
 
  private:
   void BuildPanel();
+  // One control of the panel's table on `strip`, wired to the form.
+  QWidget* AddControl(const PanelControlRow& row, QWidget* strip);
   // A stored place whose title bar would lie on no screen moves onto the
   // nearest one (see PlaceOnScreen).
   void KeepTitleBarOnScreen();
@@ -119,6 +122,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   TGLView* view_ = nullptr;
   bool shown_ = false;
   bool closed_ = false;
+  bool settingTrackBar_ = false;
   OutputFormat saveFormat_ = OutputFormats().front().id;
   std::unique_ptr<QProgressDialog> progress_;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PanelControls.h"
 #include "app/PanelLayout.h"
 #include "app/WindowPlace.h"
 #include "view/Renderer.h"
@@ -22,18 +23,16 @@ constexpr wchar_t kMainClass[] = L"Vilk25dMainWindow";
 constexpr wchar_t kPanelClass[] = L"Vilk25dPanel";
 constexpr COLORREF kMoneyGreen = RGB(kPanelColour.r, kPanelColour.g, kPanelColour.b);
 
-enum ControlId : int {
-  kIdLabel1 = 201,
-  kIdLabel2,
-  kIdLabel3,
-  kIdRadio1 = 301,
-  kIdRadio2,
-  kIdButton3 = 401,
-  kIdLayersButton,
-  kIdSurfaces,
-  kIdEdit1 = 501,
-  kIdTrackBar1 = 601,
-};
+// A control's child-window id: its row's place in the panel's table.
+constexpr int kFirstControlId = 1000;
+int ControlId(const PanelControlRow& row) {
+  return kFirstControlId + static_cast<int>(&row - PanelControls().data());
+}
+const PanelControlRow* RowOfId(int id) {
+  const std::span<const PanelControlRow> rows = PanelControls();
+  const int i = id - kFirstControlId;
+  return i >= 0 && static_cast<size_t>(i) < rows.size() ? &rows[static_cast<size_t>(i)] : nullptr;
+}
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 units");
 
@@ -49,6 +48,13 @@ std::wstring SaveFilter() {
     filter += Wide(row.label) + L" (*" + ext + L")" + L'\0' + L'*' + ext + L'\0';
   }
   return filter;
+}
+
+Text WindowText(HWND h) {
+  const int n = GetWindowTextLengthW(h);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  const int got = GetWindowTextW(h, text.data(), n + 1);
+  return FromWide(text.data(), static_cast<size_t>(std::max(got, 0)));
 }
 
 TWin32Window* FromHandle(HWND hwnd) {
@@ -105,11 +111,11 @@ TWin32Window::~TWin32Window() {
   if (panelBrush_ != nullptr) DeleteObject(panelBrush_);
 }
 
-HWND TWin32Window::AddControl(const wchar_t* cls, TextView text, DWORD style,
+HWND TWin32Window::AddControl(HWND strip, const wchar_t* cls, TextView text, DWORD style,
                               const TControlRect& r, int id) {
   const DWORD exStyle = std::wstring_view(cls) == WC_EDITW ? WS_EX_CLIENTEDGE : 0;
   HWND h = CreateWindowExW(exStyle, cls, Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, r.left,
-                           r.top, r.width, r.height, panel_,
+                           r.top, r.width, r.height, strip,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
   if (h != nullptr) SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   return h;
@@ -138,50 +144,66 @@ void TWin32Window::BuildPanel() {
   panel_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
                            client.right, kPanelHeight, hwnd_, nullptr, instance_, this);
+  for (const PanelControlRow& row : PanelControls()) AddControl(row, panel_);
+}
 
-  const DWORD label = SS_LEFT;
-  const DWORD clickable = SS_LEFT | SS_NOTIFY;
-  FitLabel(AddControl(WC_STATICW, kLabel4Caption, label, kLabel4Rect, 0));
-  FitLabel(AddControl(WC_STATICW, kLabel1Caption, clickable, kLabel1Rect, kIdLabel1));
-  FitLabel(AddControl(WC_STATICW, kLabel2Caption, clickable, kLabel2Rect, kIdLabel2));
-  FitLabel(AddControl(WC_STATICW, kLabel3Caption, clickable, kLabel3Rect, kIdLabel3));
-
-  for (size_t i = 0; i < 3; ++i) {
-    HWND t = AddControl(TRACKBAR_CLASSW, u"", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | WS_TABSTOP,
-                        kTrackBarRects[i], kIdTrackBar1 + static_cast<int>(i));
-    const TTrackBarRange& r = kTrackBarRanges[i];
-    SendMessageW(t, TBM_SETRANGEMIN, FALSE, r.min);
-    SendMessageW(t, TBM_SETRANGEMAX, FALSE, r.max);
-    SendMessageW(t, TBM_SETTICFREQ, static_cast<WPARAM>(TrackBarTickInterval(r)), 0);
-    SendMessageW(t, TBM_SETLINESIZE, 0, 1);
-    SendMessageW(t, TBM_SETPAGESIZE, 0, 2);
-    SendMessageW(t, TBM_SETPOS, TRUE, r.initial);
-    trackBars_[i] = t;
+HWND TWin32Window::AddControl(const PanelControlRow& row, HWND strip) {
+  const auto index = static_cast<size_t>(row.index);
+  const int id = ControlId(row);
+  switch (row.kind) {
+    case ControlKind::kLabel:
+    case ControlKind::kClickLabel: {
+      const DWORD style = row.kind == ControlKind::kClickLabel ? SS_LEFT | SS_NOTIFY : SS_LEFT;
+      HWND label = AddControl(strip, WC_STATICW, row.caption, style, row.place, id);
+      FitLabel(label);
+      if (row.id == PanelControl::kLabel5) label5_ = label;
+      return label;
+    }
+    case ControlKind::kTrackBar: {
+      HWND t = AddControl(strip, TRACKBAR_CLASSW, u"", TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | WS_TABSTOP,
+                          row.place, id);
+      const TTrackBarRange& r = kTrackBarRanges[index - 1];
+      SendMessageW(t, TBM_SETRANGEMIN, FALSE, r.min);
+      SendMessageW(t, TBM_SETRANGEMAX, FALSE, r.max);
+      SendMessageW(t, TBM_SETTICFREQ, static_cast<WPARAM>(TrackBarTickInterval(r)), 0);
+      SendMessageW(t, TBM_SETLINESIZE, 0, 1);
+      SendMessageW(t, TBM_SETPAGESIZE, 0, 2);
+      SendMessageW(t, TBM_SETPOS, TRUE, r.initial);
+      trackBars_.at(index - 1) = t;
+      return t;
+    }
+    case ControlKind::kRadio: {
+      // Plain radio buttons: the form keeps the group rule and the check marks.
+      HWND radio = AddControl(strip, WC_BUTTONW, row.caption, BS_RADIOBUTTON | WS_TABSTOP, row.place, id);
+      if (index == 1) SendMessageW(radio, BM_SETCHECK, BST_CHECKED, 0);
+      radios_.at(index - 1) = radio;
+      return radio;
+    }
+    case ControlKind::kButton: {
+      HWND button = AddControl(strip, WC_BUTTONW, row.caption, BS_PUSHBUTTON | WS_TABSTOP, row.place, id);
+      if (row.id == PanelControl::kButton3) button3_ = button;
+      if (row.id == PanelControl::kLayersButton) layersButton_ = button;
+      return button;
+    }
+    case ControlKind::kCheckBox: {
+      // Ticks itself on a click; the form then acts on it.
+      HWND box = AddControl(strip, WC_BUTTONW, row.caption, BS_AUTOCHECKBOX | WS_TABSTOP, row.place, id);
+      if (row.id == PanelControl::kSurfaces) surfaces_ = box;
+      return box;
+    }
+    case ControlKind::kEdit: {
+      HWND edit = AddControl(strip, WC_EDITW, row.caption, ES_AUTOHSCROLL | WS_TABSTOP, row.place, id);
+      if (row.id == PanelControl::kEdit1) {
+        edit1_ = edit;
+        // At most two typed characters; a longer text from the settings file
+        // is shown and kept as it is. No input method: the field takes digits.
+        SendMessageW(edit, EM_SETLIMITTEXT, kEdit1MaxLength, 0);
+        ImmAssociateContext(edit, nullptr);
+      }
+      return edit;
+    }
   }
-  FitLabel(AddControl(WC_STATICW, kLabel6Caption, label, kLabel6Rect, 0));
-
-  // Plain radio buttons: the form keeps the group rule and the check marks.
-  const DWORD radio = BS_RADIOBUTTON | WS_TABSTOP;
-  radios_[0] = AddControl(WC_BUTTONW, kRadio1Caption, radio, kRadioRects[0], kIdRadio1);
-  radios_[1] = AddControl(WC_BUTTONW, kRadio2Caption, radio, kRadioRects[1], kIdRadio2);
-  SendMessageW(radios_[0], BM_SETCHECK, BST_CHECKED, 0);
-
-  label5_ = AddControl(WC_STATICW, kLabel5Initial, label, kLabel5Rect, 0);
-  FitLabel(label5_);
-  button3_ = AddControl(WC_BUTTONW, kButton3Caption, BS_PUSHBUTTON | WS_TABSTOP, kButton3Rect,
-                        kIdButton3);
-  layersButton_ = AddControl(WC_BUTTONW, kLayersButtonCaption, BS_PUSHBUTTON | WS_TABSTOP,
-                             kLayersButtonRect, kIdLayersButton);
-  // Ticks itself on a click; the form then converts again.
-  surfaces_ = AddControl(WC_BUTTONW, kSurfacesCaption, BS_AUTOCHECKBOX | WS_TABSTOP, kSurfacesRect,
-                         kIdSurfaces);
-  FitLabel(AddControl(WC_STATICW, kLabel8Caption, label, kLabel8Rect, 0));
-
-  edit1_ = AddControl(WC_EDITW, kEdit1Initial, ES_AUTOHSCROLL | WS_TABSTOP, kEdit1Rect, kIdEdit1);
-  // At most two typed characters; a longer text from the settings file is
-  // shown and kept as it is. No input method: the field takes digits.
-  SendMessageW(edit1_, EM_SETLIMITTEXT, kEdit1MaxLength, 0);
-  ImmAssociateContext(edit1_, nullptr);
+  return nullptr;
 }
 
 // ---- showing, drawing, keys ----
@@ -279,26 +301,22 @@ bool TWin32Window::OnControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       return true;
     }
     case WM_HSCROLL:
-      // The view reads the positions when it draws: a move only asks for that.
-      RequestRedraw();
+      // A user's move of a track bar (lp: its window).
+      for (size_t i = 0; i < trackBars_.size(); ++i) {
+        if (reinterpret_cast<HWND>(lp) == trackBars_[i]) form_.TrackBarChanged(static_cast<int32_t>(i) + 1);
+      }
       return true;
     case WM_COMMAND: {
-      const int id = LOWORD(wp);
+      const PanelControlRow* row = RowOfId(LOWORD(wp));
+      if (row == nullptr) return false;
       const int code = HIWORD(wp);
-      if (code == BN_CLICKED && id == kIdButton3) {
-        form_.Button3Click();
-      } else if (code == BN_CLICKED && id == kIdLayersButton) {
-        form_.LayersButtonClick();
-      } else if (code == BN_CLICKED && id == kIdSurfaces) {
-        form_.SurfacesClick();
-      } else if (code == BN_CLICKED && (id == kIdRadio1 || id == kIdRadio2)) {
-        form_.RadioClicked(id - kIdRadio1 + 1);
-      } else if (code == STN_CLICKED && id == kIdLabel1) {
-        form_.Label1Click();
-      } else if (code == STN_CLICKED && id == kIdLabel2) {
-        form_.Label2Click();
-      } else if (code == STN_CLICKED && id == kIdLabel3) {
-        form_.Label3Click();
+      const bool clicked = row->kind == ControlKind::kClickLabel ? code == STN_CLICKED
+                           : row->kind == ControlKind::kEdit     ? false
+                                                                  : code == BN_CLICKED;
+      if (clicked) {
+        form_.PanelClick(row->id);
+      } else if (row->kind == ControlKind::kEdit && code == EN_CHANGE && !settingEdit_) {
+        form_.PanelTextChanged(row->id, WindowText(reinterpret_cast<HWND>(lp)));
       } else {
         return false;
       }
@@ -471,14 +489,13 @@ void TWin32Window::SetScaleCaption(TextView caption) {
   FitLabel(label5_);
 }
 
-Text TWin32Window::EditText() const {
-  const int n = GetWindowTextLengthW(edit1_);
-  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-  const int got = GetWindowTextW(edit1_, text.data(), n + 1);
-  return FromWide(text.data(), static_cast<size_t>(std::max(got, 0)));
-}
+Text TWin32Window::EditText() const { return WindowText(edit1_); }
 
-void TWin32Window::SetEditText(TextView text) { SetWindowTextW(edit1_, Wide(text).c_str()); }
+void TWin32Window::SetEditText(TextView text) {
+  settingEdit_ = true;
+  SetWindowTextW(edit1_, Wide(text).c_str());
+  settingEdit_ = false;
+}
 
 std::optional<Text> TWin32Window::RunSaveDialog(TextView folder, TextView fileName) {
   // Room for the longest path Windows takes.

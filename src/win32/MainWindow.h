@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/Form1.h"
+#include "app/PanelControls.h"
 #include "app/PanelLayout.h"
 #include "app/WindowPort.h"
 #include "view/Scene.h"
@@ -89,7 +90,10 @@ class TWin32Window : public TWindowPort {
   bool OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
   void BuildPanel();
-  HWND AddControl(const wchar_t* cls, TextView text, DWORD style, const TControlRect& r, int id);
+  // One control of the panel's table on `strip` (its id the row's place).
+  HWND AddControl(const PanelControlRow& row, HWND strip);
+  HWND AddControl(HWND strip, const wchar_t* cls, TextView text, DWORD style, const TControlRect& r,
+                  int id);
   void FitLabel(HWND label);
   RECT Frame() const;
   // A stored place whose title bar would lie on no screen moves onto the
@@ -115,6 +119,7 @@ class TWin32Window : public TWindowPort {
 
   bool shown_ = false;
   bool closed_ = false;
+  bool settingEdit_ = false;
   OutputFormat saveFormat_ = OutputFormats().front().id;
   bool redrawPending_ = true;
   // The progress window of the work under way: its caption, when the work
