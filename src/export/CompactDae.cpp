@@ -12,9 +12,8 @@
 #include "export/DaeDocument.h"
 #include "export/DaeText.h"
 #include "export/NumberFormat.h"
-#include "export/Weld.h"
+#include "export/MeshPreparation.h"
 #include "export/XmlText.h"
-#include "util/MyFunc.h"
 
 namespace vilk {
 
@@ -22,8 +21,6 @@ namespace {
 
 constexpr uint32_t kNotInChunk = UINT32_MAX;
 constexpr size_t kTagSpace = 16;
-
-using Float3 = std::array<float, 3>;
 
 std::string Hex2(uint8_t v) {
   std::string s;
@@ -42,103 +39,46 @@ size_t Digits(uint64_t v) {
   return n;
 }
 
-// The unit normal of the triangle p1 p2 p3: the default document's
-// (FaceNormal) where that is one. FaceNormal leaves a cross product of
-// length 1e-10 or less as it is (0 0 2e-11 for a triangle of 1e-12) and
-// loses one that overflows; such a triangle still has a direction, found
-// from its edges scaled near 1 by a power of two (exact, so corners on a
-// line still give no direction). Only a triangle without one (its corners
-// on a line, or one point) takes 0 0 1.
-T3DPoint UnitNormal(const T3DPoint& p1, const T3DPoint& p2, const T3DPoint& p3) {
-  T3DPoint n;
-  FaceNormal(n, p1, p2, p3);
-  const double len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-  if (std::fabs(len - 1) < 1e-6) return n;
-  T3DPoint u{p2.x - p1.x, p2.y - p1.y, p2.z - p1.z}, v{p3.x - p1.x, p3.y - p1.y, p3.z - p1.z};
-  const double s = std::max({std::fabs(u.x), std::fabs(u.y), std::fabs(u.z), std::fabs(v.x),
-                             std::fabs(v.y), std::fabs(v.z)});
-  if (!(s > 0) || !std::isfinite(s)) return {0, 0, 1};
-  int e = 0;
-  std::frexp(s, &e);
-  u = {std::ldexp(u.x, -e), std::ldexp(u.y, -e), std::ldexp(u.z, -e)};
-  v = {std::ldexp(v.x, -e), std::ldexp(v.y, -e), std::ldexp(v.z, -e)};
-  const T3DPoint c{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-  const double c_len = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
-  if (!(c_len > 0) || !std::isfinite(c_len)) return {0, 0, 1};
-  return {c.x / c_len, c.y / c_len, c.z / c_len};
-}
-
 // One layer-and-colour group on its way into one or more geometries: the
 // welded vertices and normals, and the chunk being filled.
 class GroupWriter {
  public:
   // `drain` is called after every geometry; false (the bytes could not be
   // handed on) stops the writing.
-  GroupWriter(const T3DEntData& m, double q, int32_t n, size_t max_text,
-              std::function<bool()> drain)
-      : m_(m), q_(q), n_(n), max_(max_text), drain_(std::move(drain)) {}
+  GroupWriter(double q, int32_t n, size_t max_text, std::function<bool()> drain)
+      : q_(q), n_(n), max_(max_text), drain_(std::move(drain)) {}
 
-  // Writes the geometries of `g` to `out` and returns their ids; false when
-  // a coordinate is not finite or the drain failed.
-  bool Write(const LayerGroups& t, const LayerColourGroup& g, std::string& out,
+  // Writes the geometries of `gm` (its faces triangles, with normals) to
+  // `out` and returns their ids; false when a coordinate is not finite or
+  // the drain failed.
+  bool Write(const GroupMesh& gm, const MeshPositions& positions, std::string& out,
              std::vector<std::string>& ids) {
+    const LayerColourGroup& g = *gm.group;
     base_id_ = "L" + Hex2(g.layer) + ((g.colour & kSurfaceMaterial) != 0 ? "S" : "") +
                ColourName(WrittenColour(g.colour)).substr(5);
     material_ = ColourName(g.colour);
     out_ = &out;
     ids_ = &ids;
     chunk_ = 0;
-    Prepare({t.faces.data() + g.face_begin, g.face_count},
-            {t.lines.data() + g.line_begin, g.line_count});
-    StartChunk();
-    for (size_t tri = 0; tri < triangles_; ++tri) {
-      const uint32_t v[3] = {corner_[3 * tri], corner_[3 * tri + 1], corner_[3 * tri + 2]};
-      if (!Add(v, 3, normal_[tri])) return false;
-    }
-    for (size_t l = 0; l < lines_; ++l) {
-      const size_t c = 3 * triangles_ + 2 * l;
-      const uint32_t v[2] = {corner_[c], corner_[c + 1]};
-      if (!Add(v, 2, kNotInChunk)) return false;
-    }
-    return Flush();
-  }
-
- private:
-  void Prepare(std::span<const int32_t> faces, std::span<const int32_t> lines) {
-    std::vector<T3DPoint> corners;
-    std::vector<Float3> normals;
-    T3DPoint c[6];
-    for (const int32_t pos : faces) {
-      const size_t k = ItemCorners(m_, pos, c);
-      for (size_t i = 0; i < k; i += 3) {
-        corners.insert(corners.end(), {c[i], c[i + 1], c[i + 2]});
-        const T3DPoint nv = UnitNormal(c[i], c[i + 1], c[i + 2]);
-        normals.push_back({static_cast<float>(nv.x), static_cast<float>(nv.y),
-                           static_cast<float>(nv.z)});
-      }
-    }
-    triangles_ = normals.size();
-    for (const int32_t pos : lines) {
-      ItemCorners(m_, pos, c);
-      corners.insert(corners.end(), {c[0], c[1]});
-    }
-    lines_ = lines.size();
-    const size_t vertices = WeldVertices(corners.data(), corners.size(), sizeof(T3DPoint), corner_);
-    points_.resize(vertices);
-    for (size_t i = 0; i < corners.size(); ++i) points_[corner_[i]] = corners[i];
-    std::vector<uint32_t> nmap;
-    const size_t distinct = WeldVertices(normals.data(), normals.size(), sizeof(Float3), nmap);
-    normals_.resize(distinct);
-    for (size_t i = 0; i < normals.size(); ++i) normals_[nmap[i]] = normals[i];
-    normal_ = std::move(nmap);
+    points_ = &positions.points;
+    normals_ = &gm.normals;
     // The last group's chunk named vertices of its own numbering: forget
     // them, or StartChunk would reset entries past the new tables' ends.
     pos_used_.clear();
     nrm_used_.clear();
-    pos_local_.assign(vertices, kNotInChunk);
-    nrm_local_.assign(distinct, kNotInChunk);
+    pos_local_.assign(positions.size(), kNotInChunk);
+    nrm_local_.assign(gm.normals.size(), kNotInChunk);
+    StartChunk();
+    for (size_t tri = 0; tri < gm.face_normal.size(); ++tri) {
+      const uint32_t* v = gm.faces.data() + 3 * tri;
+      if (!Add(v, 3, gm.face_normal[tri])) return false;
+    }
+    for (size_t l = 0; l + 1 < gm.lines.size(); l += 2)
+      if (!Add(gm.lines.data() + l, 2, kNotInChunk)) return false;
+    return Flush();
   }
 
+ private:
   void StartChunk() {
     for (const uint32_t v : pos_used_) pos_local_[v] = kNotInChunk;
     for (const uint32_t v : nrm_used_) nrm_local_[v] = kNotInChunk;
@@ -152,7 +92,7 @@ class GroupWriter {
   }
 
   bool PointText(uint32_t v, std::string& s) {
-    const T3DPoint& p = points_[v];
+    const T3DPoint& p = (*points_)[v];
     bool ok = AppendScaledShort(s, p.x, q_, n_);
     s += ' ';
     ok = AppendScaledShort(s, p.y, q_, n_) && ok;
@@ -165,7 +105,7 @@ class GroupWriter {
   void NormalText(uint32_t v, std::string& s) {
     char buf[64];
     for (size_t k = 0; k < 3; ++k) {
-      const auto r = std::to_chars(buf, buf + sizeof buf, normals_[v][k]);
+      const auto r = std::to_chars(buf, buf + sizeof buf, (*normals_)[v][k]);
       s.append(buf, r.ptr);
       s += k < 2 ? std::string_view(" ") : kDaeEol;
     }
@@ -275,7 +215,6 @@ class GroupWriter {
     AppendSourceTail(*out_, id, count, false);
   }
 
-  const T3DEntData& m_;
   double q_;
   int32_t n_;
   size_t max_;
@@ -286,12 +225,9 @@ class GroupWriter {
   std::vector<std::string>* ids_ = nullptr;
   int chunk_ = 0;
 
-  // The group: corner_ numbers the corners of its triangles (three each)
-  // and then of its lines (two each); normal_ numbers its triangles' normals.
-  size_t triangles_ = 0, lines_ = 0;
-  std::vector<uint32_t> corner_, normal_;
-  std::vector<T3DPoint> points_;
-  std::vector<Float3> normals_;
+  // The group's welded positions and normals.
+  const std::vector<T3DPoint>* points_ = nullptr;
+  const std::vector<Float3>* normals_ = nullptr;
 
   // The chunk: local numbers of the group's vertices and normals in it.
   std::vector<uint32_t> pos_local_, nrm_local_, pos_used_, nrm_used_;
@@ -391,18 +327,26 @@ WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t d
   Effects(out, t);
   Line(out, 0, "<library_geometries>");
   std::vector<LayerNode> nodes;
-  GroupWriter writer(model, q, std::clamp(decimals, int32_t{0}, kMaxDecimals), max_text,
+  GroupWriter writer(q, std::clamp(decimals, int32_t{0}, kMaxDecimals), max_text,
                      [&] { return drain(false); });
-  for (const LayerColourGroup& g : t.groups) {
-    if (nodes.empty() || nodes.back().layer != g.layer) nodes.push_back({g.layer, {}});
-    std::vector<std::string> ids;
-    if (!writer.Write(t, g, out, ids))
-      return sunk ? WriteStatus::kNotFinite : WriteStatus::kSinkFailed;
-    for (std::string& id : ids)
-      nodes.back().geometries.emplace_back(std::move(id), ColourName(g.colour));
-    done += g.face_count + g.line_count;
-    if (progress) progress(done, total);
-  }
+  bool written = true;
+  const MeshStatus status =
+      ForEachLayerMesh(model, t, kCompactDaeMesh, q, {}, [&](const LayerMesh& layer) {
+        nodes.push_back({layer.layer, {}});
+        for (const GroupMesh& gm : layer.groups) {
+          std::vector<std::string> ids;
+          if (!writer.Write(gm, layer.positions[gm.face_positions], out, ids))
+            return written = false;
+          for (std::string& id : ids)
+            nodes.back().geometries.emplace_back(std::move(id), ColourName(gm.group->colour));
+          done += gm.group->face_count + gm.group->line_count;
+          if (progress) progress(done, total);
+        }
+        return true;
+      });
+  if (!written) return sunk ? WriteStatus::kNotFinite : WriteStatus::kSinkFailed;
+  if (status == MeshStatus::kTooMany)
+    return {WriteStatus::kRefused, "a layer's colour holds 4 294 967 295 corners or more"};
   Line(out, 0, "</library_geometries>");
   // Every id of the document, so that a node's id taken from a layer name
   // cannot repeat one.

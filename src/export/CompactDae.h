@@ -8,6 +8,7 @@
 
 #include "export/DaeDocument.h"
 #include "export/LayerGroups.h"
+#include "export/MeshPreparation.h"
 #include "model/T3DEntData.h"
 
 namespace vilk {
@@ -15,6 +16,12 @@ namespace vilk {
 // libxml2 refuses a text node above 10 000 000 bytes without its huge-text
 // option; stay well below.
 inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
+
+// What the compact document needs of the mesh preparation: positions of a
+// layer and colour welded as the store's doubles, triangles with unit
+// normals, Z up.
+inline constexpr MeshNeeds kCompactDaeMesh{MeshNeeds::Weld::kGroup, /*normals=*/true,
+                                           /*floats=*/false, /*y_up=*/false, /*quads=*/false};
 
 // Writes the compact document of `model` to `sink`, a megabyte or more at a
 // time (a refused piece stops the writing: kSinkFailed). Head, times, Z up and

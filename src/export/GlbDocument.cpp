@@ -13,13 +13,10 @@
 
 #include "export/ColourGroups.h"
 #include "export/ModelBounds.h"
-#include "export/Weld.h"
 
 namespace vilk {
 
 namespace {
-
-using Float3 = std::array<float, 3>;
 
 // The container's lengths are 32-bit; leave room for the JSON chunk.
 constexpr size_t kMaxBinary = size_t{0xFFFFFFFF} - (size_t{64} << 20);
@@ -51,6 +48,7 @@ double SrgbToLinear(uint32_t c) {
 
 constexpr const char* kTooLarge = "a coordinate is too large for a 32-bit float";
 constexpr const char* kNotFinite = "a coordinate is not a finite number";
+constexpr const char* kTooMany = "the model is too large for a .glb file (4 GiB)";
 
 // The layer's exact name beside the shown one, and the shown name's two
 // parts (the page lists layers under their groups).
@@ -68,10 +66,7 @@ class GlbBuilder {
 
   // The centre of the scaled model (Z up); false when not finite.
   bool FindCentre() {
-    Bounds b;
-    AddItemBounds(b, m_, t_.faces, q_);
-    AddItemBounds(b, m_, t_.lines, q_);
-    centre_ = b.Centre();
+    centre_ = LayeredCentre(m_, t_, q_);
     return std::isfinite(centre_.x) && std::isfinite(centre_.y) && std::isfinite(centre_.z);
   }
 
@@ -90,31 +85,38 @@ class GlbBuilder {
     for (const LayerColourGroup& g : t_.groups)
       if (keys.empty() || keys.back() != g.layer) keys.push_back(g.layer);
     const std::vector<LayerDisplayName> shown = LayerDisplayNames(names, keys);
-    for (size_t i = 0, k = 0; i < t_.groups.size(); ++k) {
-      const uint8_t layer = t_.groups[i].layer;
-      tinygltf::Mesh mesh;
-      mesh.name = shown[k].Joined();
-      for (; i < t_.groups.size() && t_.groups[i].layer == layer; ++i) {
-        const LayerColourGroup& g = t_.groups[i];
-        const int material = static_cast<int>(g.material);
-        if (g.face_count > 0 && !AddPrimitive(mesh, {t_.faces.data() + g.face_begin, g.face_count},
-                                              TINYGLTF_MODE_TRIANGLES, material, error))
-          return false;
-        if (g.line_count > 0 && !AddPrimitive(mesh, {t_.lines.data() + g.line_begin, g.line_count},
-                                              TINYGLTF_MODE_LINE, material, error))
-          return false;
-        done += g.face_count + g.line_count;
-        if (progress) progress(done, total);
-      }
-      tinygltf::Node node;
-      node.name = mesh.name;
-      node.extras = LayerExtras(shown[k]);
-      node.mesh = static_cast<int>(gm_.meshes.size());
-      // + 1: the root is put in front of the layer nodes below.
-      root.children.push_back(static_cast<int>(gm_.nodes.size()) + 1);
-      gm_.meshes.push_back(std::move(mesh));
-      gm_.nodes.push_back(std::move(node));
-    }
+    size_t k = 0;
+    const MeshStatus status =
+        ForEachLayerMesh(m_, t_, kGlbMesh, q_, centre_, [&](const LayerMesh& layer) {
+          tinygltf::Mesh mesh;
+          mesh.name = shown[k].Joined();
+          for (const GroupMesh& gm : layer.groups) {
+            const int material = static_cast<int>(gm.group->material);
+            if (!gm.faces.empty() &&
+                !AddPrimitive(mesh, gm.faces, layer.positions[gm.face_positions].floats,
+                              TINYGLTF_MODE_TRIANGLES, material, error))
+              return false;
+            if (!gm.lines.empty() &&
+                !AddPrimitive(mesh, gm.lines, layer.positions[gm.line_positions].floats,
+                              TINYGLTF_MODE_LINE, material, error))
+              return false;
+            done += gm.group->face_count + gm.group->line_count;
+            if (progress) progress(done, total);
+          }
+          tinygltf::Node node;
+          node.name = mesh.name;
+          node.extras = LayerExtras(shown[k]);
+          node.mesh = static_cast<int>(gm_.meshes.size());
+          // + 1: the root is put in front of the layer nodes below.
+          root.children.push_back(static_cast<int>(gm_.nodes.size()) + 1);
+          gm_.meshes.push_back(std::move(mesh));
+          gm_.nodes.push_back(std::move(node));
+          ++k;
+          return true;
+        });
+    if (status == MeshStatus::kTooLarge && error) *error = kTooLarge;
+    if (status == MeshStatus::kTooMany && error) *error = kTooMany;
+    if (status != MeshStatus::kDone) return false;
     gm_.nodes.insert(gm_.nodes.begin(), std::move(root));
     tinygltf::Scene scene;
     scene.nodes = {0};
@@ -152,23 +154,6 @@ class GlbBuilder {
     return mat;
   }
 
-  // The corners of `items` as floats relative to the centre, Y up.
-  bool Corners(std::span<const int32_t> items, std::vector<Float3>& out) {
-    T3DPoint c[6];
-    for (const int32_t pos : items) {
-      const size_t n = ItemCorners(m_, pos, c);
-      for (size_t i = 0; i < n; ++i) {
-        const Float3 f{static_cast<float>(c[i].x * q_ - centre_.x),
-                       static_cast<float>(c[i].z * q_ - centre_.z),
-                       static_cast<float>(-(c[i].y * q_ - centre_.y))};
-        // The model holds finite coordinates only: past a float's range.
-        if (!std::isfinite(f[0]) || !std::isfinite(f[1]) || !std::isfinite(f[2])) return false;
-        out.push_back(f);
-      }
-    }
-    return true;
-  }
-
   // Appends `bytes` to the binary chunk as a buffer view of its own (4-byte
   // aligned) and returns its index.
   int View(const void* bytes, size_t size, int target) {
@@ -195,28 +180,22 @@ class GlbBuilder {
     return static_cast<int>(gm_.accessors.size()) - 1;
   }
 
-  bool AddPrimitive(tinygltf::Mesh& mesh, std::span<const int32_t> items, int mode, int material,
+  // One primitive of the welded `unique` positions, its corners numbered
+  // by `remap`.
+  bool AddPrimitive(tinygltf::Mesh& mesh, const std::vector<uint32_t>& remap,
+                    const std::vector<Float3>& unique, int mode, int material,
                     std::string* error) {
-    std::vector<Float3> corners;
-    if (!Corners(items, corners)) {
-      if (error) *error = kTooLarge;
+    if (bin_.size() > kMaxBinary) {
+      if (error) *error = kTooMany;
       return false;
     }
-    if (corners.size() >= std::numeric_limits<uint32_t>::max() || bin_.size() > kMaxBinary) {
-      if (error) *error = "the model is too large for a .glb file (4 GiB)";
-      return false;
-    }
-    std::vector<uint32_t> remap;
-    const size_t vertices = WeldVertices(corners.data(), corners.size(), sizeof(Float3), remap);
-    std::vector<Float3> unique(vertices);
-    Float3 lo = corners[0], hi = corners[0];
-    for (size_t i = 0; i < corners.size(); ++i) {
-      unique[remap[i]] = corners[i];
+    const size_t vertices = unique.size();
+    Float3 lo = unique[0], hi = unique[0];
+    for (const Float3& p : unique)
       for (size_t k = 0; k < 3; ++k) {
-        lo[k] = std::min(lo[k], corners[i][k]);
-        hi[k] = std::max(hi[k], corners[i][k]);
+        lo[k] = std::min(lo[k], p[k]);
+        hi[k] = std::max(hi[k], p[k]);
       }
-    }
     tinygltf::Primitive prim;
     prim.mode = mode;
     prim.material = material;

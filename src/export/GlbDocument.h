@@ -5,9 +5,15 @@
 
 #include "export/ByteSink.h"
 #include "export/LayerGroups.h"
+#include "export/MeshPreparation.h"
 #include "model/T3DEntData.h"
 
 namespace vilk {
+
+// What the .glb needs of the mesh preparation: per primitive (a colour's
+// triangles, its lines) welded 32-bit floats about the model's centre, Y up.
+inline constexpr MeshNeeds kGlbMesh{MeshNeeds::Weld::kPrimitive, /*normals=*/false,
+                                    /*floats=*/true, /*y_up=*/true, /*quads=*/false};
 
 // Appends the .glb of `model` to `out`. Coordinates are multiplied by q
 // (scl * 0.001, metres at full size) and turned from Z up to glTF's Y up

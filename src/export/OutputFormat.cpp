@@ -56,13 +56,14 @@ SaveResult SaveHtml(const SaveRequest& r) {
 }
 
 constexpr OutputFormatRow kFormats[] = {
-    {OutputFormat::kDae, u"Collada File", ".dae", true, false, false, "",
+    {OutputFormat::kDae, u"Collada File", ".dae", true, false, false, {}, "",
      "COLLADA 1.4.1, Z up, one geometry per colour", SaveDae},
-    {OutputFormat::kCompactDae, u"Collada File, compact", ".dae", true, true, false, "--compact",
+    {OutputFormat::kCompactDae, u"Collada File, compact", ".dae", true, true, false, kCompactDaeMesh,
+     "--compact",
      "compact COLLADA for other programs, one node per layer", SaveCompactDae},
-    {OutputFormat::kGlb, u"glTF Binary", ".glb", false, true, true, "",
+    {OutputFormat::kGlb, u"glTF Binary", ".glb", false, true, true, kGlbMesh, "",
      "glTF 2.0 binary, Y up, one node per layer", SaveGlb},
-    {OutputFormat::kHtml, u"Web Page", ".html", false, true, true, "",
+    {OutputFormat::kHtml, u"Web Page", ".html", false, true, true, kGlbMesh, "",
      "one web page showing the model in a browser, offline", SaveHtml},
 };
 

@@ -14,6 +14,7 @@
 #include "export/DaeTimes.h"
 #include "export/HtmlPage.h"
 #include "export/LayerGroups.h"
+#include "export/MeshPreparation.h"
 #include "export/SaveDocument.h"
 #include "model/T3DEntData.h"
 #include "util/Text.h"
@@ -54,6 +55,9 @@ struct OutputFormatRow {
   bool decimals;  // reads SaveRequest::decimals
   bool layers;    // carries the drawing's layers (SaveRequest::names)
   bool floats;    // positions as 32-bit floats (a .glb inside or out)
+  // What the writer needs of the mesh preparation (export/MeshPreparation.h);
+  // read only where `layers` is set.
+  MeshNeeds mesh;
   // The command line's switch that picks this row among those of its
   // extension; empty for the first row of an extension, which an OUTPUT of
   // that extension gets without one.

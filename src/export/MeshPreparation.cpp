@@ -1,0 +1,256 @@
+#include "export/MeshPreparation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "export/ModelBounds.h"
+#include "export/Weld.h"
+#include "model/ModelWalk.h"
+#include "util/MyFunc.h"
+
+namespace vilk {
+
+namespace {
+
+// FaceNormal's unit normal where it gives one. It leaves a cross product of
+// length 1e-10 or less as it is (0 0 2e-11 for a triangle of 1e-12) and
+// loses one that overflows; such a triangle still has a direction, found
+// from its edges scaled near 1 by a power of two (exact, so corners on a
+// line still give none). Without a direction: false.
+bool Direction(const T3DPoint& p1, const T3DPoint& p2, const T3DPoint& p3, T3DPoint& out) {
+  FaceNormal(out, p1, p2, p3);
+  const double len = std::sqrt(out.x * out.x + out.y * out.y + out.z * out.z);
+  if (std::fabs(len - 1) < 1e-6) return true;
+  T3DPoint u{p2.x - p1.x, p2.y - p1.y, p2.z - p1.z}, v{p3.x - p1.x, p3.y - p1.y, p3.z - p1.z};
+  const double s = std::max({std::fabs(u.x), std::fabs(u.y), std::fabs(u.z), std::fabs(v.x),
+                             std::fabs(v.y), std::fabs(v.z)});
+  if (!(s > 0) || !std::isfinite(s)) return false;
+  int e = 0;
+  std::frexp(s, &e);
+  u = {std::ldexp(u.x, -e), std::ldexp(u.y, -e), std::ldexp(u.z, -e)};
+  v = {std::ldexp(v.x, -e), std::ldexp(v.y, -e), std::ldexp(v.z, -e)};
+  const T3DPoint c{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+  const double c_len = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
+  if (!(c_len > 0) || !std::isfinite(c_len)) return false;
+  out = {c.x / c_len, c.y / c_len, c.z / c_len};
+  return true;
+}
+
+T3DPoint UnitNormal(const T3DPoint& p1, const T3DPoint& p2, const T3DPoint& p3) {
+  T3DPoint n;
+  return Direction(p1, p2, p3, n) ? n : T3DPoint{0, 0, 1};
+}
+
+bool Planar(const T3DFace4& f) {
+  T3DPoint a, b;
+  if (!Direction(f.p1, f.p2, f.p3, a) || !Direction(f.p1, f.p3, f.p4, b)) return false;
+  return a.x * b.x + a.y * b.y + a.z * b.z >= 1 - 1e-6;
+}
+
+// A layer's preparation; its buffers live on from layer to layer.
+class Preparer {
+ public:
+  Preparer(const T3DEntData& m, const LayerGroups& t, const MeshNeeds& needs, double q,
+           const T3DPoint& centre)
+      : m_(m), t_(t), needs_(needs), q_(q), centre_(centre) {}
+
+  MeshStatus Run(const std::function<bool(const LayerMesh&)>& visit) {
+    for (size_t i = 0; i < t_.groups.size();) {
+      const uint8_t layer = t_.groups[i].layer;
+      size_t end = i;
+      while (end < t_.groups.size() && t_.groups[end].layer == layer) ++end;
+      const MeshStatus s = Layer(layer, i, end);
+      if (s != MeshStatus::kDone) return s;
+      if (!visit(mesh_)) return MeshStatus::kStopped;
+      i = end;
+    }
+    return MeshStatus::kDone;
+  }
+
+ private:
+  MeshStatus Layer(uint8_t layer, size_t begin, size_t end) {
+    mesh_.layer = layer;
+    mesh_.groups.resize(end - begin);
+    const size_t sets = needs_.weld == MeshNeeds::Weld::kPrimitive ? 2 * (end - begin)
+                        : needs_.weld == MeshNeeds::Weld::kGroup   ? end - begin
+                                                                   : 1;
+    mesh_.positions.resize(sets);
+    StartSet();
+    for (size_t k = 0; k < end - begin; ++k) {
+      const LayerColourGroup& g = t_.groups[begin + k];
+      GroupMesh& gm = mesh_.groups[k];
+      gm.group = &g;
+      gm.face_sizes.clear();
+      gm.face_normal.clear();
+      gm.normals.clear();
+      normals_.clear();
+      const size_t face_from = corners_;
+      Faces(gm, {t_.faces.data() + g.face_begin, g.face_count});
+      const size_t faces_end = corners_;
+      switch (needs_.weld) {
+        case MeshNeeds::Weld::kPrimitive:
+          gm.face_positions = 2 * k;
+          if (!EndSet(mesh_.positions[2 * k])) return Failure();
+          Take(gm.faces, 0, faces_end - face_from);
+          StartSet();
+          Lines({t_.lines.data() + g.line_begin, g.line_count});
+          gm.line_positions = 2 * k + 1;
+          if (!EndSet(mesh_.positions[2 * k + 1])) return Failure();
+          Take(gm.lines, 0, corners_);
+          StartSet();
+          break;
+        case MeshNeeds::Weld::kGroup:
+          Lines({t_.lines.data() + g.line_begin, g.line_count});
+          gm.face_positions = gm.line_positions = k;
+          if (!EndSet(mesh_.positions[k])) return Failure();
+          Take(gm.faces, 0, faces_end);
+          Take(gm.lines, faces_end, corners_);
+          StartSet();
+          break;
+        case MeshNeeds::Weld::kLayer:
+          Lines({t_.lines.data() + g.line_begin, g.line_count});
+          gm.face_positions = gm.line_positions = 0;
+          spans_.push_back({face_from, faces_end, corners_});
+          break;
+      }
+      if (needs_.normals) {
+        std::vector<uint32_t> map;
+        const size_t distinct = WeldVertices(normals_.data(), normals_.size(), sizeof(Float3), map);
+        gm.normals.resize(distinct);
+        for (size_t i = 0; i < normals_.size(); ++i) gm.normals[map[i]] = normals_[i];
+        gm.face_normal = std::move(map);
+      }
+    }
+    if (needs_.weld == MeshNeeds::Weld::kLayer) {
+      if (!EndSet(mesh_.positions[0])) return Failure();
+      for (size_t k = 0; k < spans_.size(); ++k) {
+        Take(mesh_.groups[k].faces, spans_[k].from, spans_[k].faces_end);
+        Take(mesh_.groups[k].lines, spans_[k].faces_end, spans_[k].end);
+      }
+    }
+    return MeshStatus::kDone;
+  }
+
+  MeshStatus Failure() const { return too_large_ ? MeshStatus::kTooLarge : MeshStatus::kTooMany; }
+
+  void StartSet() {
+    points_.clear();
+    floats_.clear();
+    spans_.clear();
+    corners_ = 0;
+  }
+
+  void Corner(const T3DPoint& p) {
+    ++corners_;
+    if (needs_.floats) {
+      const double x = p.x * q_ - centre_.x, y = p.y * q_ - centre_.y, z = p.z * q_ - centre_.z;
+      floats_.push_back(needs_.y_up ? Float3{static_cast<float>(x), static_cast<float>(z),
+                                             static_cast<float>(-y)}
+                                    : Float3{static_cast<float>(x), static_cast<float>(y),
+                                             static_cast<float>(z)});
+    } else {
+      points_.push_back(needs_.y_up ? T3DPoint{p.x, p.z, -p.y} : p);
+    }
+  }
+
+  void Normal(const T3DPoint& p1, const T3DPoint& p2, const T3DPoint& p3) {
+    if (!needs_.normals) return;
+    const T3DPoint n = UnitNormal(p1, p2, p3);
+    const T3DPoint u = needs_.y_up ? T3DPoint{n.x, n.z, -n.y} : n;
+    normals_.push_back({static_cast<float>(u.x), static_cast<float>(u.y), static_cast<float>(u.z)});
+  }
+
+  void Triangle(GroupMesh& gm, const T3DPoint& a, const T3DPoint& b, const T3DPoint& c) {
+    Corner(a);
+    Corner(b);
+    Corner(c);
+    if (needs_.quads) gm.face_sizes.push_back(3);
+    Normal(a, b, c);
+  }
+
+  void Faces(GroupMesh& gm, std::span<const int32_t> items) {
+    ForEachItemAt(m_, items,
+                  Overload{[&](size_t, const T3DLine&) {},
+                           [&](size_t, const T3DFace3& f) { Triangle(gm, f.p1, f.p2, f.p3); },
+                           [&](size_t, const T3DFace4& f) {
+                             if (needs_.quads && Planar(f)) {
+                               for (const T3DPoint* p : {&f.p1, &f.p2, &f.p3, &f.p4}) Corner(*p);
+                               gm.face_sizes.push_back(4);
+                               Normal(f.p1, f.p2, f.p3);
+                               return;
+                             }
+                             Triangle(gm, f.p1, f.p2, f.p3);
+                             Triangle(gm, f.p1, f.p3, f.p4);
+                           }});
+  }
+
+  void Lines(std::span<const int32_t> items) {
+    ForEachItemAt(m_, items, [&](size_t, const auto& item) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(item)>, T3DLine>) {
+        Corner(item.p1);
+        Corner(item.p2);
+      }
+    });
+  }
+
+  // Welds the corners gathered since StartSet into `out`; remap_ then
+  // numbers them. False when a float is not finite or they are too many.
+  bool EndSet(MeshPositions& out) {
+    out.points.clear();
+    out.floats.clear();
+    if (corners_ >= size_t{UINT32_MAX}) return false;
+    if (needs_.floats) {
+      for (const Float3& f : floats_)
+        if (!std::isfinite(f[0]) || !std::isfinite(f[1]) || !std::isfinite(f[2])) {
+          too_large_ = true;
+          return false;
+        }
+      out.floats.resize(WeldVertices(floats_.data(), floats_.size(), sizeof(Float3), remap_));
+      for (size_t i = 0; i < floats_.size(); ++i) out.floats[remap_[i]] = floats_[i];
+    } else {
+      out.points.resize(WeldVertices(points_.data(), points_.size(), sizeof(T3DPoint), remap_));
+      for (size_t i = 0; i < points_.size(); ++i) out.points[remap_[i]] = points_[i];
+    }
+    return true;
+  }
+
+  void Take(std::vector<uint32_t>& to, size_t from, size_t end) const {
+    to.assign(remap_.begin() + static_cast<std::ptrdiff_t>(from),
+              remap_.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+
+  struct Span {
+    size_t from, faces_end, end;
+  };
+
+  const T3DEntData& m_;
+  const LayerGroups& t_;
+  const MeshNeeds& needs_;
+  double q_;
+  T3DPoint centre_;
+  LayerMesh mesh_;
+  std::vector<T3DPoint> points_;
+  std::vector<Float3> floats_, normals_;
+  std::vector<uint32_t> remap_;
+  std::vector<Span> spans_;
+  size_t corners_ = 0;
+  bool too_large_ = false;
+};
+
+}  // namespace
+
+T3DPoint LayeredCentre(const T3DEntData& model, const LayerGroups& groups, double q) {
+  Bounds b;
+  AddItemBounds(b, model, groups.faces, q);
+  AddItemBounds(b, model, groups.lines, q);
+  return b.Centre();
+}
+
+MeshStatus ForEachLayerMesh(const T3DEntData& model, const LayerGroups& groups,
+                            const MeshNeeds& needs, double q, const T3DPoint& centre,
+                            const std::function<bool(const LayerMesh&)>& visit) {
+  return Preparer(model, groups, needs, q, centre).Run(visit);
+}
+
+}  // namespace vilk
