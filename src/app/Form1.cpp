@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "app/Paths.h"
@@ -56,7 +57,11 @@ void TForm1::FormShow() {
 
   JG = std::make_unique<TJGdata>();
   // A missing or unreadable file leaves the data set empty; no message.
-  JG->OpenTempFile(ExeDir / PathFromText(kExchangeFileName));
+  try {
+    JG->OpenTempFile(ExeDir / PathFromText(kExchangeFileName));
+  } catch (const std::bad_alloc&) {
+    readOutOfMemory_ = true;
+  }
   converter_ = std::make_unique<TConverter>(*JG, *Model3D);
   converter_->OnProgress = [this](const TConvertProgress& p) {
     window_.Progress(p.entitiesDone, p.entities);
@@ -234,8 +239,10 @@ void TForm1::Make3DData() {
   ycen = converter_->ycen;
   vmax = converter_->vmax;
   ListHeldLayers();
+  if (readOutOfMemory_) Model3D->outOfMemory = true;
   // The model built so far is shown; a save of it is refused (SaveDocument).
   if (Model3D->overBudget) window_.ShowMessage(OverBudgetMessage(Model3D->enLimit));
+  if (Model3D->outOfMemory) window_.ShowMessage(kOutOfMemoryMessage);
 }
 
 void TForm1::ListHeldLayers() {

@@ -34,6 +34,8 @@ inline constexpr char16_t kSavingCaption[] = u"\u4FDD\u5B58\u4E2D\u2026";
 // After a conversion stopped at the model's item budget: "図形の要素数が上限
 // （N）を超えたため、途中までを表示します".
 Text OverBudgetMessage(int32_t budget);
+// After memory ran out while the drawing was read or converted.
+inline constexpr char16_t kOutOfMemoryMessage[] = u"メモリが足りないため、途中までを表示します";
 
 // Added below the save's own message when hidden layers were left out, and
 // shown instead of the save dialog when every layer is hidden.
@@ -139,6 +141,9 @@ class TForm1 {
   TModelArrays arrays_;
   bool arraysStale_ = true;
   TLayerSet heldLayers_, hiddenLayers_;
+  // Memory ran out while the exchange file was read: the data set is a
+  // part, and so is every model converted from it.
+  bool readOutOfMemory_ = false;
   std::vector<TLayerGroupEntry> layers_;
 };
 

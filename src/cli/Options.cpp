@@ -90,11 +90,11 @@ std::string UsageText() {
          "  --summary         print what was read from INPUT, convert nothing\n"
          "  --version         print the program's version\n"
          "\n"
-         "Exit status: 0 done; 1 INPUT cannot be read or OUTPUT cannot be written\n"
-         "(nothing is left behind), or the standard output cannot be written; 2 bad\n"
-         "usage; 3 nothing to write (no convertible entities, or drawing scale 0);\n"
-         "4 the drawing asks for more items than the item budget (nothing written;\n"
-         "see --max-items).\n";
+         "Exit status: 0 done; 1 INPUT cannot be read, memory ran out or OUTPUT cannot\n"
+         "be written (nothing is left behind), or the standard output cannot be\n"
+         "written; 2 bad usage; 3 nothing to write (no convertible entities, or\n"
+         "drawing scale 0); 4 the drawing asks for more items than the item budget\n"
+         "(nothing written; see --max-items).\n";
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ double ProgressDelay() {
   return v;
 }
 
+// Memory ran out somewhere between reading INPUT and writing OUTPUT: the
+// model is a part at best, so nothing is written.
+int OutOfMemory(const cli::Options& o) {
+  return Fail(kIoError, "not enough memory to convert " + PathUtf8(o.input) + "; nothing written");
+}
+
 // Reads INPUT into `jg`: kOk, or kIoError with the reason.
 int Read(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg) {
   jg.OnReadProgress = [&progress](size_t done, size_t total) {
@@ -98,6 +105,7 @@ int Convert(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg, dou
                                  std::to_string(o.maxItems) +
                                  " items (lines, triangles and quadrilaterals), the item "
                                  "budget; raise it with --max-items N");
+  if (model.outOfMemory) return OutOfMemory(o);
   return o.report ? PrintOut(usage.Report(jg)) : kOk;
 }
 
@@ -181,6 +189,8 @@ int main(int raw_argc, char** raw_argv) {
   if (options->version) return PrintOut("vilk25d-convert " VILK_VERSION "\n");
   try {
     return Run(*options);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory(*options);
   } catch (const std::exception& e) {
     return Fail(kIoError, e.what());
   }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "convert/ConstructionAid.h"
 #include "convert/Converters.h"
@@ -277,6 +279,18 @@ void TConverter::Make3DData(double scl, const ConvertOptions& options) {
   Model3D.DataInit();
   // A scale that is not a number counts as too small, like 0.
   if (!(scl >= 1e-10)) return;
+  try {
+    Convert(scl, options);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside the store (an index, a curve's points): the
+    // model is as partial as when the store's own growth fails.
+    Model3D.outOfMemory = true;
+  } catch (const std::length_error&) {
+    Model3D.outOfMemory = true;
+  }
+}
+
+void TConverter::Convert(double scl, const ConvertOptions& options) {
   CalcBounds();
   double f = 1 / scl;
   if (options.metres) f *= 1000;
@@ -307,12 +321,13 @@ void TConverter::Make3DData(double scl, const ConvertOptions& options) {
                            options.surfaces ? &walls : nullptr};
     LayerPass pass(*this, Model3D, JG, k, setup, names.deftext, codes);
     for (const int32_t pos : layer) {
-      // Over budget: what follows would only be computed to be dropped.
-      if (Model3D.overBudget) return;
+      // Over budget or out of memory: what follows would only be computed
+      // to be dropped.
+      if (!Model3D.Whole()) return;
       if (OnProgress && ++progress.entitiesDone % 256 == 0) OnProgress(progress);
       pass.Convert(JG.EntNo[pos]);
     }
-    if (Model3D.overBudget) return;
+    if (!Model3D.Whole()) return;
     walls.FaceOutward(Model3D);
     ++progress.layersDone;
     if (OnProgress) OnProgress(progress);

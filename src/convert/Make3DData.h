@@ -46,8 +46,9 @@ class TConverter {
   // mm; every converter sees options through its LayerSetup. A
   // scale below 1e-10 (or not a number) leaves the model empty and the
   // extent unchanged. When the model goes over its item budget
-  // (Model3D.overBudget) the conversion stops after that entity: the model
-  // holds what was built so far.
+  // (Model3D.overBudget) or memory runs out anywhere in the conversion
+  // (Model3D.outOfMemory) the conversion stops after that entity: the model
+  // holds what was built so far and is never saved.
   void Make3DData(double scl, const ConvertOptions& options);
   // Sets the extent from every convertible entity of all layers; keeps the
   // old extent when no point enters it.
@@ -81,6 +82,9 @@ class TConverter {
   double xcen = 0, ycen = 0, vmax = 0;
 
  private:
+  // The layer walk of Make3DData, after the model is emptied.
+  void Convert(double scl, const ConvertOptions& options);
+
   TJGdata& JG;
   T3DEntData& Model3D;
   // Valid during Make3DData only; outside it FindCodeText scans.

@@ -33,6 +33,12 @@ std::string WriterReason(const WriteStatus& status, double scl) {
 
 SaveResult SaveDocument(const T3DEntData& model, double scl, const std::filesystem::path& path,
                         const std::function<WriteStatus(const ByteSink& sink)>& write) {
+  // Even an empty part is a part: it says why, not that there is nothing.
+  if (model.outOfMemory) {
+    return {SaveResult::Status::kFailed,
+            u"メモリが足りないため、" + Message(path, u"】は保存出来ませんでした"),
+            "memory ran out while the drawing was converted; the model is only a part of it"};
+  }
   if (model.lnN <= 0 && model.f3N <= 0 && model.f4N <= 0) return {};
   if (model.overBudget) {
     return {
@@ -40,6 +46,7 @@ SaveResult SaveDocument(const T3DEntData& model, double scl, const std::filesyst
         u"要素数が上限を超えたため、" + Message(path, u"】は保存出来ませんでした"),
         "the model was cut off at its item budget of " + std::to_string(model.enLimit) + " items"};
   }
+
   try {
     platform::AtomicFile file(path);
     if (!file.ok()) return Failed(path, file.error());

@@ -27,8 +27,10 @@ struct SaveResult {
   size_t colours = 0;
 };
 
-// Writes the document of `write` to `path`. A model without lines,
-// triangles and quadrilaterals writes nothing and returns kNothing. A model
+// Writes the document of `write` to `path`. A model that ran out of memory
+// (outOfMemory), even an empty one, writes nothing and returns kFailed with
+// "メモリが足りないため、ファイル【path】は保存出来ませんでした". A model without
+// lines, triangles and quadrilaterals writes nothing and returns kNothing. A model
 // cut off at its item budget (overBudget) lacks part of the drawing: it
 // writes nothing and returns kFailed with
 // "要素数が上限を超えたため、ファイル【path】は保存出来ませんでした".

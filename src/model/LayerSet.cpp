@@ -46,6 +46,7 @@ void CopyShownLayers(const T3DEntData& from, const TLayerSet& hidden, T3DEntData
                              }});
   to.curLay = 0;
   to.overBudget = to.overBudget || from.overBudget;
+  to.outOfMemory = to.outOfMemory || from.outOfMemory;
 }
 
 }  // namespace vilk

@@ -69,7 +69,8 @@ void Release(std::vector<T>& v) {
 
 // Appends item to list (count n) and its draw-order entry of kind et. The
 // arrays are made long enough before either count moves, so a failed
-// growth leaves both counts as they were and adds nothing.
+// growth leaves both counts as they were, adds nothing and raises
+// outOfMemory.
 template <class T>
 void Append(T3DEntData& m, ItemKind et, std::vector<T>& list, int32_t& n, const T& item,
             bool surface = false) {
@@ -81,8 +82,11 @@ void Append(T3DEntData& m, ItemKind et, std::vector<T>& list, int32_t& n, const 
     return;
   }
   if (!Room(list, n + 1, m.enLimit) || !Room(m.en, m.enN + 1, m.enLimit) ||
-      !Room(m.enLay, m.enN + 1, m.enLimit) || (surface && !Room(m.enSurf, m.enN + 1, m.enLimit)))
+      !Room(m.enLay, m.enN + 1, m.enLimit) ||
+      (surface && !Room(m.enSurf, m.enN + 1, m.enLimit))) {
+    m.outOfMemory = true;
     return;
+  }
   list[static_cast<size_t>(n)] = item;
   m.en[static_cast<size_t>(m.enN)] = T3DEnt{et, n};
   m.enLay[static_cast<size_t>(m.enN)] = m.curLay;
@@ -103,6 +107,7 @@ T3DEntData::~T3DEntData() {
 
 void T3DEntData::DataInit() {
   overBudget = false;
+  outOfMemory = false;
   enN = 0;
   lnN = 0;
   f3N = 0;

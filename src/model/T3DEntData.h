@@ -12,10 +12,15 @@
 // Every item goes through AddLine, AddFace3 or AddFace4, which form the one
 // gate to the model: an item with any non-finite coordinate (NaN or
 // infinity) is dropped silently, so neither the view nor an exported file
-// ever meets one, whatever a drawing's codes say. A growth that fails for
-// lack of memory is absorbed the same way: both counts stay, nothing is
-// added, the caller is not told. Every en entry thus refers to a stored item
-// and enN = lnN + f3N + f4N holds after every call.
+// ever meets one, whatever a drawing's codes say.
+//
+// Running out of memory is never absorbed: a growth that fails raises
+// outOfMemory, adds nothing and leaves every count as it was (the record of
+// the item is not written either). Whatever grows the arrays (in steps, in
+// chunks, however it is laid out) keeps this one rule and this one flag:
+// the conversion stops at the next entity, the model is shown as a part
+// and never saved. Every en entry thus refers to a stored item and
+// enN = lnN + f3N + f4N holds after every call.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,6 +46,12 @@ class T3DEntData {
   int32_t enLimit = kDefaultItemBudget;
   // True once an item was dropped for the budget; DataInit clears it.
   bool overBudget = false;
+  // True once an item was dropped because memory ran out (in the store or,
+  // set by the conversion, anywhere in it); DataInit clears it. Such a
+  // model, like one over budget, lacks part of the drawing.
+  bool outOfMemory = false;
+  // The model is all of what was converted: neither flag is raised.
+  bool Whole() const { return !overBudget && !outOfMemory; }
 
   int32_t enN = 0;
   std::vector<T3DEnt> en;
@@ -68,7 +79,7 @@ class T3DEntData {
   }
 
   // Empties the store: all counts 0, all arrays (enSurf too) of length 0,
-  // not over budget, curLay 0.
+  // neither over budget nor out of memory, curLay 0.
   void DataInit();
   // Releases the arrays (f4, f3, ln, en, enLay, enSurf); the counts stay as they were, so
   // a freed store is only destroyed, not read.

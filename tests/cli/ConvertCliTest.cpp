@@ -39,9 +39,11 @@ std::string Quote(const std::string& s) {
 
 class ConvertCli : public ::testing::Test {
  protected:
-  // stdout goes to a file, or to `stdout_to` when given.
-  RunResult Run(const std::vector<std::string>& args, const std::string& stdout_to = {}) {
-    std::string cmd = Quote(VILK_CONVERT_EXE);
+  // stdout goes to a file, or to `stdout_to` when given; `shell` comes
+  // first in the same shell (a limit such as ulimit).
+  RunResult Run(const std::vector<std::string>& args, const std::string& stdout_to = {},
+                const std::string& shell = {}) {
+    std::string cmd = (shell.empty() ? "" : shell + "; ") + Quote(VILK_CONVERT_EXE);
     for (const auto& a : args) cmd += " " + Quote(a);
     const fs::path out = dir_.path() / "stdout", err = dir_.path() / "stderr";
     cmd += " >" + Quote(stdout_to.empty() ? out.string() : stdout_to) + " 2>" + Quote(err.string());
@@ -457,6 +459,33 @@ TEST_F(ConvertCli, OverTheItemBudgetExitsFourAndWritesNothing) {
   }
   EXPECT_NE(Run({"--help"}).out.find("4 the drawing asks for more items"), std::string::npos);
 }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// A drawing whose codes ask for far more than the memory the process may
+// have, budget or not: exit 1, one line, the older file untouched. (The
+// sanitizers' shadow memory needs more address space than any such limit
+// allows; the memory suite makes allocations fail there instead.)
+TEST_F(ConvertCli, OutOfMemoryExitsOneAndWritesNothing) {
+  const std::string drawing = Path("careless.txt");
+  ASSERT_EQ(std::system(("awk -v kind=careless -f " +
+                         Quote(SourcePath("tests/support/drawing.awk").string()) + " >" +
+                         Quote(drawing)).c_str()),
+            0);
+  WriteFileBytes(Path("x.glb"), "old");
+  for (const std::vector<std::string>& budget : {std::vector<std::string>{},
+                                               std::vector<std::string>{"--max-items=2147483647"}}) {
+    std::vector<std::string> args = budget;
+    args.insert(args.end(), {"--unit", "mm", drawing, Path("x.glb")});
+    const RunResult r = Run(args, {}, "ulimit -v 300000");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vilk25d-convert: not enough memory to convert " + drawing +
+                         "; nothing written\n");
+    EXPECT_EQ(ReadFileBytes(Path("x.glb")), "old");
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"careless.txt", "x.glb"}));
+}
+#endif
 
 #if !defined(_WIN32)
 // Runs the converter with its stderr on a pseudo-terminal and the progress

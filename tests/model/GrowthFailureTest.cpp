@@ -1,6 +1,6 @@
-// A store whose arrays cannot grow keeps its counts and adds nothing. The
-// global allocation functions of this test program are replaced so that a
-// test can make the next allocations fail.
+// A store whose arrays cannot grow keeps its counts, adds nothing and says
+// it ran out of memory. The global allocation functions of this test
+// program are replaced so that a test can make the next allocations fail.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,6 +47,10 @@ TEST(ModelStoreGrowth, FailedGrowthAddsNothing) {
   Starved([&] { m.AddLine(1, 2, 3, 0, 0, 0, 1, 1, 1); });  // the line array cannot grow
   EXPECT_EQ(m.lnN, 0);
   EXPECT_EQ(m.enN, 0);
+  EXPECT_TRUE(m.outOfMemory);
+  EXPECT_FALSE(m.Whole());
+  m.DataInit();
+  EXPECT_TRUE(m.Whole());
 
   // Room for quadrilaterals but none in the draw order: the quadrilateral
   // is not counted either.
@@ -57,6 +61,7 @@ TEST(ModelStoreGrowth, FailedGrowthAddsNothing) {
   Starved([&] { m.AddFace4(0, 0, 0, 0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0); });
   EXPECT_EQ(m.f4N, 1);
   EXPECT_EQ(m.enN, 1000);
+  EXPECT_TRUE(m.outOfMemory);
 
   // The store carries on where it stood.
   m.AddFace4(0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0);
