@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "util/MyFunc.h"
 
@@ -163,7 +164,9 @@ int32_t DecimalsFromText(TextView text) {
 
 bool AppendScaled(std::string& out, double x, double q, int32_t n) {
   const long double p = static_cast<long double>(x) * static_cast<long double>(q);
-  if (!std::isfinite(p)) return false;
+  // The extended product reaches far beyond a double; every reader of the
+  // document holds doubles, which would read such digits as infinity.
+  if (!(std::fabs(p) <= std::numeric_limits<double>::max())) return false;
   n = std::clamp(n, int32_t{0}, kMaxDecimals);
   const long double a = std::fabs(p);
   // Below 1e-14 nothing reaches the 12th decimal, even after the cut to 18

@@ -19,7 +19,8 @@ int32_t DecimalsFromText(TextView text);
 // decimals (0..12): first taken to 18 significant digits, then rounded at
 // the n-th decimal with halves away from zero; a value that rounds to zero
 // has no sign; no decimal point when n is 0.
-// Returns false and appends nothing when the product is not finite.
+// Returns false and appends nothing when the product is not finite, or not
+// within a double's range (a reader's double would be infinite).
 bool AppendScaled(std::string& out, double x, double q, int32_t n);
 
 // AppendScaled without the trailing zeros of the decimals, and without the

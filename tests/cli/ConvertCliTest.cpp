@@ -231,6 +231,24 @@ TEST_F(ConvertCli, UnreadableInputOrUnwritableOutputExitsOneAndLeavesNothing) {
   EXPECT_TRUE(fs::is_empty(Path("folder.dae")));
 }
 
+// A coordinate that only extended precision holds (1e308 m at 1:1e6) is
+// refused by every output as by the .glb: a reader would make it infinite.
+TEST_F(ConvertCli, CoordinatesBeyondADoubleWriteNothing) {
+  std::string hs = "hs";
+  for (int i = 0; i < 16; ++i) hs += " 1000000";
+  WriteFileBytes(Path("far.txt"), hs + "\r\nlg0\r\nly0\r\nlc1\r\n1e308 0 0 0\r\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{Path("far.txt"), Path("x.dae")},
+        std::vector<std::string>{"--compact", Path("far.txt"), Path("x.dae")},
+        std::vector<std::string>{Path("far.txt"), Path("x.glb")},
+        std::vector<std::string>{Path("far.txt"), Path("x.html")}}) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 1) << testing::PrintToString(args);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Listing(), std::vector<std::string>{"far.txt"});
+}
+
 // The argument bytes are the file names as they stand, whatever their
 // encoding: UTF-8 outside CP932, CP932 bytes (not UTF-8), a lone 0xFF.
 TEST_F(ConvertCli, FileNamesAreTheArgumentBytes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -99,7 +101,18 @@ TEST(AppendScaled, RefusesNonFiniteValues) {
   EXPECT_FALSE(AppendScaled(s, std::numeric_limits<double>::infinity(), 1, 3));
   EXPECT_FALSE(AppendScaled(s, 1, std::numeric_limits<double>::infinity(), 3));
   EXPECT_FALSE(AppendScaled(s, 0, std::numeric_limits<double>::infinity(), 3));
+  // Finite in extended precision, infinite to any reader.
+  EXPECT_FALSE(AppendScaled(s, 1e308, 1000, 3));
+  EXPECT_FALSE(AppendScaled(s, -1e308, 1000, 3));
+  EXPECT_FALSE(AppendScaledShort(s, std::numeric_limits<double>::max(), 1.0000001, 0));
   EXPECT_EQ(s, "x");
+  // The largest double itself is written, and reads back as itself.
+  const double top = std::numeric_limits<double>::max();
+  std::string t;
+  ASSERT_TRUE(AppendScaled(t, top, 1, 0));
+  double back = 0;
+  EXPECT_EQ(std::from_chars(t.data(), t.data() + t.size(), back).ec, std::errc());
+  EXPECT_EQ(back, top);
 }
 
 // Reference: printf's digits of the extended product, cut to 18 digits and
