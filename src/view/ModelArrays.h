@@ -17,7 +17,7 @@
 
 #include "model/LayerSet.h"
 #include "model/T3DEntData.h"
-#include "view/Scene.h"
+#include "camera/Scene.h"
 
 namespace vilk {
 

@@ -1,7 +1,8 @@
 #include "view/Renderer.h"
 
+#include "view/FrameParts.h"
+
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 
@@ -66,16 +67,18 @@ void DrawFace(const TSceneMap& map, const std::array<T3DPoint, N>& corners) {
   glEnd();
 }
 
+}  // namespace
+
 // Colour material stands in for a material call per item (ambient and
 // diffuse alike, alpha 0).
-void DrawModelArrays(const TModelArrays& a, const TLayerSet& hidden) {
+void DrawModelArrays(const TModelArrays& a, const TLayerSet& hidden, const TArraySource& from) {
   if (a.runs.empty()) return;
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, a.positions.data());
-  glNormalPointer(GL_FLOAT, 0, a.normals.data());
-  glColorPointer(4, GL_FLOAT, 0, a.colours.data());
+  glVertexPointer(3, GL_FLOAT, 0, from.positions);
+  glNormalPointer(GL_FLOAT, 0, from.normals);
+  glColorPointer(4, GL_FLOAT, 0, from.colours);
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
   // Added surfaces lie under the lines that outline them: pushed a little
@@ -94,6 +97,8 @@ void DrawModelArrays(const TModelArrays& a, const TLayerSet& hidden) {
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
 }
+
+namespace {
 
 void DrawAxes(const TSceneMap& map) {
   const double len = 1.5 * map.vmax;
@@ -114,6 +119,10 @@ void DrawScene(const TViewInput& in, const std::function<void()>& drawModel, GLf
   glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 60.0f);
 
+  // Lines take the current normal, which a steady view leaves at the
+  // ground's (drawn last): given here, no frame depends on the one before.
+  const TSceneVec groundNormal = GroundNormal(in.map);
+  glNormal3f(groundNormal[0], groundNormal[1], groundNormal[2]);
   DrawAxes(in.map);
   drawModel();
 
@@ -139,7 +148,10 @@ void DrawScene(const TViewInput& in, const std::function<void()>& drawModel, GLf
   glDisable(GL_BLEND);
 }
 
-void RenderFrame(const TViewInput& in, const std::function<void()>& drawModel, GLfloat groundOffset) {
+}  // namespace
+
+void RenderFrame(const TViewInput& in, const TLights& lights, const std::function<void()>& drawModel,
+                 bool addedSurfaces) {
   glShadeModel(GL_SMOOTH);
   glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -147,41 +159,43 @@ void RenderFrame(const TViewInput& in, const std::function<void()>& drawModel, G
     glFlush();
     return;
   }
+  const int32_t width = std::max(in.width, 0);
+  const int32_t height = in.height > 0 ? in.height : 1;
+  const TViewCamera camera = in.Camera();
+  const TMatrix4 modelView = camera.ModelViewMatrix();
   glEnable(GL_DEPTH_TEST);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadMatrixd(lights.modelView ? lights.modelView->data() : modelView.data());
   SetupLights();
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
 
-  const int32_t width = std::max(in.width, 0);
-  const int32_t height = in.height > 0 ? in.height : 1;
   glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(60.0, static_cast<double>(static_cast<float>(width) / static_cast<float>(height)),
-                 0.1, 30.0);
+  glLoadMatrixd(camera.ProjectionMatrix({width, height}).data());
   glViewport(0, 0, width, height);
   glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  const auto eye = EyePoint(in.camera);
-  gluLookAt(eye[0], eye[1], eye[2], 0, 0, 0, 0, 1, 0);
+  glLoadMatrixd(modelView.data());
 
-  DrawScene(in, drawModel, groundOffset);
+  DrawScene(in, drawModel, addedSurfaces ? kGroundBehindFacesOffset : kGroundOffset);
   glDisable(GL_DEPTH_TEST);
   glFlush();
 }
 
-}  // namespace
-
-void RenderScene(const TViewInput& in, const TModelArrays* arrays) {
-  const bool surfaces = arrays != nullptr && arrays->addedSurfaces;
+void RenderScene(const TViewInput& in, const TModelArrays* arrays, const TLights& lights) {
   RenderFrame(
-      in, [&] {
-        if (arrays != nullptr) DrawModelArrays(*arrays, in.hidden);
+      in, lights,
+      [&] {
+        if (arrays != nullptr) {
+          DrawModelArrays(*arrays, in.hidden,
+                          {arrays->positions.data(), arrays->normals.data(), arrays->colours.data()});
+        }
       },
-      surfaces ? kGroundBehindFacesOffset : kGroundOffset);
+      arrays != nullptr && arrays->addedSurfaces);
 }
 
-void RenderSceneWith(const TViewInput& in, const std::function<void()>& drawModel) {
-  RenderFrame(in, drawModel, kGroundOffset);
+void RenderSceneWith(const TViewInput& in, const std::function<void()>& drawModel,
+                     const TLights& lights) {
+  RenderFrame(in, lights, drawModel, false);
 }
 
 }  // namespace vilk

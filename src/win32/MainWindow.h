@@ -15,7 +15,7 @@
 #include "app/PanelControls.h"
 #include "app/PanelLayout.h"
 #include "app/WindowPort.h"
-#include "view/Scene.h"
+#include "camera/Scene.h"
 #include "win32/GLSurface.h"
 #include "win32/LayersWindow.h"
 

@@ -59,8 +59,7 @@ TEST(ExamplePicture, StaysPixelForPixel) {
     ASSERT_GT(m.enN, 0) << p.file;
     const TViewInput in{{conv.xcen, conv.ycen, conv.vmax}, p.camera, kW, kH, {}};
     const TModelArrays arrays = BuildModelArrays(m, in.map);
-    // Twice, as a window's steady view: the lights follow the last frame.
-    RenderScene(in, &arrays);
+    // Once: a frame depends on nothing the one before left.
     RenderScene(in, &arrays);
     const uint64_t got = FrameHash(gl.Frame());
     char hex[32];

@@ -8,7 +8,7 @@
 // where no hidden face comes before them.
 #include "model/T3DEntData.h"
 #include "view/ModelArrays.h"
-#include "view/Scene.h"
+#include "camera/Scene.h"
 
 namespace vilk::test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "view/ModelArrays.h"
-#include "view/Scene.h"
+#include "camera/Scene.h"
 
 namespace vilk {
 namespace {

@@ -1,4 +1,4 @@
-#include "view/Scene.h"
+#include "camera/Scene.h"
 
 #include <cmath>
 
