@@ -14,6 +14,10 @@
 #     for far more than ten million items (spirals of many turns on circles,
 #     arcs of large radii, circular solids and walls swept many times
 #     round). N is not used; the same bytes every run.
+# buildings  N buildings of what a real town holds, in eight colours:
+#     four walls with heights at both ends of each, a slab with a base and
+#     a top coded at every corner, a round column, a beam; in a third of
+#     them a dome (a globe), in another third a spiral stair.
 # walls  N walls of one colour whose coordinates carry digits to the
 #     seventh decimal (a compact document at 12 decimals keeps them all).
 # Same arguments, same bytes.
@@ -110,6 +114,45 @@ function careless(  bytes, i, x, y, r, k, sa, solid, line) {
   }
 }
 
+# A code text at (x, y).
+function code(x, y, text) {
+  printf "cz %d %d 1 0 %s\r\n", x, y, text
+}
+
+function building(i, x, y) {
+  printf "lc%d\r\n", 1 + i % 8
+  # Walls round 2000 by 1500, 2400 high on one side, 2700 on the other.
+  printf "%d %d %d %d\r\n", x, y, x + 2000, y
+  printf "%d %d %d %d\r\n", x + 2000, y, x + 2000, y + 1500
+  printf "%d %d %d %d\r\n", x + 2000, y + 1500, x, y + 1500
+  printf "%d %d %d %d\r\n", x, y + 1500, x, y
+  code(x, y, "0,2400"); code(x + 2000, y, "0,2400")
+  code(x + 2000, y + 1500, "0,2700"); code(x, y + 1500, "0,2700")
+  # The roof slab, its corners at their own heights.
+  printf "sl %d %d %d %d %d %d %d %d\r\n", x + 50, y + 50, x + 1950, y + 50, x + 1950, y + 1450,
+         x + 50, y + 1450
+  code(x + 50, y + 50, "2400,2550"); code(x + 1950, y + 50, "2400,2550")
+  code(x + 1950, y + 1450, "2700,2850"); code(x + 50, y + 1450, "2700,2850")
+  # A round column under a beam of 300 by 500.
+  printf "ci %d %d 120\r\ncz %d %d 1 0 0,2400\r\n", x + 1000, y + 700, x + 1000, y + 700
+  printf "%d %d %d %d\r\n", x + 100, y + 760, x + 1900, y + 760
+  code(x + 100, y + 760, "2400,300,500d"); code(x + 1900, y + 760, "2400,300,500d")
+  if (i % 3 == 0) {
+    printf "ci %d %d 600\r\ncz %d %d 1 0 2850,90,g\r\n", x + 1000, y + 1000, x + 1000, y + 1000
+  } else if (i % 3 == 1) {
+    printf "ci %d %d 60\r\ncz %d %d 1 0 0,2700,15,0,0,0,0,720,500\r\n", x + 400, y + 1100,
+           x + 400, y + 1100
+  }
+}
+
+function buildings(  side, i) {
+  scales()
+  eight_colours()
+  printf "lg0\r\nly0\r\nlt1\r\n"
+  side = int(sqrt(n)) + 1
+  for (i = 0; i < n; i++) building(i, (i % side) * 3000, int(i / side) * 3000)
+}
+
 function walls(  side, i, x, y) {
   scales()
   printf "lg0\r\nly0\r\nlc1\r\nlt1\r\n"
@@ -126,5 +169,6 @@ BEGIN {
   else if (kind == "house") house()
   else if (kind == "careless") careless()
   else if (kind == "walls") walls()
-  else { print "drawing.awk: no kind \"" kind "\" (town, house, careless, walls)" >"/dev/stderr"; exit 2 }
+  else if (kind == "buildings") buildings()
+  else { print "drawing.awk: no kind \"" kind "\" (town, house, careless, walls, buildings)" >"/dev/stderr"; exit 2 }
 }
