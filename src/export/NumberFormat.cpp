@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "util/MyFunc.h"
@@ -63,14 +64,16 @@ void ScaleExact(uint64_t m, int e2, int s, uint64_t& q, bool& half_or_more) {
   half_or_more = rest >= (static_cast<U128>(1) << (r - 1));
 }
 
-// Exact for 2e-9 <= a < 1e18, which covers every coordinate a drawing gives.
-Decimal18 Exact18(long double a) {
-  int e = 0;
-  const long double fr = std::frexp(a, &e);  // a = fr * 2^e, 0.5 <= fr < 1
-  const auto m = static_cast<uint64_t>(std::ldexp(fr, 64));
-  const int e2 = e - 64;
-  // Never above floor(log10(a)), at most one below it.
-  int d = static_cast<int>(std::floor((e - 1) * 0.30102999566398119521L));
+// floor(log10(2^k)) for |k| <= 2620, in integers.
+constexpr int FloorLog10Pow2(int k) {
+  return (k * 315653) >> 20;
+}
+
+// m * 2^e2 (2^63 <= m < 2^64) taken to 18 digits; exact for
+// 2e-9 <= m * 2^e2 < 1e18, which covers every coordinate a drawing gives.
+Decimal18 Exact18(uint64_t m, int e2) {
+  // Never above floor(log10(a)), at most one below it (2^(e-1) <= a < 2^e).
+  int d = FloorLog10Pow2(e2 + 63);
   uint64_t q = 0;
   bool up = false;
   for (;;) {
@@ -87,6 +90,47 @@ Decimal18 Exact18(long double a) {
     ++d;
   }
   return {q, d};
+}
+
+// The significand and exponent of a positive extended value: a = m * 2^e2
+// with 2^63 <= m < 2^64.
+void Split(long double a, uint64_t& m, int& e2) {
+  int e = 0;
+  const long double fr = std::frexp(a, &e);  // a = fr * 2^e, 0.5 <= fr < 1
+  m = static_cast<uint64_t>(std::ldexp(fr, 64));
+  e2 = e - 64;
+}
+
+// |x| * |q| rounded to 64 significant bits with ties to even, exactly as
+// the extended-precision product of two doubles is: m * 2^e2 with
+// 2^63 <= m < 2^64. Done in integers, which spares the x87 unit's slow
+// instructions; false for zero, subnormal or non-finite factors, which
+// take the extended path.
+bool ExtendedProduct(double x, double q, uint64_t& m, int& e2) {
+  const auto bits = [](double v) {
+    uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  const uint64_t bx = bits(x), bq = bits(q);
+  const int ex = static_cast<int>((bx >> 52) & 0x7FF), eq = static_cast<int>((bq >> 52) & 0x7FF);
+  if (ex == 0 || eq == 0 || ex == 0x7FF || eq == 0x7FF) return false;
+  constexpr uint64_t kHidden = uint64_t{1} << 52;
+  const uint64_t mx = (bx & (kHidden - 1)) | kHidden, mq = (bq & (kHidden - 1)) | kHidden;
+  // 2^104 <= p < 2^106: the top bit is bit 104 or 105.
+  const U128 p = static_cast<U128>(mx) * mq;
+  const int shift = (p >> 105) != 0 ? 42 : 41;
+  m = static_cast<uint64_t>(p >> shift);
+  const U128 rest = p & ((static_cast<U128>(1) << shift) - 1);
+  const U128 half = static_cast<U128>(1) << (shift - 1);
+  e2 = (ex - 1075) + (eq - 1075) + shift;
+  if (rest > half || (rest == half && (m & 1) != 0)) {
+    if (++m == 0) {
+      m = uint64_t{1} << 63;
+      ++e2;
+    }
+  }
+  return true;
 }
 
 // Any finite positive value: the 40 leading digits of the exact expansion,
@@ -162,7 +206,37 @@ int32_t DecimalsFromText(TextView text) {
   return std::clamp(TextToInt(text), int32_t{0}, kMaxDecimals);
 }
 
-bool AppendScaled(std::string& out, double x, double q, int32_t n) {
+namespace {
+
+// Appends the 18-digit value v, negative when `negative`, rounded at the
+// n-th decimal (0..12) with halves away from zero.
+void AppendDecimal(std::string& out, bool negative, const Decimal18& v, int32_t n) {
+  // value = digits * 10^(exp10 - 17); k digits fall below the n-th decimal.
+  const int k = 17 - v.exp10 - n;
+  char dig[24];
+  if (k <= 0) {
+    const auto r = std::to_chars(dig, dig + sizeof dig, v.digits);
+    AppendFixed(out, negative, dig, static_cast<size_t>(r.ptr - dig), static_cast<size_t>(-k),
+                static_cast<size_t>(n));
+    return;
+  }
+  uint64_t kept = 0;
+  if (k <= 18) {
+    const uint64_t unit = kPow10[k];
+    kept = v.digits / unit;
+    if (v.digits % unit >= unit / 2) ++kept;
+  }
+  if (kept == 0) {
+    AppendZero(out, n);
+    return;
+  }
+  const auto r = std::to_chars(dig, dig + sizeof dig, kept);
+  AppendFixed(out, negative, dig, static_cast<size_t>(r.ptr - dig), 0, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+bool AppendScaledExtended(std::string& out, double x, double q, int32_t n) {
   const long double p = static_cast<long double>(x) * static_cast<long double>(q);
   // The extended product reaches far beyond a double; every reader of the
   // document holds doubles, which would read such digits as infinity.
@@ -175,28 +249,32 @@ bool AppendScaled(std::string& out, double x, double q, int32_t n) {
     AppendZero(out, n);
     return true;
   }
-  const Decimal18 v = (a >= 2e-9L && a < 1e18L) ? Exact18(a) : Slow18(a);
-  // value = digits * 10^(exp10 - 17); k digits fall below the n-th decimal.
-  const int k = 17 - v.exp10 - n;
-  char dig[24];
-  if (k <= 0) {
-    const auto r = std::to_chars(dig, dig + sizeof dig, v.digits);
-    AppendFixed(out, p < 0, dig, static_cast<size_t>(r.ptr - dig), static_cast<size_t>(-k),
-                static_cast<size_t>(n));
-    return true;
+  Decimal18 v;
+  if (a >= 2e-9L && a < 1e18L) {
+    uint64_t m = 0;
+    int e2 = 0;
+    Split(a, m, e2);
+    v = Exact18(m, e2);
+  } else {
+    v = Slow18(a);
   }
-  uint64_t kept = 0;
-  if (k <= 18) {
-    const uint64_t unit = kPow10[k];
-    kept = v.digits / unit;
-    if (v.digits % unit >= unit / 2) ++kept;
+  AppendDecimal(out, p < 0, v, n);
+  return true;
+}
+
+bool AppendScaled(std::string& out, double x, double q, int32_t n) {
+  // The double product lies within a relative 2^-53 of the extended one,
+  // so inside these bounds the extended product is inside the range where
+  // Exact18 holds; outside them, and for factors that are zero, subnormal
+  // or not finite, the extended path decides.
+  const double estimate = std::fabs(x * q);
+  uint64_t m = 0;
+  int e2 = 0;
+  if (!(estimate >= 3e-9 && estimate <= 9e17) || !ExtendedProduct(x, q, m, e2)) {
+    return AppendScaledExtended(out, x, q, n);
   }
-  if (kept == 0) {
-    AppendZero(out, n);
-    return true;
-  }
-  const auto r = std::to_chars(dig, dig + sizeof dig, kept);
-  AppendFixed(out, p < 0, dig, static_cast<size_t>(r.ptr - dig), 0, static_cast<size_t>(n));
+  AppendDecimal(out, std::signbit(x) != std::signbit(q), Exact18(m, e2),
+                std::clamp(n, int32_t{0}, kMaxDecimals));
   return true;
 }
 

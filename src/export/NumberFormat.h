@@ -21,7 +21,13 @@ int32_t DecimalsFromText(TextView text);
 // has no sign; no decimal point when n is 0.
 // Returns false and appends nothing when the product is not finite, or not
 // within a double's range (a reader's double would be infinite).
+// The product's digits come from integers where they are provably those of
+// the extended product, and from AppendScaledExtended elsewhere.
 bool AppendScaled(std::string& out, double x, double q, int32_t n);
+
+// AppendScaled with every step from the extended product itself: the
+// reference the fast path agrees with byte for byte.
+bool AppendScaledExtended(std::string& out, double x, double q, int32_t n);
 
 // AppendScaled without the trailing zeros of the decimals, and without the
 // point when none remain ("2.4", "0", "-12"): the same value in fewer

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace vilk {
 namespace {
@@ -115,7 +117,8 @@ TEST(AppendScaled, RefusesNonFiniteValues) {
   EXPECT_EQ(back, top);
 }
 
-// Reference: printf's digits of the extended product, cut to 18 digits and
+// Reference: printf's digits of the extended product (glibc prints them
+// exactly), cut to 18 digits and
 // then to n decimals, both with halves away from zero, on decimal strings.
 std::string RoundDigits(std::string digits, size_t keep) {
   const bool up = digits.size() > keep && digits[keep] >= '5';
@@ -130,8 +133,9 @@ std::string RoundDigits(std::string digits, size_t keep) {
 
 std::string Reference(double x, double q, int n) {
   const long double p = static_cast<long double>(x) * static_cast<long double>(q);
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%.40Le", std::fabs(p));
+  // 100 digits hold the whole expansion of any product the fast path takes.
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%.99Le", std::fabs(p));
   std::string digits;
   const char* c = buf;
   for (; *c != 'e'; ++c)
@@ -173,6 +177,63 @@ TEST(AppendScaled, AgreesWithPrintfDigitsOverManyMagnitudes) {
     const double q = scales[i % 6];
     const int n = i % 13;
     ASSERT_EQ(Scaled(x, q, n), Reference(x, q, n)) << x << " * " << q << " n=" << n;
+  }
+}
+
+// Both paths of the formatter against the reference: random coordinates
+// and scales over wide magnitudes, ties of the extended product's rounding,
+// values on the half of the last decimal, the bounds between the paths,
+// tiny and huge products; every count of decimals.
+TEST(AppendScaled, BothPathsAgreeWithTheExtendedReference) {
+  std::mt19937_64 rng(20270103);
+  std::vector<std::pair<double, double>> values;
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> expo(-40, 40);
+  for (int i = 0; i < 30000; ++i) {
+    values.emplace_back(std::ldexp(unit(rng), expo(rng) * 2), std::ldexp(unit(rng) + 2, expo(rng) / 4));
+  }
+  // Products whose low bits are exactly half of the 64th bit (ties to even
+  // in the extended product) or just either side of it.
+  for (int i = 0; i < 3000; ++i) {
+    const double a = std::ldexp(1 + static_cast<double>(rng() >> 12) * 0x1p-52, expo(rng) / 2);
+    const double b = 1 + std::ldexp(1.0, -(11 + static_cast<int>(rng() % 2))) +
+                     static_cast<double>(rng() % 4) * 0x1p-52;
+    values.emplace_back(a, b);
+    values.emplace_back(-a, b);
+  }
+  // Halves at the last decimal, and draws in millimetres at usual scales.
+  for (int d = 0; d <= 12; ++d) {
+    for (int k = -20; k <= 20; ++k) {
+      values.emplace_back((k + 0.5) / std::pow(10.0, d), 1.0);
+      values.emplace_back((k + 0.5) * 1000 / std::pow(10.0, d), 0.001);
+    }
+  }
+  std::uniform_int_distribution<int> mm(-30000000, 30000000);
+  const double scales[] = {0.1, 0.05, 0.02, 0.001, 0.5, 0.03, 1.0 / 3.0};
+  for (int i = 0; i < 30000; ++i) values.emplace_back(mm(rng) / 8.0, scales[i % 7]);
+  // Around the bounds of the paths and of the zero shortcut.
+  for (const double bound : {2e-9, 3e-9, 9e17, 1e18, 1e-14, 5e-13, 5e-12}) {
+    for (int k = -40; k <= 40; ++k) {
+      values.emplace_back(bound + k * bound * 0x1p-55, 1.0);
+      values.emplace_back(bound * 10 + k * bound * 0x1p-52, 0.1);
+    }
+  }
+  for (const double x : {0.0, -0.0, 1e300, -1e300, 1e-300, 4.9e-324, 1.7e308, 123456789012345678.5}) {
+    for (const double q : {1.0, 0.1, 1e-300, 1e300, -2.0}) values.emplace_back(x, q);
+  }
+  int i = 0;
+  for (const auto& [x, q] : values) {
+    // Beyond a double's range both refuse the product.
+    const bool written = std::fabs(static_cast<long double>(x) * q) <= std::numeric_limits<double>::max();
+    for (int n = 0; n <= 12; n += (i++ % 3) + 1) {
+      std::string fast, extended;
+      ASSERT_EQ(AppendScaled(fast, x, q, n), written) << std::hexfloat << x << " * " << q;
+      ASSERT_EQ(AppendScaledExtended(extended, x, q, n), written) << std::hexfloat << x << " * " << q;
+      if (!written) continue;
+      const std::string want = Reference(x, q, n);
+      ASSERT_EQ(fast, want) << std::hexfloat << x << " * " << q << " n=" << n;
+      ASSERT_EQ(extended, want) << std::hexfloat << x << " * " << q << " n=" << n;
+    }
   }
 }
 
