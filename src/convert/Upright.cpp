@@ -2,6 +2,8 @@
 // arcs standing upright in a vertical plane (arches). With surfaces, a
 // globe's skin and an arch's thickness as faces.
 #include <array>
+#include <cstddef>
+#include <vector>
 
 #include "convert/ArcWalk.h"
 #include "convert/Converters.h"
@@ -170,9 +172,18 @@ void Make3DSphere(T3DEntData& model, Colour colour, double cx, double cy, double
     }
   }
   if (layer.options.surfaces) {
+    // Every point once: each is a corner of up to four faces.
+    const auto columns = static_cast<size_t>(m);
+    std::vector<T3DPoint> grid(static_cast<size_t>(half + 1) * columns);
+    for (int32_t i = 0; i <= half; ++i) {
+      for (int32_t j = 0; j < m; ++j) {
+        grid[static_cast<size_t>(i) * columns + static_cast<size_t>(j)] =
+            GlobePoint(cx, cy, cr, he, ka, yaw, zc, i * a, j * a);
+      }
+    }
     GlobeSurface(model, colour,
                  [&](int32_t i, int32_t j) {
-                   return GlobePoint(cx, cy, cr, he, ka, yaw, zc, i * a, (j % m) * a);
+                   return grid[static_cast<size_t>(i) * columns + static_cast<size_t>(j % m)];
                  },
                  m, {cx, cy, zc});
   }
