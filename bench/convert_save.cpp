@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     if (args == 4 && std::strcmp(argv[2], f.name) == 0) format = &f.format;
   }
   if (!none && format == nullptr) {
-    std::fprintf(stderr, "usage: convert_save INPUT none|dae|compact|glb|html [OUTPUT] [--surfaces]\n");
+    std::fprintf(stderr,
+                 "usage: convert_save INPUT none|dae|compact|glb|html [OUTPUT] [--surfaces]\n");
     return 2;
   }
   std::unique_ptr<TJGdata> jg;

@@ -1,15 +1,14 @@
-#include "export/NumberFormat.h"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
-
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <random>
 #include <utility>
 #include <vector>
+
+#include "export/NumberFormat.h"
 
 namespace vilk {
 namespace {
@@ -24,8 +23,8 @@ TEST(DecimalsFromText, ReadsLikeTheDecimalsField) {
   const struct {
     const char16_t* text;
     int32_t n;
-  } cases[] = {{u"", 0}, {u"ab", 0}, {u"-3", 0}, {u"99", 12}, {u"5", 5},
-               {u"12", 12}, {u"13", 12}, {u"0", 0}, {u" 7", 7}, {u"7 ", 0}};
+  } cases[] = {{u"", 0},    {u"ab", 0},  {u"-3", 0}, {u"99", 12}, {u"5", 5},
+               {u"12", 12}, {u"13", 12}, {u"0", 0},  {u" 7", 7},  {u"7 ", 0}};
   for (const auto& c : cases) EXPECT_EQ(DecimalsFromText(c.text), c.n) << ToUtf8(c.text);
 }
 
@@ -82,10 +81,17 @@ TEST(AppendScaledShort, SameValueWithoutTrailingZeros) {
     double x, q;
     int32_t n;
     const char* text;
-  } cases[] = {{2400, 0.001, 8, "2.4"},   {0, 1, 8, "0"},        {-1e-20, 1, 3, "0"},
-               {12, 1, 0, "12"},          {120, 1, 0, "120"},    {-0.5, 1, 8, "-0.5"},
-               {1.25, 1, 1, "1.3"},       {0.96, 1, 1, "1"},     {-0.04, 1, 1, "0"},
-               {100.5, 1, 3, "100.5"},    {1e-12, 1, 12, "0.000000000001"}};
+  } cases[] = {{2400, 0.001, 8, "2.4"},
+               {0, 1, 8, "0"},
+               {-1e-20, 1, 3, "0"},
+               {12, 1, 0, "12"},
+               {120, 1, 0, "120"},
+               {-0.5, 1, 8, "-0.5"},
+               {1.25, 1, 1, "1.3"},
+               {0.96, 1, 1, "1"},
+               {-0.04, 1, 1, "0"},
+               {100.5, 1, 3, "100.5"},
+               {1e-12, 1, 12, "0.000000000001"}};
   for (const auto& c : cases) {
     std::string s = "1.50 ";  // what is already there keeps its zeros
     EXPECT_TRUE(AppendScaledShort(s, c.x, c.q, c.n));
@@ -190,7 +196,8 @@ TEST(AppendScaled, BothPathsAgreeWithTheExtendedReference) {
   std::uniform_real_distribution<double> unit(-1, 1);
   std::uniform_int_distribution<int> expo(-40, 40);
   for (int i = 0; i < 30000; ++i) {
-    values.emplace_back(std::ldexp(unit(rng), expo(rng) * 2), std::ldexp(unit(rng) + 2, expo(rng) / 4));
+    values.emplace_back(std::ldexp(unit(rng), expo(rng) * 2),
+                        std::ldexp(unit(rng) + 2, expo(rng) / 4));
   }
   // Products whose low bits are exactly half of the 64th bit (ties to even
   // in the extended product) or just either side of it.
@@ -218,17 +225,20 @@ TEST(AppendScaled, BothPathsAgreeWithTheExtendedReference) {
       values.emplace_back(bound * 10 + k * bound * 0x1p-52, 0.1);
     }
   }
-  for (const double x : {0.0, -0.0, 1e300, -1e300, 1e-300, 4.9e-324, 1.7e308, 123456789012345678.5}) {
+  for (const double x :
+       {0.0, -0.0, 1e300, -1e300, 1e-300, 4.9e-324, 1.7e308, 123456789012345678.5}) {
     for (const double q : {1.0, 0.1, 1e-300, 1e300, -2.0}) values.emplace_back(x, q);
   }
   int i = 0;
   for (const auto& [x, q] : values) {
     // Beyond a double's range both refuse the product.
-    const bool written = std::fabs(static_cast<long double>(x) * q) <= std::numeric_limits<double>::max();
+    const bool written =
+        std::fabs(static_cast<long double>(x) * q) <= std::numeric_limits<double>::max();
     for (int n = 0; n <= 12; n += (i++ % 3) + 1) {
       std::string fast, extended;
       ASSERT_EQ(AppendScaled(fast, x, q, n), written) << std::hexfloat << x << " * " << q;
-      ASSERT_EQ(AppendScaledExtended(extended, x, q, n), written) << std::hexfloat << x << " * " << q;
+      ASSERT_EQ(AppendScaledExtended(extended, x, q, n), written)
+          << std::hexfloat << x << " * " << q;
       if (!written) continue;
       const std::string want = Reference(x, q, n);
       ASSERT_EQ(fast, want) << std::hexfloat << x << " * " << q << " n=" << n;
@@ -241,8 +251,8 @@ TEST(ColourComponentText, CutToThreeDecimalsShortestText) {
   const struct {
     uint32_t c;
     const char* text;
-  } cases[] = {{0, "0"},       {255, "1"},      {128, "0.501"}, {64, "0.25"},
-               {1, "0.003"},   {153, "0.599"},  {254, "0.996"}, {51, "0.2"}};
+  } cases[] = {{0, "0"},     {255, "1"},     {128, "0.501"}, {64, "0.25"},
+               {1, "0.003"}, {153, "0.599"}, {254, "0.996"}, {51, "0.2"}};
   for (const auto& c : cases) EXPECT_EQ(ColourComponentText(c.c), c.text) << c.c;
 }
 
@@ -251,8 +261,11 @@ TEST(AppendHex, LowestDigitsUpperCaseMostSignificantFirst) {
     uint64_t v;
     int digits;
     const char* text;
-  } cases[] = {{0x0A, 2, "0A"}, {0xFF8000, 6, "FF8000"}, {0xFFFF0000, 6, "FF0000"},
-               {0x5C, 1, "C"},  {0, 0, ""}};
+  } cases[] = {{0x0A, 2, "0A"},
+               {0xFF8000, 6, "FF8000"},
+               {0xFFFF0000, 6, "FF0000"},
+               {0x5C, 1, "C"},
+               {0, 0, ""}};
   for (const auto& c : cases) {
     std::string out = "x";
     AppendHex(out, c.v, c.digits);
