@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
   xvfb xauth x11-utils openbox imagemagick fonts-ipafont-gothic qt6-translations-l10n
-  assimp-utils python3-collada opencollada-tools libxml2-utils
+  assimp-utils python3-collada opencollada-tools libxml2-utils godot3
   libtinygltf-dev nlohmann-json3-dev nodejs chromium
   clang libclang-rt-14-dev
 )

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <set>
+#include <unordered_map>
 #include <span>
 #include <vector>
 
@@ -39,56 +41,71 @@ size_t Digits(uint64_t v) {
   return n;
 }
 
-// One layer-and-colour group on its way into one or more geometries: the
-// welded vertices and normals, and the chunk being filled.
-class GroupWriter {
+// The bits of a unit normal, for finding it again within a chunk.
+struct NormalKey {
+  uint32_t bits[3];
+  bool operator==(const NormalKey& o) const {
+    return bits[0] == o.bits[0] && bits[1] == o.bits[1] && bits[2] == o.bits[2];
+  }
+};
+struct NormalKeyHash {
+  size_t operator()(const NormalKey& k) const {
+    return (size_t{k.bits[0]} * 0x9E3779B1u) ^ (size_t{k.bits[1]} * 0x85EBCA77u) ^ k.bits[2];
+  }
+};
+
+// One layer on its way into one geometry (or, where a text node would pass
+// the limit, several): the layer's positions, the normals of its faces, and
+// a <triangles> and a <lines> element per colour and material. Consumers
+// that keep only one geometry per node (Godot's) then keep the whole layer.
+class LayerWriter {
  public:
   // `drain` is called after every geometry; false (the bytes could not be
   // handed on) stops the writing.
-  GroupWriter(double q, int32_t n, size_t max_text, std::function<bool()> drain)
+  LayerWriter(double q, int32_t n, size_t max_text, std::function<bool()> drain)
       : q_(q), n_(n), max_(max_text), drain_(std::move(drain)) {}
 
-  // Writes the geometries of `gm` (its faces triangles, with normals) to
-  // `out` and returns their ids; false when a coordinate is not finite or
-  // the drain failed.
-  bool Write(const GroupMesh& gm, const MeshPositions& positions, std::string& out,
-             std::vector<std::string>& ids) {
-    const LayerColourGroup& g = *gm.group;
-    base_id_ = "L" + Hex2(g.layer) + ((g.colour & kSurfaceMaterial) != 0 ? "S" : "") +
-               ColourName(WrittenColour(g.colour)).substr(5);
-    material_ = ColourName(g.colour);
+  // Writes the geometries of `layer` (welded over the whole layer, faces as
+  // triangles with normals) to `out` and returns their ids with the
+  // materials each binds; false when a coordinate is not finite or the
+  // drain failed.
+  bool Write(const LayerMesh& layer, std::string& out,
+             std::vector<std::pair<std::string, std::vector<std::string>>>& geometries) {
+    base_id_ = "L" + Hex2(layer.layer);
     out_ = &out;
-    ids_ = &ids;
+    geometries_ = &geometries;
     chunk_ = 0;
-    points_ = &positions.points;
-    normals_ = &gm.normals;
-    // The last group's chunk named vertices of its own numbering: forget
-    // them, or StartChunk would reset entries past the new tables' ends.
+    points_ = &layer.positions[0].points;
     pos_used_.clear();
-    nrm_used_.clear();
-    pos_local_.assign(positions.size(), kNotInChunk);
-    nrm_local_.assign(gm.normals.size(), kNotInChunk);
+    pos_local_.assign(points_->size(), kNotInChunk);
     StartChunk();
-    for (size_t tri = 0; tri < gm.face_normal.size(); ++tri) {
-      const uint32_t* v = gm.faces.data() + 3 * tri;
-      if (!Add(v, 3, gm.face_normal[tri])) return false;
+    for (const GroupMesh& gm : layer.groups) {
+      material_ = ColourName(gm.group->colour);
+      for (size_t tri = 0; tri < gm.face_normal.size(); ++tri) {
+        if (!Add(gm.faces.data() + 3 * tri, 3, &gm.normals[gm.face_normal[tri]])) return false;
+      }
+      for (size_t l = 0; l + 1 < gm.lines.size(); l += 2)
+        if (!Add(gm.lines.data() + l, 2, nullptr)) return false;
     }
-    for (size_t l = 0; l + 1 < gm.lines.size(); l += 2)
-      if (!Add(gm.lines.data() + l, 2, kNotInChunk)) return false;
     return Flush();
   }
 
  private:
+  // A material's elements within the chunk.
+  struct Elements {
+    std::string material;
+    std::string tri_text, line_text;
+    size_t tri_count = 0, line_count = 0;
+  };
+
   void StartChunk() {
     for (const uint32_t v : pos_used_) pos_local_[v] = kNotInChunk;
-    for (const uint32_t v : nrm_used_) nrm_local_[v] = kNotInChunk;
     pos_used_.clear();
-    nrm_used_.clear();
+    nrm_local_.clear();
+    nrm_count_ = 0;
     pos_text_.clear();
     nrm_text_.clear();
-    tri_text_.clear();
-    line_text_.clear();
-    tri_count_ = line_count_ = 0;
+    elements_.clear();
   }
 
   bool PointText(uint32_t v, std::string& s) {
@@ -102,18 +119,24 @@ class GroupWriter {
     return ok;
   }
 
-  void NormalText(uint32_t v, std::string& s) {
+  static void NormalText(const Float3& n, std::string& s) {
     char buf[64];
     for (size_t k = 0; k < 3; ++k) {
-      const auto r = std::to_chars(buf, buf + sizeof buf, (*normals_)[v][k]);
+      const auto r = std::to_chars(buf, buf + sizeof buf, n[k]);
       s.append(buf, r.ptr);
       s += k < 2 ? std::string_view(" ") : kDaeEol;
     }
   }
 
+  static NormalKey KeyOf(const Float3& n) {
+    NormalKey k;
+    std::memcpy(k.bits, n.data(), sizeof k.bits);
+    return k;
+  }
+
   // The new position and normal texts a primitive of `count` corners adds
   // to the chunk; false when a coordinate is not finite.
-  bool Measure(const uint32_t* v, size_t count, uint32_t normal, std::string& pos,
+  bool Measure(const uint32_t* v, size_t count, const Float3* normal, std::string& pos,
                std::string& nrm) {
     pos.clear();
     nrm.clear();
@@ -121,22 +144,32 @@ class GroupWriter {
       const bool repeated = std::find(v, v + i, v[i]) != v + i;
       if (pos_local_[v[i]] == kNotInChunk && !repeated && !PointText(v[i], pos)) return false;
     }
-    if (normal != kNotInChunk && nrm_local_[normal] == kNotInChunk) NormalText(normal, nrm);
+    if (normal && nrm_local_.count(KeyOf(*normal)) == 0) NormalText(*normal, nrm);
     return true;
   }
 
-  bool Add(const uint32_t* v, size_t count, uint32_t normal) {
-    std::string& idx = normal != kNotInChunk ? tri_text_ : line_text_;
+  // The current material's elements in this chunk.
+  Elements& Current() {
+    if (elements_.empty() || elements_.back().material != material_)
+      elements_.push_back({material_, {}, {}, 0, 0});
+    return elements_.back();
+  }
+
+  bool Add(const uint32_t* v, size_t count, const Float3* normal) {
     if (!Measure(v, count, normal, pos_scratch_, nrm_scratch_)) return false;
     // Every index of the primitive with the digits of the largest it can get.
     const size_t index_bound =
-        count * (normal != kNotInChunk ? 2 : 1) * (Digits(pos_used_.size() + count) + 1) + 2;
+        count * (normal ? 2 : 1) * (Digits(pos_used_.size() + count) + 1) + 2;
     // The text node also holds the line break after its opening tag and
     // the indent of its closing one.
     const size_t room = max_ > kTagSpace ? max_ - kTagSpace : 0;
+    const Elements* e = elements_.empty() || elements_.back().material != material_
+                            ? nullptr
+                            : &elements_.back();
+    const size_t idx_size = e ? (normal ? e->tri_text.size() : e->line_text.size()) : 0;
     const bool full = pos_text_.size() + pos_scratch_.size() > room ||
                       nrm_text_.size() + nrm_scratch_.size() > room ||
-                      idx.size() + index_bound > room;
+                      idx_size + index_bound > room;
     if (full && !pos_used_.empty()) {
       if (!Flush()) return false;
       StartChunk();
@@ -144,13 +177,13 @@ class GroupWriter {
     }
     pos_text_ += pos_scratch_;
     nrm_text_ += nrm_scratch_;
+    Elements& el = Current();
+    std::string& idx = normal ? el.tri_text : el.line_text;
     uint32_t n_local = 0;
-    if (normal != kNotInChunk) {
-      if (nrm_local_[normal] == kNotInChunk) {
-        nrm_local_[normal] = static_cast<uint32_t>(nrm_used_.size());
-        nrm_used_.push_back(normal);
-      }
-      n_local = nrm_local_[normal];
+    if (normal) {
+      const auto [it, added] = nrm_local_.try_emplace(KeyOf(*normal), nrm_count_);
+      if (added) ++nrm_count_;
+      n_local = it->second;
     }
     for (size_t i = 0; i < count; ++i) {
       if (pos_local_[v[i]] == kNotInChunk) {
@@ -159,13 +192,13 @@ class GroupWriter {
       }
       if (i > 0) idx += ' ';
       AppendUnsigned(idx, pos_local_[v[i]]);
-      if (normal != kNotInChunk) {
+      if (normal) {
         idx += ' ';
         AppendUnsigned(idx, n_local);
       }
     }
     idx += kDaeEol;
-    ++(normal != kNotInChunk ? tri_count_ : line_count_);
+    ++(normal ? el.tri_count : el.line_count);
     return true;
   }
 
@@ -174,35 +207,41 @@ class GroupWriter {
     if (pos_used_.empty()) return true;
     ++chunk_;
     const std::string id = chunk_ == 1 ? base_id_ : base_id_ + "-" + std::to_string(chunk_);
-    ids_->push_back(id);
+    std::vector<std::string> materials;
+    for (const Elements& e : elements_)
+      if (std::find(materials.begin(), materials.end(), e.material) == materials.end())
+        materials.push_back(e.material);
+    geometries_->emplace_back(id, std::move(materials));
     std::string& o = *out_;
-    const std::string v = std::to_string(pos_used_.size());
     Line(o, 2, "<geometry id=\"" + id + "\" name=\"" + id + "\">");
     Line(o, 4, "<mesh>");
     Source(id + "-Pos", pos_used_.size(), pos_text_);
-    if (tri_count_ > 0) Source(id + "-Nrm", nrm_used_.size(), nrm_text_);
+    if (nrm_count_ > 0) Source(id + "-Nrm", nrm_count_, nrm_text_);
     Line(o, 6, "<vertices id=\"" + id + "-Vtx\">");
     Line(o, 8, "<input semantic=\"POSITION\" source=\"#" + id + "-Pos\"/>");
     Line(o, 6, "</vertices>");
-    if (tri_count_ > 0) {
-      Line(o, 6,
-           "<triangles count=\"" + std::to_string(tri_count_) + "\" material=\"" + material_ +
-               "\">");
-      Line(o, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\"/>");
-      Line(o, 8, "<input offset=\"1\" semantic=\"NORMAL\" source=\"#" + id + "-Nrm\"/>");
-      Line(o, 8, "<p>");
-      o += tri_text_;
-      Line(o, 8, "</p>");
-      Line(o, 6, "</triangles>");
-    }
-    if (line_count_ > 0) {
-      Line(o, 6,
-           "<lines count=\"" + std::to_string(line_count_) + "\" material=\"" + material_ + "\">");
-      Line(o, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\"/>");
-      Line(o, 8, "<p>");
-      o += line_text_;
-      Line(o, 8, "</p>");
-      Line(o, 6, "</lines>");
+    for (const Elements& e : elements_) {
+      if (e.tri_count > 0) {
+        Line(o, 6,
+             "<triangles count=\"" + std::to_string(e.tri_count) + "\" material=\"" + e.material +
+                 "\">");
+        Line(o, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\"/>");
+        Line(o, 8, "<input offset=\"1\" semantic=\"NORMAL\" source=\"#" + id + "-Nrm\"/>");
+        Line(o, 8, "<p>");
+        o += e.tri_text;
+        Line(o, 8, "</p>");
+        Line(o, 6, "</triangles>");
+      }
+      if (e.line_count > 0) {
+        Line(o, 6,
+             "<lines count=\"" + std::to_string(e.line_count) + "\" material=\"" + e.material +
+                 "\">");
+        Line(o, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\"/>");
+        Line(o, 8, "<p>");
+        o += e.line_text;
+        Line(o, 8, "</p>");
+        Line(o, 6, "</lines>");
+      }
     }
     Line(o, 4, "</mesh>");
     Line(o, 2, "</geometry>");
@@ -222,17 +261,19 @@ class GroupWriter {
 
   std::string base_id_, material_;
   std::string* out_ = nullptr;
-  std::vector<std::string>* ids_ = nullptr;
+  std::vector<std::pair<std::string, std::vector<std::string>>>* geometries_ = nullptr;
   int chunk_ = 0;
 
-  // The group's welded positions and normals.
+  // The layer's welded positions.
   const std::vector<T3DPoint>* points_ = nullptr;
-  const std::vector<Float3>* normals_ = nullptr;
 
-  // The chunk: local numbers of the group's vertices and normals in it.
-  std::vector<uint32_t> pos_local_, nrm_local_, pos_used_, nrm_used_;
-  std::string pos_text_, nrm_text_, tri_text_, line_text_, pos_scratch_, nrm_scratch_;
-  size_t tri_count_ = 0, line_count_ = 0;
+  // The chunk: local numbers of the layer's vertices and of the normals in
+  // it, its texts, and its elements by material in the order begun.
+  std::vector<uint32_t> pos_local_, pos_used_;
+  std::unordered_map<NormalKey, uint32_t, NormalKeyHash> nrm_local_;
+  uint32_t nrm_count_ = 0;
+  std::string pos_text_, nrm_text_, pos_scratch_, nrm_scratch_;
+  std::vector<Elements> elements_;
 };
 
 void Effects(std::string& out, const LayerGroups& t) {
@@ -255,8 +296,33 @@ void Effects(std::string& out, const LayerGroups& t) {
 
 struct LayerNode {
   uint8_t layer = 0;
-  std::vector<std::pair<std::string, std::string>> geometries;  // id, material
+  // The layer's geometries (one unless a text node would pass the limit),
+  // each with the materials it binds.
+  std::vector<std::pair<std::string, std::vector<std::string>>> geometries;
 };
+
+void InstanceGeometry(std::string& out, int indent, const std::string& id,
+                      const std::vector<std::string>& materials) {
+  Line(out, indent, "<instance_geometry url=\"#" + id + "\">");
+  Line(out, indent + 2, "<bind_material>");
+  Line(out, indent + 4, "<technique_common>");
+  for (const std::string& material : materials)
+    Line(out, indent + 6,
+         "<instance_material symbol=\"" + material + "\" target=\"#" + material + "\"/>");
+  Line(out, indent + 4, "</technique_common>");
+  Line(out, indent + 2, "</bind_material>");
+  Line(out, indent, "</instance_geometry>");
+}
+
+// An id made from `base` that `ids` does not hold yet, taken into it: the
+// layer key, then a number, appended where needed.
+std::string FreeId(const std::string& base, uint8_t layer, std::set<std::string>& ids) {
+  std::string id = base;
+  if (ids.count(id) > 0) id += "-L" + Hex2(layer);
+  for (int k = 2; ids.count(id) > 0; ++k) id = base + "-L" + Hex2(layer) + "-" + std::to_string(k);
+  ids.insert(id);
+  return id;
+}
 
 void Scene(std::string& out, const std::vector<LayerNode>& nodes, const LayerNames& names,
            std::set<std::string>& ids) {
@@ -268,24 +334,21 @@ void Scene(std::string& out, const std::vector<LayerNode>& nodes, const LayerNam
   for (size_t n = 0; n < nodes.size(); ++n) {
     const LayerNode& node = nodes[n];
     const std::string& name = shown[n].exact;
-    // assimp names a node by its id, so the id is the name too; an XML name
-    // taken already gets the layer key, then a number.
-    const std::string base = XmlNameOf(shown[n].Joined());
-    std::string node_id = base;
-    if (ids.count(node_id) > 0) node_id += "-L" + Hex2(node.layer);
-    for (int k = 2; ids.count(node_id) > 0; ++k)
-      node_id = base + "-L" + Hex2(node.layer) + "-" + std::to_string(k);
-    ids.insert(node_id);
+    // assimp names a node by its id, so the id is the name too.
+    const std::string node_id = FreeId(XmlNameOf(shown[n].Joined()), node.layer, ids);
     Line(out, 4, "<node id=\"" + node_id + "\" name=\"" + node_id + "\">");
-    for (const auto& [id, material] : node.geometries) {
-      Line(out, 6, "<instance_geometry url=\"#" + id + "\">");
-      Line(out, 8, "<bind_material>");
-      Line(out, 10, "<technique_common>");
-      Line(out, 12,
-           "<instance_material symbol=\"" + material + "\" target=\"#" + material + "\"/>");
-      Line(out, 10, "</technique_common>");
-      Line(out, 8, "</bind_material>");
-      Line(out, 6, "</instance_geometry>");
+    // One geometry instance per node: importers that keep only the first
+    // (Godot's) keep a layer split for its size as well.
+    for (size_t g = 0; g < node.geometries.size(); ++g) {
+      const auto& [id, materials] = node.geometries[g];
+      if (g == 0) {
+        InstanceGeometry(out, 6, id, materials);
+        continue;
+      }
+      const std::string part = FreeId(node_id + "-" + std::to_string(g + 1), node.layer, ids);
+      Line(out, 6, "<node id=\"" + part + "\" name=\"" + part + "\">");
+      InstanceGeometry(out, 8, id, materials);
+      Line(out, 6, "</node>");
     }
     Line(out, 6, "<extra>");
     Line(out, 8, "<technique profile=\"vilk25d\">");
@@ -327,26 +390,20 @@ WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t d
   Effects(out, t);
   Line(out, 0, "<library_geometries>");
   std::vector<LayerNode> nodes;
-  GroupWriter writer(q, std::clamp(decimals, int32_t{0}, kMaxDecimals), max_text,
-                     [&] { return drain(false); });
   bool written = true;
+  LayerWriter writer(q, std::clamp(decimals, int32_t{0}, kMaxDecimals), max_text,
+                     [&] { return drain(false); });
   const MeshStatus status =
       ForEachLayerMesh(model, t, kCompactDaeMesh, q, {}, [&](const LayerMesh& layer) {
         nodes.push_back({layer.layer, {}});
-        for (const GroupMesh& gm : layer.groups) {
-          std::vector<std::string> ids;
-          if (!writer.Write(gm, layer.positions[gm.face_positions], out, ids))
-            return written = false;
-          for (std::string& id : ids)
-            nodes.back().geometries.emplace_back(std::move(id), ColourName(gm.group->colour));
-          done += gm.group->face_count + gm.group->line_count;
-          if (progress) progress(done, total);
-        }
+        if (!writer.Write(layer, out, nodes.back().geometries)) return written = false;
+        for (const GroupMesh& gm : layer.groups) done += gm.group->face_count + gm.group->line_count;
+        if (progress) progress(done, total);
         return true;
       });
   if (!written) return sunk ? WriteStatus::kNotFinite : WriteStatus::kSinkFailed;
   if (status == MeshStatus::kTooMany)
-    return {WriteStatus::kRefused, "a layer's colour holds 4 294 967 295 corners or more"};
+    return {WriteStatus::kRefused, "a layer holds 4 294 967 295 corners or more"};
   Line(out, 0, "</library_geometries>");
   // Every id of the document, so that a node's id taken from a layer name
   // cannot repeat one.

@@ -18,9 +18,8 @@ namespace vilk {
 inline constexpr size_t kMaxDaeTextBytes = 8'000'000;
 
 // What the compact document needs of the mesh preparation: positions of a
-// layer and colour welded as the store's doubles, triangles with unit
-// normals, Z up.
-inline constexpr MeshNeeds kCompactDaeMesh{MeshNeeds::Weld::kGroup, /*normals=*/true,
+// layer welded as the store's doubles, triangles with unit normals, Z up.
+inline constexpr MeshNeeds kCompactDaeMesh{MeshNeeds::Weld::kLayer, /*normals=*/true,
                                            /*floats=*/false, /*y_up=*/false, /*quads=*/false};
 
 // Writes the compact document of `model` to `sink`, a megabyte or more at a
@@ -35,19 +34,22 @@ inline constexpr MeshNeeds kCompactDaeMesh{MeshNeeds::Weld::kGroup, /*normals=*/
 //   gets "-L" and the layer key's two hex digits, then "-2", "-3" ...); the
 //   name as the drawing gives it follows in the node's <extra> (technique
 //   profile "vilk25d", element <layer_name>);
-// - per layer and colour one geometry "L<hh>-<RRGGBB>": positions welded
-//   (bitwise-equal coordinates share one), all triangles (quadrilaterals as
-//   p1 p2 p3 and p1 p3 p4) in one <triangles> with unit normals, welded the
-//   same way and written as the shortest text of a 32-bit float, all lines
-//   in one <lines>; a triangle whose corners lie on one line (or on one
-//   point) has no direction and gets 0 0 1;
+// - per layer key one geometry "L<hh>": the layer's positions welded
+//   (bitwise-equal coordinates share one, whatever their colour), then per
+//   colour and material in order one <triangles> (quadrilaterals as p1 p2
+//   p3 and p1 p3 p4) with unit normals (the layer's distinct ones, each the
+//   shortest text of a 32-bit float) and one <lines>; a triangle whose
+//   corners lie on one line (or on one point) has no direction and gets
+//   0 0 1. One geometry per node is what every importer keeps (Godot's
+//   takes only the first instance of a node);
 // - groups by the colour as written: keys that differ only beyond the 24
 //   bits of RRGGBB are one colour here (the default document keeps them
 //   apart);
 // - no text node longer than `max_text` bytes: a geometry that would pass
-//   it is split into several ("L<hh>-<RRGGBB>-2" ...), all instanced by the
-//   layer's node.
-// `progress` hears of every layer-and-colour group written, the work
+//   it is split into several ("L<hh>-2" ...), the first instanced by the
+//   layer's node, each further one by a child node of its own (the layer
+//   node's id with "-2", "-3" ...).
+// `progress` hears of every layer written, the work
 // counting its items. kNotFinite when a value is not finite: what was
 // written is a partial document that must not be kept.
 WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t decimals,

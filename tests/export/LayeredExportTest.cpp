@@ -141,31 +141,48 @@ TEST(GroupByLayerAndColour, LayersAscendingColoursByFirstAppearance) {
   EXPECT_EQ(t.lines[t.groups[2].line_begin + 1], 4);
 }
 
+std::vector<std::string> Ids(const std::string& doc);
+
 std::string Compact(const T3DEntData& m, const Names& n, size_t max_text = kMaxDaeTextBytes) {
   std::string out;
   EXPECT_TRUE(BuildCompactDaeDocument(m, 0.1, 3, n.View(), "c", "m", out, max_text));
   return out;
 }
 
-TEST(CompactDae, SharesPositionsAndNormalsInOneTrianglesAndOneLinesElement) {
+TEST(CompactDae, OneGeometryPerLayerWithAnElementPerColour) {
   T3DEntData m;
   m.AddFace4(255, 0, 0, 0, 0, 0, 1000, 0, 0, 1000, 1000, 0, 0, 1000, 0);
   m.AddLine(255, 0, 0, 0, 0, 0, 1000, 1000, 0);
   m.AddLine(255, 0, 0, 0, 0, 0, 0, 0, 500);
+  // A green triangle on two of the red face's corners, and a green line.
+  m.AddFace3(0, 255, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 500);
+  m.AddLine(0, 255, 0, 0, 0, 500, 1000, 0, 0);
   Names n;
   n.layers[0] = u"#lv300,床";
   const std::string doc = Compact(m, n);
-  // Four corners and the one new end of the second line; one unit normal.
-  EXPECT_NE(doc.find("<float_array id=\"L00-FF0000-Pos-array\" count=\"15\">\r\n"
+  // The layer's positions shared by both colours: four corners, the one
+  // new end of the second line; two unit normals.
+  EXPECT_NE(doc.find("<float_array id=\"L00-Pos-array\" count=\"15\">\r\n"
                      "0 0 0\r\n100 0 0\r\n100 100 0\r\n0 100 0\r\n0 0 50\r\n"
                      "        </float_array>"),
             std::string::npos)
       << doc;
-  EXPECT_NE(doc.find("count=\"3\">\r\n0 0 1\r\n        </float_array>"), std::string::npos);
+  EXPECT_NE(doc.find("count=\"6\">\r\n0 0 1\r\n0 -1 0\r\n        </float_array>"),
+            std::string::npos);
   EXPECT_NE(doc.find("<triangles count=\"2\" material=\"Color-FF0000\">"), std::string::npos);
   EXPECT_NE(doc.find("<p>\r\n0 0 1 0 2 0\r\n0 0 2 0 3 0\r\n        </p>"), std::string::npos);
   EXPECT_NE(doc.find("<lines count=\"2\" material=\"Color-FF0000\">"), std::string::npos);
   EXPECT_NE(doc.find("<p>\r\n0 2\r\n0 4\r\n        </p>"), std::string::npos);
+  EXPECT_NE(doc.find("<triangles count=\"1\" material=\"Color-00FF00\">"), std::string::npos);
+  EXPECT_NE(doc.find("<p>\r\n0 1 1 1 4 1\r\n        </p>"), std::string::npos);
+  EXPECT_NE(doc.find("<p>\r\n4 1\r\n        </p>"), std::string::npos);
+  // One geometry, instanced once with both materials bound.
+  EXPECT_EQ(doc.find("<geometry ", doc.find("<geometry ") + 1), std::string::npos);
+  EXPECT_NE(doc.find("<instance_geometry url=\"#L00\">\r\n"
+                     "        <bind_material>\r\n          <technique_common>\r\n"
+                     "            <instance_material symbol=\"Color-FF0000\" target=\"#Color-FF0000\"/>\r\n"
+                     "            <instance_material symbol=\"Color-00FF00\" target=\"#Color-00FF00\"/>"),
+            std::string::npos);
   EXPECT_NE(doc.find("<node id=\"_0-床\" name=\"_0-床\">"), std::string::npos);
   EXPECT_NE(doc.find("<layer_name>0-#lv300,床</layer_name>"), std::string::npos);
   // Our program, no author and no copyright claim.
@@ -197,7 +214,18 @@ TEST(CompactDae, SplitsGeometriesSoNoTextNodePassesTheLimit) {
   EXPECT_EQ(lines, 200u);
   EXPECT_EQ(triangles, 1u);
   EXPECT_GT(geometries, 5u);
-  EXPECT_NE(doc.find("<instance_geometry url=\"#L00-0000FF-2\">"), std::string::npos);
+  // Each further part in a child node of the layer's, one instance a node.
+  EXPECT_NE(doc.find("<node id=\"_0-0\" name=\"_0-0\">\r\n      <instance_geometry url=\"#L00\">"),
+            std::string::npos)
+      << doc;
+  EXPECT_NE(doc.find("<node id=\"_0-0-2\" name=\"_0-0-2\">\r\n        <instance_geometry url=\"#L00-2\">"),
+            std::string::npos);
+  for (size_t p = doc.find("<node "); p != std::string::npos; p = doc.find("<node ", p + 1)) {
+    const size_t first = doc.find("<instance_geometry", p);
+    const size_t next = std::min(doc.find("<node ", p + 1), doc.find("</node>", p));
+    EXPECT_LT(first, next);
+    EXPECT_GT(doc.find("<instance_geometry", first + 1), next);
+  }
 }
 
 TEST(CompactDae, StreamsInPiecesAndStopsAtARefusedOne) {
@@ -231,16 +259,23 @@ TEST(CompactDae, StreamsInPiecesAndStopsAtARefusedOne) {
 TEST(CompactDae, NodeIdsNeverRepeatOtherIds) {
   T3DEntData m;
   Names n;
-  n.groups[0] = u"L01";
-  n.layers[0x02] = u"0000FF";  // "L01-0000FF", the id of layer 01's geometry
-  n.layers[0x03] = u"0000FF";
-  for (const uint8_t k : {uint8_t{1}, uint8_t{2}, uint8_t{3}}) {
+  // Layer 01 is split in parts whose nodes are "L03-壁-2"...; layer 02's
+  // node would take that name too.
+  n.groups[0] = u"L03";
+  n.layers[0x01] = u"壁";
+  n.layers[0x02] = u"壁-2";
+  for (const uint8_t k : {uint8_t{1}, uint8_t{2}}) {
     m.curLay = k;
-    m.AddLine(0, 0, 255, 0, 0, 0, 1, 1, 1);
+    for (int i = 0; i < 40; ++i) m.AddLine(0, 0, 255, i, 0, 0, i, 1, 1);
   }
-  const std::string doc = Compact(m, n);
-  EXPECT_NE(doc.find("<node id=\"L01-0000FF-L02\""), std::string::npos) << doc;
-  EXPECT_NE(doc.find("<node id=\"L01-0000FF-L03\""), std::string::npos);
+  const std::string doc = Compact(m, n, 300);
+  EXPECT_NE(doc.find("<node id=\"L03-壁-2\" name=\"L03-壁-2\">\r\n        <instance_geometry url=\"#L01-2\">"),
+            std::string::npos)
+      << doc;
+  EXPECT_NE(doc.find("<node id=\"L03-壁-2-L02\""), std::string::npos);
+  std::vector<std::string> ids = Ids(doc);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
 // Every id="..." of a document.
