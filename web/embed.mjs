@@ -28,8 +28,15 @@ const members = module.slice(at + 7, module.indexOf('}', at)).split(',').map((en
   const [local, , exported] = entry.trim().split(/\s+/);
   return `${exported || local}:${local}`;
 });
+// three.js's meshopt decoder (its WebAssembly inside, no worker, no fetch)
+// for the page's compressed model: a classic script too, giving MeshoptDecoder.
+const decoderModule = readFileSync(join(three, 'examples', 'jsm', 'libs', 'meshopt_decoder.module.js'), 'utf8');
+const decoderExport = /\nexport\s*\{\s*MeshoptDecoder\s*\};?\s*$/;
+if (!decoderExport.test(decoderModule) || !/^var MeshoptDecoder = /m.test(decoderModule))
+  die('meshopt_decoder.module.js is not one var MeshoptDecoder with one export');
 const bundle = `/*! three.js ${version}, https://threejs.org\n${licence.replace(/\*\//g, '* /')}*/\n` +
-  `var THREE=(function(){"use strict";${module.slice(0, at)}\nreturn{${members.join(',')}};})();`;
+  `var THREE=(function(){"use strict";${module.slice(0, at)}\nreturn{${members.join(',')}};})();\n` +
+  decoderModule.replace(decoderExport, '\n');
 
 const viewer = readFileSync(join(here, 'viewer.js'), 'utf8');
 let page = readFileSync(join(here, 'page.html'), 'utf8');

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "export/GlbDocument.h"
+#include "export/GlbMeshopt.h"
 #include "export/XmlText.h"
 
 namespace vilk {
@@ -116,16 +117,20 @@ WriteStatus WriteHtmlPageDocument(const T3DEntData& model, double q, const Layer
   };
   if (WriteStatus status = WriteGlbDocument(model, q, names, keep, progress); !status)
     return status;
+  std::string small, error;
+  if (!CompressGlbMeshopt(glb, small, &error)) return {WriteStatus::kRefused, error};
+  glb = {};
   std::string page;
-  BuildHtmlPage(glb, facts, page);
+  BuildHtmlPage(small, facts, page);
   return sink(page) ? WriteStatus::kDone : WriteStatus::kSinkFailed;
 }
 
 bool BuildHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,
                            const PageFacts& facts, std::string& out, std::string* error) {
-  std::string glb;
-  if (!BuildGlbDocument(model, q, names, glb, error)) return false;
-  BuildHtmlPage(glb, facts, out);
+  std::string glb, small;
+  if (!BuildGlbDocument(model, q, names, glb, error) || !CompressGlbMeshopt(glb, small, error))
+    return false;
+  BuildHtmlPage(small, facts, out);
   return true;
 }
 

@@ -37,10 +37,11 @@ std::string PageTitle(TextView zumen_file, const std::filesystem::path& input);
 PageFacts ModelPageFacts(const T3DEntData& model, std::string title);
 
 // Appends the page to `out`: the template with the title (as HTML text), the
-// facts (as JSON) and `glb` (as base64) filled in.
+// facts (as JSON, the site only when given) and `glb` (as base64) filled in.
 void BuildHtmlPage(std::string_view glb, const PageFacts& facts, std::string& out);
 
-// The .glb of `model` (BuildGlbDocument, same q and names) as a page.
+// The .glb of `model` (BuildGlbDocument, same q and names), compressed
+// (CompressGlbMeshopt), as a page.
 // Returns false with the reason in *error as BuildGlbDocument does.
 bool BuildHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,
                            const PageFacts& facts, std::string& out, std::string* error);

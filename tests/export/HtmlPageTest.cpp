@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/GlbDocument.h"
+#include "export/GlbMeshopt.h"
 #include "export/HtmlPage.h"
 
 namespace vilk {
@@ -46,8 +47,9 @@ TEST(HtmlPage, FillsTitleFactsAndTheGlbIntoTheTemplate) {
   EXPECT_EQ(facts.quadrilaterals, 0u);
   std::string page;
   ASSERT_TRUE(BuildHtmlPageDocument(m, 0.1, {}, facts, page, nullptr));
-  std::string glb;
+  std::string glb, small;
   ASSERT_TRUE(BuildGlbDocument(m, 0.1, {}, glb, nullptr));
+  ASSERT_TRUE(CompressGlbMeshopt(glb, small, nullptr));
 
   EXPECT_EQ(page.find("@@VILK_"), std::string::npos);
   EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
@@ -57,11 +59,21 @@ TEST(HtmlPage, FillsTitleFactsAndTheGlbIntoTheTemplate) {
             "{\"title\":\"a\\u003cb & \\\"c\\\"\\u003c/script>\",\"lines\":1,\"triangles\":1,"
             "\"quadrilaterals\":0}");
   EXPECT_EQ(Base64Decoded(Between(page, "<script id=\"model\" type=\"application/octet-stream\">")),
-            glb);
-  // three.js with its licence, and nothing fetched from elsewhere.
+            small);
+  // three.js with its licence and its meshopt decoder, and nothing fetched
+  // from elsewhere.
   EXPECT_NE(page.find("Copyright © 2010-2024 three.js authors"), std::string::npos);
+  EXPECT_NE(page.find("var MeshoptDecoder = "), std::string::npos);
   EXPECT_EQ(page.find(" src="), std::string::npos);
   EXPECT_EQ(page.find("<link"), std::string::npos);
+}
+
+TEST(HtmlPage, TheSiteInTheFactsWhenGiven) {
+  std::string page;
+  BuildHtmlPage("x", {.title = "t", .site = PageSite{-33.865, 151.2094}}, page);
+  EXPECT_EQ(Between(page, "<script id=\"facts\" type=\"application/json\">"),
+            "{\"title\":\"t\",\"lines\":0,\"triangles\":0,\"quadrilaterals\":0,"
+            "\"site\":[-33.865,151.2094]}");
 }
 
 TEST(HtmlPage, Base64OfEveryTailLength) {

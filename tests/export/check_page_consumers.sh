@@ -27,6 +27,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$exe" --quiet --unit mm "$src/examples/house/JWC_TEMP.TXT" "$work/house.html" >/dev/null
 echo "house.html: $(wc -c <"$work/house.html") bytes"
+# The compressed model against the .glb, decoded by meshoptimizer's own
+# decoder: the house (every kind of item), and 20 000 walls of one colour
+# (primitives of 32-bit indices, many attribute blocks, a site 42 km
+# across whose floats themselves are off by up to 1 mm; the rounding step
+# there is 3.9 mm).
+"$exe" --quiet --unit mm "$src/examples/house/JWC_TEMP.TXT" "$work/house.glb" >/dev/null
+node "$consumers/meshopt.mjs" "$work/house.html" "$work/house.glb" 0.0005
+awk -v kind=walls -v n=20000 -f "$src/tests/support/drawing.awk" >"$work/walls.txt"
+"$exe" --quiet --unit mm "$work/walls.txt" "$work/walls.glb" >/dev/null 2>&1
+"$exe" --quiet --unit mm "$work/walls.txt" "$work/walls.html" >/dev/null 2>&1
+node "$consumers/meshopt.mjs" "$work/walls.html" "$work/walls.glb" 0.00196
 # Chromium's own folders in the scratch folder, not in the home.
 HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page.mjs" check "$work/house.html"
 # What a renderer's user sees of the walls: faces with surfaces, nothing
