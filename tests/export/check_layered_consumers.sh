@@ -80,6 +80,20 @@ print("\n".join(sorted(e.id[:-3] for e in collada.Collada(sys.argv[1]).effects i
 sided=$(grep -A3 '"\$mat.twosided"' "$work/dump.xml" | grep -cE '^\s+1\s*$' || true)
 [[ $sided == $(echo "$want" | wc -l) ]] || fail "assimp: $sided two-sided materials, not $(echo "$want" | wc -l)"
 echo "three.js, pycollada and assimp draw the $(echo "$want" | wc -l) added-face materials on both sides"
+# Drawn by three.js's ColladaLoader in headless Chromium from outside, the
+# house's added faces cover a good part of the picture and none is culled.
+if render=$(node "$consumers/collada_render.mjs" "$house_surfaces" 2>"$work/render-err.txt" | grep '^{'); then
+  "$python" - "$render" <<'PYEOF' || failures=$((failures + 1))
+import json, sys
+got = json.loads(sys.argv[1])
+ok = got['covered'] > 0.05 and got['culled'] <= 0.0005
+print(("" if ok else "FAIL: ") + f"three.js draws the house's compact document: added faces cover "
+      f"{got['covered']:.1%} of the picture, {got['culled']:.2%} culled")
+sys.exit(0 if ok else 1)
+PYEOF
+else
+  fail "three.js cannot draw $house_surfaces:"; tail -n 3 "$work/render-err.txt"
+fi
 
 node "$consumers/validate.mjs" "${glbs[@]}" >"$work/validator.txt" ||
   { fail "glTF-Validator:"; grep -v ': 0 errors, 0 warnings$' "$work/validator.txt" | head -n 20; }
