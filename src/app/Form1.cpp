@@ -142,6 +142,7 @@ void TForm1::Button3Click() {
          .path = PathFromText(DAEfile),
          .clock = clock,
          .title = PageTitle(JG ? JG->ZumenFile : Text(), ExeDir / PathFromText(kExchangeFileName)),
+         .metres = window_.RadioChecked(1),
          .progress = [this](uint64_t done, uint64_t total) {
            window_.Progress(static_cast<int64_t>(done), static_cast<int64_t>(total));
          }});

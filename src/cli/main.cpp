@@ -23,7 +23,6 @@
 #include "model/T3DEntData.h"
 #include "platform/Platform.h"
 #include "util/TextFile.h"
-#include "util/TextOutput.h"
 
 namespace {
 
@@ -34,15 +33,8 @@ enum Exit : int { kOk = 0, kIoError = 1, kUsage = 2, kNothing = 3, kOverBudget =
 // Whether all of `s` reached `f`: flushed at once, so a full disk or a
 // closed pipe shows here and not at exit, when nobody would hear of it.
 bool Print(std::FILE* f, const std::string& s) {
-  return WriteText({.console = platform::IsConsole(f),
-                    .writeConsole = [f](TextView t) { return platform::WriteConsoleText(f, t); },
-                    .writeBytes =
-                        [f](std::string_view bytes) {
-                          const bool written =
-                              std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-                          return std::fflush(f) == 0 && written && !std::ferror(f);
-                        }},
-                   s);
+  const bool written = std::fwrite(s.data(), 1, s.size(), f) == s.size();
+  return std::fflush(f) == 0 && written && !std::ferror(f);
 }
 
 int Fail(int status, const std::string& why) {
@@ -129,6 +121,7 @@ int Save(const cli::Options& o, cli::ProgressLine& progress, const TJGdata& jg,
                  .clock = SystemLocalTime,
                  .title = PageTitle(jg.ZumenFile, o.input),
                  .site = o.site,
+                 .metres = o.metres,
                  .progress = [&progress](uint64_t done, uint64_t total) {
                    progress.Show(cli::PercentText("writing: ", static_cast<long long>(done),
                                                   static_cast<long long>(total)));

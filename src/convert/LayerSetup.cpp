@@ -12,17 +12,6 @@ namespace vilk {
 
 namespace {
 
-// The number after a leading "#lv" of a lower-cased name, up to its first
-// ","; false when the name has no such directive.
-bool LevelOf(const Text& name, double& level) {
-  if (FindText(u"#lv", name) != 0) return false;
-  Text rest = TextFrom(name, 3);
-  const int32_t comma = FindText(u",", rest);
-  if (comma >= 0) rest = TextMid(rest, 0, comma);
-  level = TextToReal(StripSpaces(rest));
-  return true;
-}
-
 struct PlanPoint {
   bool taken = false;
   double x = 0, y = 0;
@@ -172,12 +161,12 @@ LayerNameCodes LayerCodes(const TJGdata& jg, int32_t k, double f) {
   const size_t group = static_cast<size_t>(k / 16);
   if (group < jg.LGrpName.size()) {
     double level = 0;
-    if (LevelOf(LowerText(jg.LGrpName[group]), level)) lc.base = level;
+    if (LevelDirective(LowerText(jg.LGrpName[group]), level)) lc.base = level;
   }
   if (static_cast<size_t>(k) < jg.LayName.size()) {
     const Text name = LowerText(jg.LayName[k]);
     double level = 0;
-    if (LevelOf(name, level)) {
+    if (LevelDirective(name, level)) {
       lc.base += level;
     } else if (FindText(u"#lh", name) == 0) {
       lc.deftext = TextFrom(name, 3);

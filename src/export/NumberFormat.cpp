@@ -296,6 +296,27 @@ std::string ColourComponentText(uint32_t c) {
   return std::string(buf, r.ptr);
 }
 
+bool AppendDecimal(std::string& out, double v, int32_t decimals, bool keep_point) {
+  if (!std::isfinite(v)) return false;
+  // 1e308 with 12 decimals fits: 309 digits, the point, 12 decimals, a sign.
+  char buf[340];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
+                               std::clamp(decimals, int32_t{0}, kMaxDecimals));
+  char* end = r.ptr;
+  char* point = std::find(buf, end, '.');
+  if (point != end) {
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.' && !keep_point) --end;
+  } else if (keep_point) {
+    *end++ = '.';
+  }
+  const char* begin = buf;
+  if (buf[0] == '-' && std::all_of(buf + 1, end, [](char c) { return c == '0' || c == '.'; }))
+    ++begin;
+  out.append(begin, static_cast<size_t>(end - begin));
+  return true;
+}
+
 void AppendUnsigned(std::string& out, uint64_t v) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);

@@ -39,6 +39,14 @@ bool AppendScaledShort(std::string& out, double x, double q, int32_t n);
 // that value with at most 15 significant digits ("0", "1", "0.501").
 std::string ColourComponentText(uint32_t c);
 
+// Appends v rounded to `decimals` (0..12) decimals, without trailing
+// zeros ("2.4", "-12", "0"; a value that rounds to zero has no sign); with
+// `keep_point` the point stays after the last digit ("2.", "0."), as STEP's
+// reals need. Plain double rounding (std::to_chars): for the outputs whose
+// numbers the design does not fix. False, nothing appended, when v is not
+// finite.
+bool AppendDecimal(std::string& out, double v, int32_t decimals, bool keep_point = false);
+
 // Appends the decimal digits of v.
 void AppendUnsigned(std::string& out, uint64_t v);
 

@@ -9,6 +9,8 @@
 #include "export/DaeDocument.h"
 #include "export/GlbDocument.h"
 #include "export/HtmlPage.h"
+#include "export/IfcDocument.h"
+#include "export/ObjDocument.h"
 #include "export/NumberFormat.h"
 
 namespace vilk {
@@ -55,6 +57,29 @@ SaveResult SaveHtml(const SaveRequest& r) {
   });
 }
 
+SaveResult SaveIfc(const SaveRequest& r) {
+  return SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
+    std::string stamp = FormatDaeTime(r.clock ? r.clock() : SystemLocalTime());
+    if (!stamp.empty() && stamp.back() == 'Z') stamp.pop_back();  // local time, not UTC
+    const std::u8string file = r.path.filename().u8string();
+    const IfcFacts facts{std::string(file.begin(), file.end()), stamp, r.metres};
+    return WriteIfcDocument(r.model, Metres(r), r.names, facts, sink, r.progress);
+  });
+}
+
+// The .mtl beside the .obj, both or neither.
+SaveResult SaveObj(const SaveRequest& r) {
+  std::filesystem::path mtl = r.path;
+  mtl.replace_extension(".mtl");
+  const std::u8string name = mtl.filename().u8string();
+  return SaveDocumentPair(r.model, r.scale, r.path, mtl,
+                          [&](const ByteSink& obj, const ByteSink& materials) {
+                            return WriteObjDocument(r.model, Metres(r), r.names,
+                                                    std::string(name.begin(), name.end()), obj,
+                                                    materials, r.progress);
+                          });
+}
+
 constexpr OutputFormatRow kFormats[] = {
     {OutputFormat::kDae, u"Collada File", ".dae", true, false, false, {}, "",
      "COLLADA 1.4.1, Z up, one geometry per colour", SaveDae},
@@ -65,6 +90,10 @@ constexpr OutputFormatRow kFormats[] = {
      "glTF 2.0 binary, Y up, one node per layer", SaveGlb},
     {OutputFormat::kHtml, u"Web Page", ".html", false, true, true, kGlbMesh, "",
      "one web page showing the model in a browser, offline", SaveHtml},
+    {OutputFormat::kIfc, u"IFC 4", ".ifc", false, true, false, kIfcMesh, "",
+     "IFC 4 Reference View for BIM, a storey per layer group", SaveIfc},
+    {OutputFormat::kObj, u"Wavefront OBJ", ".obj", false, true, false, kObjMesh, "",
+     "Wavefront OBJ with its .mtl beside it, Z up, a group per layer", SaveObj},
 };
 
 std::string LowerAscii(std::string s) {

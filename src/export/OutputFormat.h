@@ -21,7 +21,7 @@
 
 namespace vilk {
 
-enum class OutputFormat : uint8_t { kDae, kCompactDae, kGlb, kHtml };
+enum class OutputFormat : uint8_t { kDae, kCompactDae, kGlb, kHtml, kIfc, kObj };
 
 // Everything a save needs; a format reads what it uses.
 struct SaveRequest {
@@ -42,6 +42,9 @@ struct SaveRequest {
   std::string title{};
   // Where the page's sun shines from (PageFacts::site); none: the page's default.
   std::optional<PageSite> site{};
+  // The codes' heights are metres (the unit choice), else millimetres; read
+  // by the formats that give a layer group's "#lv" level.
+  bool metres = false;
   // Hears how far the writing is (WriteProgress); may be empty.
   WriteProgress progress{};
 };

@@ -44,4 +44,12 @@ struct SaveResult {
 SaveResult SaveDocument(const T3DEntData& model, double scl, const std::filesystem::path& path,
                         const std::function<WriteStatus(const ByteSink& sink)>& write);
 
+// The same for a document of two files (an .obj and its .mtl): `write`
+// hands each its bytes, and either both replace their targets or neither
+// does (platform::CommitTogether); the messages name `path`.
+SaveResult SaveDocumentPair(
+    const T3DEntData& model, double scl, const std::filesystem::path& path,
+    const std::filesystem::path& companion,
+    const std::function<WriteStatus(const ByteSink& sink, const ByteSink& companion)>& write);
+
 }  // namespace vilk

@@ -137,7 +137,7 @@ bool AtomicFile::Write(std::string_view bytes) {
   return true;
 }
 
-bool AtomicFile::Commit() {
+bool AtomicFile::Finish() {
   if (!ok() || !open_) return false;
   if (!Flush()) return false;
   native::FileHandle file{handle_};
@@ -150,6 +150,10 @@ bool AtomicFile::Commit() {
   if (const int err = native::Close(file); err != 0) {
     return Fail(Describe("cannot write", target_, err));
   }
+  return true;
+}
+
+bool AtomicFile::Place() {
   if (const int err = native::Rename(temp_, replaced_); err != 0) {
     return Fail("cannot rename " + Quoted(temp_) + " to " + Quoted(replaced_) + ": " +
                 native::ErrorText(err));
@@ -157,6 +161,48 @@ bool AtomicFile::Commit() {
   temp_.clear();
   buffer_.reset();
   native::SyncFolder(replaced_.parent_path());
+  return true;
+}
+
+bool AtomicFile::Commit() { return Finish() && Place(); }
+
+bool CommitTogether(AtomicFile& first, AtomicFile& second) {
+  if (!first.Finish()) {
+    second.Discard();
+    return false;
+  }
+  if (!second.Finish()) {
+    first.Discard();
+    return false;
+  }
+  // The first target's old file is kept aside until the second is in place.
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  std::error_code ec;
+  std::filesystem::path kept;
+  if (std::filesystem::exists(first.replaced_, ec)) {
+    for (int attempt = 0; attempt < 16 && kept.empty(); ++attempt) {
+      std::filesystem::path name = TempNameFor(first.replaced_, false, rng);
+      if (!std::filesystem::exists(name, ec)) kept = std::move(name);
+    }
+    if (kept.empty() || native::Rename(first.replaced_, kept) != 0) {
+      first.Fail("cannot set the old " + Quoted(first.target_) + " aside");
+      second.Discard();
+      return false;
+    }
+  }
+  if (!first.Place()) {
+    if (!kept.empty()) native::Rename(kept, first.replaced_);
+    second.Discard();
+    return false;
+  }
+  if (!second.Place()) {
+    if (kept.empty())
+      native::Remove(first.replaced_);
+    else
+      native::Rename(kept, first.replaced_);
+    return false;
+  }
+  if (!kept.empty()) native::Remove(kept);
   return true;
 }
 

@@ -38,6 +38,13 @@ class AtomicFile {
   // Gives up: the temporary file is removed, the target untouched.
   void Discard();
 
+  // Commits two files as one: both replace their targets or neither does.
+  // Both are written out and synced before either is renamed; should the
+  // second rename fail, the first target gets its old file back (or goes
+  // again, when it was new). On failure both temporary files are removed
+  // and the failing file's error() says why.
+  friend bool CommitTogether(AtomicFile& first, AtomicFile& second);
+
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   // Bytes accepted by Write so far.
@@ -46,6 +53,10 @@ class AtomicFile {
  private:
   bool Flush();
   bool Fail(std::string message);
+  // Flushes, syncs and closes the temporary file, which is then complete.
+  bool Finish();
+  // Renames the finished temporary file over the target.
+  bool Place();
 
   intptr_t handle_ = -1;  // the open temporary file (native::FileHandle)
   std::filesystem::path target_;     // as the caller named it (for messages)
@@ -57,5 +68,7 @@ class AtomicFile {
   bool open_ = false;
   std::string error_;
 };
+
+bool CommitTogether(AtomicFile& first, AtomicFile& second);
 
 }  // namespace vilk::platform

@@ -59,6 +59,10 @@ Text TextMid(TextView s, int32_t start, int32_t count);
 // Lower-cases ASCII and full-width Latin letters; everything else unchanged.
 Text LowerText(TextView s);
 Text StripSpaces(TextView s);
+// The height of a "#lv" directive at the start of a lower-cased layer or
+// group name: the number after it, up to the first "," (TextToReal, so 0
+// when it is none); false when the name does not start with "#lv".
+bool LevelDirective(TextView lowered, double& level);
 // StripSpaces(s) is empty: s holds nothing but spaces and control characters.
 bool IsBlank(TextView s);
 // Leading and trailing blanks and control characters (<= U+0020) removed.

@@ -106,4 +106,13 @@ int32_t SurrogateKindOfFirst(TextView s) {
   return 0;
 }
 
+bool LevelDirective(TextView lowered, double& level) {
+  if (FindText(u"#lv", lowered) != 0) return false;
+  Text rest = TextFrom(lowered, 3);
+  const int32_t comma = FindText(u",", rest);
+  if (comma >= 0) rest = TextMid(rest, 0, comma);
+  level = TextToReal(StripSpaces(rest));
+  return true;
+}
+
 }  // namespace vilk

@@ -48,13 +48,15 @@ for entry in "${inputs[@]}"; do
     run "$n.$unit.html" --quiet --unit "$unit" "$in" "out/$n.$unit.html"
     run "$n.$unit.surf.dae" --quiet --surfaces --unit "$unit" "$in" "out/$n.$unit.surf.dae"
     run "$n.$unit.nosurf.compact.dae" --quiet --no-surfaces --compact --unit "$unit" "$in" "out/$n.$unit.nosurf.compact.dae"
+    run "$n.$unit.ifc" --quiet --unit "$unit" "$in" "out/$n.$unit.ifc"
+    run "$n.$unit.obj" --quiet --unit "$unit" "$in" "out/$n.$unit.obj"
     run "$n.$unit.report" --quiet --report --unit "$unit" "$in"
   done
   run "$n.info" --info "$in"
   run "$n.summary" --summary "$in"
 done
 run "err.noargs"
-run "err.badext" "$root/examples/house/JWC_TEMP.TXT" out/x.obj
+run "err.badext" "$root/examples/house/JWC_TEMP.TXT" out/x.stl
 run "err.missing" out/none.txt out/x.dae
 run "err.decimals" --decimals 13 "$root/examples/house/JWC_TEMP.TXT" out/y.dae
 
@@ -62,6 +64,7 @@ cd "$work/out"
 for f in $(ls | LC_ALL=C sort); do
   case "$f" in
     *.dae) sum=$(grep -av -e '<created>' -e '<modified>' "$f" | sha256sum) ;;
+    *.ifc) sum=$(grep -av '^FILE_NAME(' "$f" | sha256sum) ;;
     *.stdout|*.stderr) sum=$(sed "s#$work#WORK#g" "$f" | sha256sum) ;;
     *) sum=$(sha256sum <"$f") ;;
   esac

@@ -276,13 +276,13 @@ TEST_F(ConvertCli, FileNamesAreTheArgumentBytes) {
 // nothing written.
 TEST_F(ConvertCli, BadUsageExitsTwoWithOneLine) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{}, "INPUT and OUTPUT (.dae, .glb or .html) are needed"},
-      {{Fixture()}, "INPUT and OUTPUT (.dae, .glb or .html) are needed"},
+      {{}, "INPUT and OUTPUT (.dae, .glb, .html, .ifc or .obj) are needed"},
+      {{Fixture()}, "INPUT and OUTPUT (.dae, .glb, .html, .ifc or .obj) are needed"},
       {{"--unit", "cm", Fixture(), Path("x.dae")}, "--unit takes m or mm, not \"cm\""},
       {{"--unit"}, "--unit needs m or mm"},
       {{"--colour", Fixture(), Path("x.dae")}, "unknown option --colour"},
       {{Fixture(), Path("x.dae"), Path("y.dae")}, "too many file names"},
-      {{Fixture(), Path("x.obj")}, "OUTPUT must end in .dae, .glb or .html"},
+      {{Fixture(), Path("x.stl")}, "OUTPUT must end in .dae, .glb, .html, .ifc or .obj"},
       {{"--compact", Fixture(), Path("x.glb")}, "--compact is for a .dae OUTPUT"},
       {{"--compact", Fixture(), Path("x.html")}, "--compact is for a .dae OUTPUT"},
       // Decimals would do nothing in a .glb: said rather than ignored.

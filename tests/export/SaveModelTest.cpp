@@ -272,7 +272,7 @@ TEST(OutputFormats, RowsAreFoundByIdAndByExtension) {
   EXPECT_EQ(FormatForExtension(""), std::nullopt);
   EXPECT_EQ(FormatForExtension(".Glb", OutputFormat::kCompactDae), OutputFormat::kGlb);
   EXPECT_EQ(FormatForExtension(".dae", OutputFormat::kGlb), OutputFormat::kDae);
-  EXPECT_EQ(ExtensionList(), ".dae, .glb or .html");
+  EXPECT_EQ(ExtensionList(), ".dae, .glb, .html, .ifc or .obj");
 }
 
 // Every output answers with the same result: saved with its message after
