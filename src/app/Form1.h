@@ -2,7 +2,7 @@
 // The main window's flow, free of any toolkit: start-up, unit change, save,
 // shut-down and the settings file, acting on the window through TWindowPort.
 // The toolkit forwards its events to the handlers below and draws the view
-// with RenderScene(ViewInput(), &ModelArrays()) whenever it is asked to; the
+// with its TContextRenderer's Draw(ViewInput(), &ModelArrays()) whenever it is asked to; the
 // layers tool window lists Layers() and sets them through SetLayerShown.
 #include <cstdint>
 #include <filesystem>

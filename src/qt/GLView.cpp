@@ -1,18 +1,30 @@
 #include "qt/GLView.h"
 
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QWheelEvent>
 #include <cmath>
-
-#include "view/Renderer.h"
 
 namespace vilk {
 
 TGLView::TGLView(TForm1& form, QWidget* parent) : QOpenGLWidget(parent), form_(form) {}
 
+TGLView::~TGLView() { ReleaseRenderer(); }
+
 void TGLView::initializeGL() {
-  // A new context starts from the identity matrix: its lights are not placed.
-  lit_ = false;
+  QOpenGLContext* gl = context();
+  renderer_ = std::make_unique<TContextRenderer>(
+      [gl](const char* name) { return reinterpret_cast<void*>(gl->getProcAddress(name)); });
+  connect(gl, &QOpenGLContext::aboutToBeDestroyed, this, &TGLView::ReleaseRenderer,
+          Qt::UniqueConnection);
+}
+
+// The buffer object is deleted in its own context.
+void TGLView::ReleaseRenderer() {
+  if (!renderer_) return;
+  makeCurrent();
+  renderer_.reset();
+  doneCurrent();
 }
 
 void TGLView::paintGL() {
@@ -22,15 +34,7 @@ void TGLView::paintGL() {
   const double ratio = devicePixelRatioF();
   in.width = static_cast<int32_t>(std::lround(in.width * ratio));
   in.height = static_cast<int32_t>(std::lround(in.height * ratio));
-  const TModelArrays& arrays = form_.ModelArrays();
-  // The lights follow the camera of the frame before. When that was another
-  // camera (or none: the first picture, or frames before start-up had a
-  // model, which set no camera), a frame drawn first places them, so the
-  // picture shown is always the one a steady view has.
-  if (!lit_ || !(in.camera == litCamera_)) RenderScene(in, &arrays);
-  RenderScene(in, &arrays);
-  lit_ = in.map.Usable();
-  litCamera_ = in.camera;
+  if (renderer_) renderer_->Draw(in, &form_.ModelArrays());
 }
 
 void TGLView::mousePressEvent(QMouseEvent* e) {

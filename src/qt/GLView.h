@@ -4,14 +4,17 @@
 // track-bar moves through the form. Uses the default surface format: a core
 // profile would leave the fixed-function calls drawing nothing.
 #include <QOpenGLWidget>
+#include <memory>
 
 #include "app/Form1.h"
+#include "view/ContextRenderer.h"
 
 namespace vilk {
 
 class TGLView : public QOpenGLWidget {
  public:
   TGLView(TForm1& form, QWidget* parent);
+  ~TGLView() override;
 
   int PaintCount() const { return paints_; }
 
@@ -23,11 +26,12 @@ class TGLView : public QOpenGLWidget {
   void wheelEvent(QWheelEvent* e) override;
 
  private:
+  void ReleaseRenderer();
+
   TForm1& form_;
-  // Whether the context's matrix holds litCamera_, so the lights of the next
-  // frame stand where that camera puts them.
-  bool lit_ = false;
-  TCamera litCamera_;
+  // Of the current context, made in initializeGL (a new context when the
+  // widget moves to another window) and dropped before that context goes.
+  std::unique_ptr<TContextRenderer> renderer_;
   QPoint lastMouse_;
   int wheelRemainder_ = 0;
   int paints_ = 0;

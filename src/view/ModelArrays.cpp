@@ -1,5 +1,7 @@
 #include "view/ModelArrays.h"
 
+#include <atomic>
+
 #include "model/ModelWalk.h"
 
 namespace vilk {
@@ -83,7 +85,9 @@ TSceneVec GroundNormal(const TSceneMap& map) {
 }
 
 TModelArrays BuildModelArrays(const T3DEntData& model, const TSceneMap& map) {
+  static std::atomic<uint64_t> lastGeneration{0};
   TModelArrays out;
+  out.generation = ++lastGeneration;
   if (!map.Usable()) return out;
   out.addedSurfaces = !model.enSurf.empty();
   ArrayBuilder b(out, model, map);

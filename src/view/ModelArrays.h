@@ -37,6 +37,10 @@ struct TModelArrays {
   // The model holds faces the conversion added (ConvertOptions::surfaces):
   // the renderer then pushes its faces behind their outlines.
   bool addedSurfaces = false;
+  // Differs between any two builds in the process (never 0 for a built
+  // one), so a renderer holding a copy on the GPU knows when to send it
+  // again. Whoever changes the arrays in place gives them a new one.
+  uint64_t generation = 0;
 
   int32_t VertexCount() const { return static_cast<int32_t>(positions.size() / 3); }
 };
@@ -62,7 +66,7 @@ void ForEachShownStretch(const TModelArrays& a, const TLayerSet& hidden, Draw&& 
 }
 
 // Builds the arrays of `model` for the extent `map` (empty when the map is
-// not usable).
+// not usable), with a fresh generation.
 TModelArrays BuildModelArrays(const T3DEntData& model, const TSceneMap& map);
 
 // The normal the ground square gets for `map`, which lines drawn before the

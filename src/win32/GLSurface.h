@@ -1,8 +1,13 @@
 #pragma once
 // The OpenGL surface of the main window's client area through GDI and WGL:
 // the window's device context, the pixel format of the view, one rendering
-// context made current on it, and the buffer swap that presents a frame.
+// context made current on it with its renderer, and the buffer swap that
+// presents a frame.
 #include <windows.h>
+
+#include <memory>
+
+#include "view/ContextRenderer.h"
 
 namespace vilk {
 
@@ -22,14 +27,18 @@ class TGLSurface {
 
   // GetDC of `window`; false when the window has no device context.
   bool AcquireDeviceContext(HWND window);
-  // Pixel format, wglCreateContext and wglMakeCurrent; false when no
-  // context could be created or made current (OpenGL unavailable).
+  // Pixel format, wglCreateContext and wglMakeCurrent, and the context's
+  // renderer (buffer objects through wglGetProcAddress where offered);
+  // false when no context could be created or made current (OpenGL
+  // unavailable).
   bool MakeCurrent();
   // Releases and deletes the rendering context and gives the device
   // context back. Safe to call more than once.
   void Release();
 
   bool Ready() const { return current_; }
+  // One frame into the back buffer by the context's renderer.
+  void Draw(const TViewInput& in, const TModelArrays& arrays);
   // Presents the back buffer.
   void Present() const;
 
@@ -39,6 +48,7 @@ class TGLSurface {
   HGLRC hrc_ = nullptr;
   int pixelFormat_ = 0;
   bool current_ = false;
+  std::unique_ptr<TContextRenderer> renderer_;
 };
 
 }  // namespace vilk

@@ -247,15 +247,10 @@ bool TWin32Window::AppIdle() {
   if (!redrawPending_ || !gl_.Ready() || closed_ || IsIconic(hwnd_) || !IsWindowVisible(hwnd_)) {
     return false;
   }
-  const TViewInput in = form_.ViewInput();
-  RenderScene(in, &form_.ModelArrays());
+  gl_.Draw(form_.ViewInput(), form_.ModelArrays());
   gl_.Present();
-  // The lights follow the camera of the frame before, so a new camera needs
-  // one more frame to show the picture a steady view has.
-  redrawPending_ = !drawn_ || !(in.camera == lastCamera_);
-  drawn_ = true;
-  lastCamera_ = in.camera;
-  return redrawPending_;
+  redrawPending_ = false;
+  return false;
 }
 
 bool TWin32Window::HandleMnemonic(const MSG& msg) {

@@ -36,8 +36,8 @@ class TWin32Window : public TWindowPort {
   // Raises FormShow once and shows the window.
   void Show(int showCommand);
   // The idle turn: draws and presents a frame when something changed since
-  // the last one. True while another frame is due (the lights settle one
-  // frame after a camera change), so the loop should not wait.
+  // the last one. True while another frame is due at once, so the loop
+  // should not wait; one frame is the whole picture, so none is.
   bool AppIdle();
   // Alt+S presses Button3 (Alt+L the layers button) wherever the focus is in the window; true when
   // the message was that key and has been handled.
@@ -129,8 +129,6 @@ class TWin32Window : public TWindowPort {
   HWND progress_ = nullptr;
   int progressPermille_ = -1;
   bool inProgress_ = false;
-  bool drawn_ = false;
-  TCamera lastCamera_;
   bool dragging_ = false;
   POINT lastMouse_{};
   int wheelRemainder_ = 0;

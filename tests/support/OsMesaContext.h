@@ -11,6 +11,12 @@
 
 namespace vilk::test {
 
+// OpenGL's functions by name in the current OSMesa context, as a window's
+// toolkit looks them up (TContextRenderer's lookup).
+inline void* OsMesaProcLookup(const char* name) {
+  return reinterpret_cast<void*>(OSMesaGetProcAddress(name));
+}
+
 class OsMesaContext {
  public:
   OsMesaContext(int width, int height)

@@ -7,12 +7,14 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
 #include "support/OsMesaContext.h"
 #include "support/TestSupport.h"
+#include "view/ContextRenderer.h"
 #include "view/Renderer.h"
 
 namespace vilk {
@@ -47,9 +49,21 @@ const Pinned kPinned[] = {
     {"tests/fixtures/export/mixed.txt", false, {25, 8, 30}, 0x36bbabdc92c24546ull},
 };
 
+// Drawn once each, one after the other, as a window draws a new camera: by
+// RenderScene, and by a context's renderer from client arrays and from a
+// buffer object.
 TEST(ExamplePicture, StaysPixelForPixel) {
   test::OsMesaContext gl(kW, kH);
   ASSERT_TRUE(gl.ok()) << "no OSMesa context";
+  TContextRenderer clientArrays;
+  TContextRenderer bufferObject(test::OsMesaProcLookup);
+  ASSERT_TRUE(bufferObject.UsesBufferObjects());
+  const std::function<void(const TViewInput&, const TModelArrays&)> ways[] = {
+      [](const TViewInput& in, const TModelArrays& a) { RenderScene(in, &a); },
+      [&](const TViewInput& in, const TModelArrays& a) { clientArrays.Draw(in, &a); },
+      [&](const TViewInput& in, const TModelArrays& a) { bufferObject.Draw(in, &a); },
+  };
+  const char* wayNames[] = {"RenderScene", "client arrays", "buffer object"};
   for (const Pinned& p : kPinned) {
     TJGdata jg;
     ASSERT_TRUE(jg.OpenTempFile(test::SourcePath(p.file))) << p.file;
@@ -59,14 +73,15 @@ TEST(ExamplePicture, StaysPixelForPixel) {
     ASSERT_GT(m.enN, 0) << p.file;
     const TViewInput in{{conv.xcen, conv.ycen, conv.vmax}, p.camera, kW, kH, {}};
     const TModelArrays arrays = BuildModelArrays(m, in.map);
-    // Once: a frame depends on nothing the one before left.
-    RenderScene(in, &arrays);
-    const uint64_t got = FrameHash(gl.Frame());
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "0x%016" PRIx64 "ull", got);
-    EXPECT_EQ(got, p.hash) << p.file << (p.metres ? " metres" : " mm") << " camera "
-                           << p.camera.trackBar1 << "," << p.camera.trackBar2 << ","
-                           << p.camera.trackBar3 << ": now " << hex;
+    for (size_t w = 0; w < std::size(ways); ++w) {
+      ways[w](in, arrays);
+      const uint64_t got = FrameHash(gl.Frame());
+      char hex[32];
+      std::snprintf(hex, sizeof hex, "0x%016" PRIx64 "ull", got);
+      EXPECT_EQ(got, p.hash) << p.file << (p.metres ? " metres" : " mm") << " camera "
+                             << p.camera.trackBar1 << "," << p.camera.trackBar2 << ","
+                             << p.camera.trackBar3 << " by " << wayNames[w] << ": now " << hex;
+    }
   }
 }
 

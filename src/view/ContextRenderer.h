@@ -1,0 +1,56 @@
+#pragma once
+// The renderer of one OpenGL context, which a window keeps beside its
+// context: RenderScene's frame, with the model's arrays held on the GPU.
+// Where the context offers OpenGL 1.5 or ARB_vertex_buffer_object (found
+// through the procedure lookup passed in, the toolkit's or WGL's) the arrays
+// live in one buffer object, sent again only when their generation changes;
+// otherwise, or when the upload fails, they are drawn from client memory as
+// RenderScene draws them. The picture is the same either way.
+#include <cstdint>
+#include <functional>
+
+#include "view/Renderer.h"
+
+namespace vilk {
+
+class TContextRenderer {
+ public:
+  // The address of an OpenGL function by name, or null when the context has
+  // none: QOpenGLContext::getProcAddress, wglGetProcAddress, ...
+  using ProcLookup = std::function<void*(const char* name)>;
+
+  // Needs its context current. Without a lookup, client arrays only.
+  explicit TContextRenderer(const ProcLookup& lookup = {});
+  // Deletes the buffer object: the context must be current (or already
+  // gone, which frees it with everything else).
+  ~TContextRenderer();
+  TContextRenderer(const TContextRenderer&) = delete;
+  TContextRenderer& operator=(const TContextRenderer&) = delete;
+
+  // One complete frame into the current draw buffer (see RenderScene).
+  // Arrays with generation 0 (not from BuildModelArrays) are never kept.
+  void Draw(const TViewInput& in, const TModelArrays* arrays, const TLights& lights = {});
+
+  bool UsesBufferObjects() const { return gl_.bind != nullptr; }
+  // How many times arrays were sent to a buffer object (for tests).
+  int64_t Uploads() const { return uploads_; }
+
+ private:
+  bool Upload(const TModelArrays& a);
+
+  // The five buffer entry points, core or ARB (their signatures are the
+  // same); all null when buffer objects are not used.
+  struct {
+    void* gen = nullptr;
+    void* bind = nullptr;
+    void* data = nullptr;
+    void* subData = nullptr;
+    void* del = nullptr;
+  } gl_;
+  uint32_t buffer_ = 0;
+  uint64_t generation_ = 0;  // of the arrays in buffer_; 0: none held
+  bool failed_ = false;      // the upload of generation_ failed: client arrays
+  int64_t uploads_ = 0;
+};
+
+}  // namespace vilk
