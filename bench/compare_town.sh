@@ -2,8 +2,8 @@
 # Conversion and saves on towns of buildings (tests/support/drawing.awk,
 # kind buildings: walls, coded slabs, columns, beams, domes, spiral stairs)
 # of SMALL, MIDDLE and LARGE buildings, all measured in this one run by
-# bench/convert_save (one process each: the best of three, peak memory of
-# its own). Prints per town the read+convert time and memory and, per
+# bench/convert_save (one process each, run three times: the least of each
+# figure counts). Prints per town the read+convert time and memory and, per
 # output, its save time as a multiple of read+convert, its peak memory
 # above the model and its size; then, with surfaces added, time and memory
 # as multiples of the wireframe's; then LARGE against SMALL.
@@ -35,11 +35,12 @@ sync
 measure() {
   local surf=()
   [[ $2 == surf ]] && surf=(--surfaces)
-  if [[ $3 == none ]]; then
-    "$exe" "$work/town$1.txt" none "${surf[@]}" >"$work/$1.$2.$3"
-  else
-    "$exe" "$work/town$1.txt" "$3" "$work/out.$(ext "$3")" "${surf[@]}" >"$work/$1.$2.$3"
-  fi
+  local args=(none)
+  [[ $3 == none ]] || args=("$3" "$work/out.$(ext "$3")")
+  for run in 1 2 3; do "$exe" "$work/town$1.txt" "${args[@]}" "${surf[@]}"; done |
+    awk '{ for (i = 2; i <= NF; ++i) if (i != 5 && (NR == 1 || $i < m[i])) m[i] = $i }
+         END { printf "convert %s %s %s save %s %s %s\n", m[2], m[3], m[4], m[6], m[7], m[8] }' \
+      >"$work/$1.$2.$3"
 }
 for n in "${towns[@]}"; do
   for mode in wire surf; do

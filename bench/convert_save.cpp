@@ -1,17 +1,15 @@
 // Time and memory of reading, converting and one save, for
-// bench/compare_town.sh: one process per measurement, so that each save's
-// peak memory is its own.
+// bench/compare_town.sh: one process per measurement, so that the memory
+// is that of one model and each save's peak its own.
 //   convert_save INPUT none|dae|compact|glb|html [OUTPUT] [--surfaces]
-// Reads and converts INPUT three times (heights in millimetres; the best
-// time counts, the last model stays), then, unless the output is none,
-// saves the model as that output to OUTPUT (8 decimals) three times and
-// prints one line:
+// Reads and converts INPUT (heights in millimetres), then, unless the
+// output is none, saves the model as that output to OUTPUT (8 decimals)
+// and prints one line:
 //   convert SECONDS MODEL_MB CONVERT_PEAK_MB save SECONDS PEAK_MB BYTES
 // MODEL_MB is the resident memory once the model is made (the data set
 // read from INPUT included), CONVERT_PEAK_MB the most until then; PEAK_MB
 // the most resident memory while saving; save seconds, peak and bytes are 0 for none. Linux only
 // (/proc/self).
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -75,25 +73,18 @@ int main(int argc, char** argv) {
                  "usage: convert_save INPUT none|dae|compact|glb|html [OUTPUT] [--surfaces]\n");
     return 2;
   }
-  std::unique_ptr<TJGdata> jg;
-  std::unique_ptr<T3DEntData> model;
-  double convert = 1e300;
-  for (int run = 0; run < 3; ++run) {
-    model.reset();
-    jg.reset();
-    const auto start = Clock::now();
-    jg = std::make_unique<TJGdata>();
-    if (!jg->OpenTempFile(platform::PathFromUtf8(argv[1]))) {
-      std::fprintf(stderr, "convert_save: cannot read %s\n", argv[1]);
-      return 1;
-    }
-    model = std::make_unique<T3DEntData>();
-    // The largest town holds more than the default budget.
-    model->enLimit = std::numeric_limits<int32_t>::max();
-    TConverter conv(*jg, *model);
-    conv.Make3DData(jg->DrawingScale(), {.metres = false, .surfaces = surfaces});
-    convert = std::min(convert, Since(start));
+  const auto start = Clock::now();
+  auto jg = std::make_unique<TJGdata>();
+  if (!jg->OpenTempFile(platform::PathFromUtf8(argv[1]))) {
+    std::fprintf(stderr, "convert_save: cannot read %s\n", argv[1]);
+    return 1;
   }
+  auto model = std::make_unique<T3DEntData>();
+  // The largest town holds more than the default budget.
+  model->enLimit = std::numeric_limits<int32_t>::max();
+  TConverter conv(*jg, *model);
+  conv.Make3DData(jg->DrawingScale(), {.metres = false, .surfaces = surfaces});
+  const double convert = Since(start);
   const double model_mb = StatusMb("VmRSS");
   const double convert_peak = StatusMb("VmHWM");
   double save = 0, peak = 0;
@@ -102,22 +93,19 @@ int main(int argc, char** argv) {
     const std::filesystem::path path = platform::PathFromUtf8(argv[3]);
     const LayerNames names{jg->LGrpName, jg->LayName};
     const LocalClock clock = [] { return LocalDateTime{2024, 1, 2, 3, 4, 5}; };
-    save = 1e300;
     ResetPeak();
-    for (int run = 0; run < 3; ++run) {
-      const auto start = Clock::now();
-      const SaveResult r = SaveModel(*format, {.model = *model,
-                                               .scale = jg->DrawingScale(),
-                                               .decimals = u"8",
-                                               .names = names,
-                                               .path = path,
-                                               .clock = clock});
-      if (r.status != SaveResult::Status::kSaved) {
-        std::fprintf(stderr, "convert_save: %s\n", r.detail.c_str());
-        return 1;
-      }
-      save = std::min(save, Since(start));
+    const auto saving = Clock::now();
+    const SaveResult r = SaveModel(*format, {.model = *model,
+                                             .scale = jg->DrawingScale(),
+                                             .decimals = u"8",
+                                             .names = names,
+                                             .path = path,
+                                             .clock = clock});
+    if (r.status != SaveResult::Status::kSaved) {
+      std::fprintf(stderr, "convert_save: %s\n", r.detail.c_str());
+      return 1;
     }
+    save = Since(saving);
     peak = StatusMb("VmHWM");
     bytes = std::filesystem::file_size(path);
   }

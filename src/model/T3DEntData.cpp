@@ -5,66 +5,43 @@
 #include <cstddef>
 #include <limits>
 #include <new>
-#include <stdexcept>
-#include <utility>
-
-#include "platform/Platform.h"
 
 namespace vilk {
 
 namespace {
 
 constexpr int32_t kGrowStep = 1000;
-// Arrays from this size on are worth the large-page hint.
-constexpr size_t kLargeArray = size_t{8} << 20;
 
 // Makes v long enough to hold `count` elements. It grows to the smallest
 // multiple of kGrowStep not below count, which is exactly the step rule
 // (length count + 999 whenever count reaches 1, 1001, 2001 ...) for a store
 // filled by appends from empty; testing the length instead of the count's
 // remainder also keeps a store written after DataFree inside its arrays.
-// Capacity doubles as usual but never past the step above `limit` (the
-// item budget), so a model that fills its budget does not hold, or copy
-// into, room for twice as many items. Returns false when memory runs out;
-// v is then unchanged.
+// The chunks never hold room past the step above `limit` (the item
+// budget), so a model that fills its budget does not hold room for more.
+// Returns false when memory runs out; v is then unchanged.
 template <class T>
-bool Room(std::vector<T>& v, int32_t count, int32_t limit) {
+bool Room(ChunkedArray<T>& v, int32_t count, int32_t limit) {
   const auto need = static_cast<size_t>(count);
   if (v.size() >= need) return true;
   const size_t step = kGrowStep;
   const size_t length = (need + step - 1) / step * step;
+  const size_t most = (static_cast<size_t>(std::max(limit, count)) + step - 1) / step * step;
   try {
-    if (length > v.capacity()) {
-      const size_t most = (static_cast<size_t>(std::max(limit, count)) + step - 1) / step * step;
-      const size_t capacity = std::max(length, std::min(2 * v.capacity(), most));
-      if (capacity * sizeof(T) < kLargeArray) {
-        v.reserve(capacity);
-      } else {
-        // A fresh block, hinted before anything touches it, so that even
-        // the copied part lies on large pages: far fewer page faults.
-        std::vector<T> grown;
-        grown.reserve(capacity);
-        platform::AdviseLargePages(grown.data(), capacity * sizeof(T));
-        grown.assign(v.begin(), v.end());
-        v.swap(grown);
-      }
-    }
-    v.resize(length);
+    v.resize(length, most);
   } catch (const std::bad_alloc&) {
-    return false;
-  } catch (const std::length_error&) {
     return false;
   }
   return true;
 }
 
-bool Finite(const T3DPoint& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+// A component as stored (T3DTypes.h: what a converter gives fits).
+Component C(int32_t v) {
+  return static_cast<Component>(v);
 }
 
-template <class T>
-void Release(std::vector<T>& v) {
-  std::vector<T>().swap(v);
+bool Finite(const T3DPoint& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
 // Appends item to list (count n) and its draw-order entry of kind et. The
@@ -72,7 +49,7 @@ void Release(std::vector<T>& v) {
 // growth leaves both counts as they were, adds nothing and raises
 // outOfMemory.
 template <class T>
-void Append(T3DEntData& m, ItemKind et, std::vector<T>& list, int32_t& n, const T& item,
+void Append(T3DEntData& m, ItemKind et, ChunkedArray<T>& list, int32_t& n, const T& item,
             bool surface = false) {
   // The counts are 32-bit: a kind (or the draw order) that is full takes no more.
   constexpr int32_t kFull = std::numeric_limits<int32_t>::max();
@@ -82,8 +59,7 @@ void Append(T3DEntData& m, ItemKind et, std::vector<T>& list, int32_t& n, const 
     return;
   }
   if (!Room(list, n + 1, m.enLimit) || !Room(m.en, m.enN + 1, m.enLimit) ||
-      !Room(m.enLay, m.enN + 1, m.enLimit) ||
-      (surface && !Room(m.enSurf, m.enN + 1, m.enLimit))) {
+      !Room(m.enLay, m.enN + 1, m.enLimit) || (surface && !Room(m.enSurf, m.enN + 1, m.enLimit))) {
     m.outOfMemory = true;
     return;
   }
@@ -122,17 +98,17 @@ void T3DEntData::DataInit() {
 }
 
 void T3DEntData::DataFree() {
-  Release(f4);
-  Release(f3);
-  Release(ln);
-  Release(en);
-  Release(enLay);
-  Release(enSurf);
+  f4.Release();
+  f3.Release();
+  ln.Release();
+  en.Release();
+  enLay.Release();
+  enSurf.Release();
 }
 
 void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2) {
   if (!Finite(p1) || !Finite(p2)) return;
-  Append(*this, ItemKind::Line, ln, lnN, T3DLine{r, g, b, p1, p2});
+  Append(*this, ItemKind::Line, ln, lnN, T3DLine{C(r), C(g), C(b), p1, p2});
 }
 
 void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
@@ -143,7 +119,7 @@ void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, double x1, double y1, 
 void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,
                           const T3DPoint& p3) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3)) return;
-  Append(*this, ItemKind::Triangle, f3, f3N, T3DFace3{r, g, b, p1, p2, p3});
+  Append(*this, ItemKind::Triangle, f3, f3N, T3DFace3{C(r), C(g), C(b), p1, p2, p3});
 }
 
 void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
@@ -154,7 +130,7 @@ void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, double x1, double y1,
 void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,
                           const T3DPoint& p3, const T3DPoint& p4) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3) || !Finite(p4)) return;
-  Append(*this, ItemKind::Quadrilateral, f4, f4N, T3DFace4{r, g, b, p1, p2, p3, p4});
+  Append(*this, ItemKind::Quadrilateral, f4, f4N, T3DFace4{C(r), C(g), C(b), p1, p2, p3, p4});
 }
 
 void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
@@ -172,13 +148,13 @@ void T3DEntData::TurnFace4(int32_t i) {
 void T3DEntData::AddSurface3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
                              const T3DPoint& p2, const T3DPoint& p3) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3)) return;
-  Append(*this, ItemKind::Triangle, f3, f3N, T3DFace3{r, g, b, p1, p2, p3}, true);
+  Append(*this, ItemKind::Triangle, f3, f3N, T3DFace3{C(r), C(g), C(b), p1, p2, p3}, true);
 }
 
 void T3DEntData::AddSurface4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
                              const T3DPoint& p2, const T3DPoint& p3, const T3DPoint& p4) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3) || !Finite(p4)) return;
-  Append(*this, ItemKind::Quadrilateral, f4, f4N, T3DFace4{r, g, b, p1, p2, p3, p4}, true);
+  Append(*this, ItemKind::Quadrilateral, f4, f4N, T3DFace4{C(r), C(g), C(b), p1, p2, p3, p4}, true);
 }
 
 }  // namespace vilk

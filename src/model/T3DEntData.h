@@ -2,12 +2,14 @@
 // The 3D model store: coloured lines, triangles and quadrilaterals kept in
 // the order of addition. It keeps no reference to what callers own, and it
 // does not merge, sort, reorder corners or check shapes: degenerate items
-// and colours outside 0 to 255 are stored as given.
+// and colours outside 0 to 255 are stored as given (in the 16 bits of a
+// Component, which hold every component a converter gives).
 //
 // Counts are authoritative; elements beyond a count are meaningless. An
 // array too short for its next item grows to the smallest multiple of 1000
 // not below the new count (a store filled by appends from empty thus holds
-// 1000 elements for 1 to 1000 items, 2000 for 1001 to 2000 ...).
+// 1000 elements for 1 to 1000 items, 2000 for 1001 to 2000 ...). The arrays
+// are ChunkedArrays: growing never copies what they hold (model/ChunkedArray.h).
 //
 // Every item goes through AddLine, AddFace3 or AddFace4, which form the one
 // gate to the model: an item with any non-finite coordinate (NaN or
@@ -23,8 +25,8 @@
 // enN = lnN + f3N + f4N holds after every call.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "model/ChunkedArray.h"
 #include "model/T3DTypes.h"
 
 namespace vilk {
@@ -54,28 +56,29 @@ class T3DEntData {
   bool Whole() const { return !overBudget && !outOfMemory; }
 
   int32_t enN = 0;
-  std::vector<T3DEnt> en;
+  ChunkedArray<T3DEnt> en;
   int32_t lnN = 0;
-  std::vector<T3DLine> ln;
+  ChunkedArray<T3DLine> ln;
   int32_t f3N = 0;
-  std::vector<T3DFace3> f3;
+  ChunkedArray<T3DFace3> f3;
   int32_t f4N = 0;
-  std::vector<T3DFace4> f4;
+  ChunkedArray<T3DFace4> f4;
 
   // The layer key (layer group * 16 + layer) each item was converted from,
   // parallel to en: AddLine, AddFace3 and AddFace4 record curLay, which the
   // conversion driver sets before each layer. The layered exports group by
   // it; the default document and the view ignore it.
   uint8_t curLay = 0;
-  std::vector<uint8_t> enLay;
+  ChunkedArray<uint8_t> enLay;
 
   // Which items are surfaces the conversion added beside the drawing's
   // lines (ConvertOptions::surfaces), so that writers can group them apart:
   // 1 at the draw position of each. Empty while the store holds none; it
   // grows only when AddSurface3/4 store one, so an entry past its end is 0.
-  std::vector<uint8_t> enSurf;
+  ChunkedArray<uint8_t> enSurf;
   bool IsSurface(int32_t i) const {
-    return i >= 0 && static_cast<std::size_t>(i) < enSurf.size() && enSurf[static_cast<std::size_t>(i)] != 0;
+    return i >= 0 && static_cast<std::size_t>(i) < enSurf.size() &&
+           enSurf[static_cast<std::size_t>(i)] != 0;
   }
 
   // Empties the store: all counts 0, all arrays (enSurf too) of length 0,

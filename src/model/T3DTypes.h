@@ -18,19 +18,31 @@ struct T3DEnt {
   int32_t en = 0;
 };
 
+// A colour component as the store holds it. The converters' components lie
+// in -255..255 (SplitRGB of any colour value: a negative one, such as a
+// solid's own colour -1, gives negative components, which the writers keep
+// apart); 16 bits hold them all, and pad to the same item size as 8 bits.
+using Component = int16_t;
+
+// Bytes per item: line 56, triangle 80, quadrilateral 104; each item also
+// takes a draw-order entry (8) and a layer key (1), and an added surface
+// one byte more (T3DEntData::enSurf).
 struct T3DLine {
-  int32_t r = 0, g = 0, b = 0;
+  Component r = 0, g = 0, b = 0;
   T3DPoint p1, p2;
 };
 
 struct T3DFace3 {
-  int32_t r = 0, g = 0, b = 0;
+  Component r = 0, g = 0, b = 0;
   T3DPoint p1, p2, p3;
 };
 
 struct T3DFace4 {
-  int32_t r = 0, g = 0, b = 0;
+  Component r = 0, g = 0, b = 0;
   T3DPoint p1, p2, p3, p4;
 };
+
+static_assert(sizeof(T3DLine) == 56 && sizeof(T3DFace3) == 80 && sizeof(T3DFace4) == 104 &&
+              sizeof(T3DEnt) == 8);
 
 }  // namespace vilk

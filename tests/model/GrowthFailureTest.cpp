@@ -30,6 +30,15 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+// The store's large chunks ask for large-page alignment.
+void* operator new(std::size_t n, std::align_val_t a) {
+  const auto align = static_cast<std::size_t>(a);
+  if (!gFailAllocations)
+    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace vilk {
 namespace {
@@ -70,6 +79,22 @@ TEST(ModelStoreGrowth, FailedGrowthAddsNothing) {
   EXPECT_EQ(m.en[1000].et, ItemKind::Quadrilateral);
   EXPECT_EQ(m.en[1000].en, 1);
   EXPECT_EQ(m.enN, m.lnN + m.f3N + m.f4N);
+}
+
+// A growth that needs a new chunk and cannot have it leaves the store as
+// it stood, and it carries on once memory is back.
+TEST(ModelStoreGrowth, FailedChunkAddsNothing) {
+  T3DEntData m;
+  // The last step of 1000 that the first chunk holds whole.
+  const auto held = static_cast<int32_t>(ChunkedArray<T3DLine>::kChunk / 1000 * 1000);
+  for (int32_t i = 0; i < held; ++i) m.AddLine(1, 2, 3, 0, 0, 0, i, 0, 0);
+  Starved([&] { m.AddLine(1, 2, 3, 0, 0, 0, -1, 0, 0); });
+  EXPECT_TRUE(m.outOfMemory);
+  EXPECT_EQ(m.lnN, held);
+  EXPECT_EQ(m.enN, held);
+  m.AddLine(1, 2, 3, 0, 0, 0, held, 0, 0);
+  ASSERT_EQ(m.lnN, held + 1);
+  for (int32_t i = 0; i <= held; ++i) ASSERT_EQ(m.ln[static_cast<size_t>(i)].p2.x, i) << i;
 }
 
 }  // namespace

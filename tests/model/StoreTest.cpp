@@ -10,7 +10,9 @@
 namespace vilk {
 namespace {
 
-bool Same(const T3DPoint& a, const T3DPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const T3DPoint& a, const T3DPoint& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 std::vector<std::pair<int, int>> Order(const T3DEntData& m) {
   std::vector<std::pair<int, int>> out;
@@ -107,8 +109,7 @@ TEST(ModelStore, ItemsWithNonFiniteCoordinatesAreDropped) {
       T3DEntData m;
       if (slot < 6) m.AddLine(1, 2, 3, c[0], c[1], c[2], c[3], c[4], c[5]);
       if (slot < 9) m.AddFace3(1, 2, 3, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]);
-      m.AddFace4(1, 2, 3, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10],
-                 c[11]);
+      m.AddFace4(1, 2, 3, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]);
       EXPECT_EQ(m.enN + m.lnN + m.f3N + m.f4N, 0) << "value " << v << " in slot " << slot;
 
       // The next finite item takes the first places.
@@ -150,6 +151,30 @@ TEST(ModelStore, GrowthStopsAtTheBudget) {
   EXPECT_EQ(m.ln.size(), 3000u);
   EXPECT_LE(m.ln.capacity(), 3000u);
   EXPECT_LE(m.en.capacity(), 3000u);
+}
+
+// Growing never moves what is held, past the first chunk: an item keeps
+// its place while the store grows by several chunks, and every item keeps
+// its record across the chunks' seams.
+TEST(ModelStore, GrowthLeavesHeldItemsInPlace) {
+  T3DEntData m;
+  const size_t chunk = ChunkedArray<T3DLine>::kChunk;
+  const auto n = static_cast<int32_t>(3 * chunk + 5);
+  for (int32_t i = 0; i <= static_cast<int32_t>(chunk); ++i)
+    m.AddLine(i % 256, 0, -1, i, 0, 0, 0, i, 0);
+  const T3DLine* held = &m.ln[chunk];
+  const T3DEnt* entry = &m.en[chunk];
+  for (int32_t i = static_cast<int32_t>(chunk) + 1; i < n; ++i)
+    m.AddLine(i % 256, 0, -1, i, 0, 0, 0, i, 0);
+  ASSERT_EQ(m.lnN, n);
+  EXPECT_EQ(m.ln.size(), static_cast<size_t>((n + 999) / 1000 * 1000));
+  EXPECT_EQ(held, &m.ln[chunk]);
+  EXPECT_EQ(entry, &m.en[chunk]);
+  for (int32_t i = 0; i < n; ++i) {
+    const T3DLine& l = m.ln[static_cast<size_t>(i)];
+    ASSERT_TRUE(l.r == i % 256 && l.b == -1 && l.p1.x == i && l.p2.y == i) << i;
+    ASSERT_EQ(m.en[static_cast<size_t>(i)].en, i);
+  }
 }
 
 TEST(ModelStore, DataFreeReleasesArraysAndKeepsCounts) {
