@@ -1,7 +1,7 @@
 // Time and memory of reading, converting and one save, for
 // bench/compare_town.sh: one process per measurement, so that the memory
 // is that of one model and each save's peak its own.
-//   convert_save INPUT none|dae|compact|glb|html [OUTPUT] [--surfaces]
+//   convert_save INPUT none|dae|compact|glb|html|ifc|obj [OUTPUT] [--surfaces]
 // Reads and converts INPUT (heights in millimetres), then, unless the
 // output is none, saves the model as that output to OUTPUT (8 decimals)
 // and prints one line:
@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
   } formats[] = {{"dae", OutputFormat::kDae},
                  {"compact", OutputFormat::kCompactDae},
                  {"glb", OutputFormat::kGlb},
-                 {"html", OutputFormat::kHtml}};
+                 {"html", OutputFormat::kHtml},
+                 {"ifc", OutputFormat::kIfc},
+                 {"obj", OutputFormat::kObj}};
   const bool none = args == 3 && std::strcmp(argv[2], "none") == 0;
   const OutputFormat* format = nullptr;
   for (const auto& f : formats) {
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
   }
   if (!none && format == nullptr) {
     std::fprintf(stderr,
-                 "usage: convert_save INPUT none|dae|compact|glb|html [OUTPUT] [--surfaces]\n");
+                 "usage: convert_save INPUT none|dae|compact|glb|html|ifc|obj [OUTPUT] [--surfaces]\n");
     return 2;
   }
   const auto start = Clock::now();

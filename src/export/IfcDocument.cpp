@@ -336,6 +336,49 @@ class IfcWriter {
     return Entity("IFCLOCALPLACEMENT(" + Ref(s.placement) + "," + Ref(origin_axes_) + ")");
   }
 
+  // Covers the lines (two corners each, below `points`) with paths: each
+  // walks on from its end over lines not taken yet, either way round, and
+  // one is a curve of its own. chain_ holds the paths' corners one after
+  // another, chain_start_ where each begins (and the end).
+  void Chain(const std::vector<uint32_t>& lines, size_t points) {
+    const size_t count = lines.size() / 2;
+    // The lines at each corner, by counting sort.
+    at_begin_.assign(points + 1, 0);
+    for (const uint32_t v : lines) ++at_begin_[v + 1];
+    for (size_t v = 0; v < points; ++v) at_begin_[v + 1] += at_begin_[v];
+    at_.resize(lines.size());
+    next_at_.assign(at_begin_.begin(), at_begin_.end() - 1);
+    for (size_t i = 0; i < lines.size(); ++i) at_[next_at_[lines[i]]++] = static_cast<uint32_t>(i / 2);
+    next_at_.assign(at_begin_.begin(), at_begin_.end() - 1);
+    taken_.assign(count, 0);
+    chain_.clear();
+    chain_start_.clear();
+    // The next line not taken at corner v, taking it; false when none.
+    const auto walk = [&](uint32_t v, uint32_t& to) {
+      for (size_t& k = next_at_[v]; k < at_begin_[v + 1]; ++k) {
+        const uint32_t line = at_[k];
+        if (taken_[line]) continue;
+        taken_[line] = 1;
+        to = lines[2 * line] == v ? lines[2 * line + 1] : lines[2 * line];
+        return true;
+      }
+      return false;
+    };
+    for (size_t line = 0; line < count; ++line) {
+      if (taken_[line]) continue;
+      taken_[line] = 1;
+      // Backwards from the start first, then forwards from the end.
+      back_.clear();
+      for (uint32_t v = lines[2 * line], to = 0; walk(v, to); v = to) back_.push_back(to);
+      chain_start_.push_back(chain_.size());
+      chain_.insert(chain_.end(), back_.rbegin(), back_.rend());
+      chain_.push_back(lines[2 * line]);
+      chain_.push_back(lines[2 * line + 1]);
+      for (uint32_t v = lines[2 * line + 1], to = 0; walk(v, to); v = to) chain_.push_back(to);
+    }
+    chain_start_.push_back(chain_.size());
+  }
+
   bool Layer(const LayerMesh& l, const LayerDisplayName& shown) {
     Storey& s = *std::find_if(storeys_.begin(), storeys_.end(),
                               [&](const Storey& st) { return st.group == (l.layer >> 4); });
@@ -405,26 +448,27 @@ class IfcWriter {
       const uint64_t style = CurveStyle(g.group->colour);
       if (!PointList(l.positions[g.line_positions], s.level)) return false;
       const uint64_t points = next_ - 1;
-      // Runs of lines that join end to start make one curve each.
-      for (size_t i = 0; i + 1 < g.lines.size();) {
+      Chain(g.lines, l.positions[g.line_positions].size());
+      for (size_t c = 0; c + 1 < chain_start_.size(); ++c) {
         const uint64_t curve = Begin();
-        out_ += "IFCINDEXEDPOLYCURVE(" + Ref(points) + ",(IFCLINEINDEX((";
-        AppendUnsigned(out_, uint64_t{g.lines[i]} + 1);
-        uint32_t last = g.lines[i + 1];
-        out_ += ',';
-        AppendUnsigned(out_, uint64_t{last} + 1);
-        i += 2;
-        while (i + 1 < g.lines.size() && g.lines[i] == last) {
-          last = g.lines[i + 1];
-          out_ += ',';
-          AppendUnsigned(out_, uint64_t{last} + 1);
-          i += 2;
+        out_ += "IFCINDEXEDPOLYCURVE(#";
+        AppendUnsigned(out_, points);
+        out_ += ",(IFCLINEINDEX((";
+        for (size_t k = chain_start_[c]; k < chain_start_[c + 1]; ++k) {
+          if (k > chain_start_[c]) out_ += ',';
+          AppendUnsigned(out_, uint64_t{chain_[k]} + 1);
         }
         out_ += "))),$)";
         End();
         curves.push_back(curve);
-        Entity("IFCSTYLEDITEM(" + Ref(curve) + ",(" + Ref(style) + "),$)");
-        if (!Drain(false)) return true;
+        Begin();
+        out_ += "IFCSTYLEDITEM(#";
+        AppendUnsigned(out_, curve);
+        out_ += ",(#";
+        AppendUnsigned(out_, style);
+        out_ += "),$)";
+        End();
+        if (out_.size() >= kPiece && !Drain(false)) return true;
       }
     }
     if (!curves.empty()) {
@@ -471,6 +515,10 @@ class IfcWriter {
   std::vector<Storey> storeys_;
   std::unordered_set<std::string> gids_;
   std::unordered_map<uint32_t, uint64_t> rgb_, surface_, curve_;
+  // Chain's work: the lines at each corner, the paths.
+  std::vector<size_t> at_begin_, next_at_, chain_start_;
+  std::vector<uint32_t> at_, chain_, back_;
+  std::vector<uint8_t> taken_;
 };
 
 }  // namespace

@@ -296,12 +296,50 @@ std::string ColourComponentText(uint32_t c) {
   return std::string(buf, r.ptr);
 }
 
+namespace {
+
+// The digits of `units` / 10^decimals (units >= 0): trailing zeros of the
+// decimals left out, the point kept after the last digit when asked.
+void AppendFixedUnits(std::string& out, bool negative, uint64_t units, int32_t decimals,
+                      bool keep_point) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0);
+  while (n <= decimals) digits[n++] = '0';
+  int last = 0;  // the lowest digit written
+  while (last < decimals && digits[last] == '0') ++last;
+  if (negative && !(n == decimals + 1 && digits[decimals] == '0' && last == decimals)) out += '-';
+  for (int i = n - 1; i >= decimals; --i) out += digits[i];
+  if (last < decimals || keep_point) out += '.';
+  for (int i = decimals - 1; i >= last; --i) out += digits[i];
+}
+
+}  // namespace
+
 bool AppendDecimal(std::string& out, double v, int32_t decimals, bool keep_point) {
   if (!std::isfinite(v)) return false;
+  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
+                                      1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+  decimals = std::clamp(decimals, int32_t{0}, kMaxDecimals);
+  // The common case in integers: the product is within half an ulp of the
+  // exact value, so unless it lies that close to a half its rounding is the
+  // exact value's (the same digits as std::to_chars below).
+  const double scaled = std::fabs(v) * kPow10[decimals];
+  if (scaled < 0x1p53) {
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    if (std::fabs(frac - 0.5) > scaled * 0x1p-50 + 0x1p-1000) {
+      AppendFixedUnits(out, v < 0, static_cast<uint64_t>(whole) + (frac > 0.5 ? 1 : 0), decimals,
+                       keep_point);
+      return true;
+    }
+  }
   // 1e308 with 12 decimals fits: 309 digits, the point, 12 decimals, a sign.
   char buf[340];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
-                               std::clamp(decimals, int32_t{0}, kMaxDecimals));
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   char* end = r.ptr;
   char* point = std::find(buf, end, '.');
   if (point != end) {

@@ -273,5 +273,49 @@ TEST(AppendHex, LowestDigitsUpperCaseMostSignificantFirst) {
   }
 }
 
+// AppendDecimal's integer path gives std::to_chars's correctly rounded
+// digits: fixed cases (ties, signs of zero, the point), then random values
+// of every magnitude it takes against to_chars itself.
+TEST(AppendDecimal, CorrectlyRoundedShortestFixedText) {
+  const struct {
+    double v;
+    int32_t n;
+    bool point;
+    const char* text;
+  } cases[] = {{2.4, 6, false, "2.4"},          {2.0, 6, true, "2."},
+               {-12, 6, false, "-12"},          {0, 6, true, "0."},
+               {-0.0, 3, false, "0"},           {-0.0000004, 6, false, "0"},
+               {-0.0000006, 6, false, "-0.000001"}, {0.125, 2, false, "0.12"},  // a tie: even
+               {0.375, 2, false, "0.38"},       {1e20, 2, true, "100000000000000000000."},
+               {123456.7890125, 6, false, "123456.789012"}, {7, 0, false, "7"}};
+  for (const auto& c : cases) {
+    std::string out;
+    ASSERT_TRUE(AppendDecimal(out, c.v, c.n, c.point));
+    EXPECT_EQ(out, c.text) << c.v << " " << c.n;
+  }
+  std::string out;
+  EXPECT_FALSE(AppendDecimal(out, std::nan(""), 6));
+  EXPECT_TRUE(out.empty());
+
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 200000; ++i) {
+    const int32_t n = static_cast<int32_t>(rng() % 13);
+    const double v = std::ldexp(static_cast<double>(static_cast<int64_t>(rng() >> 11)) -
+                                    static_cast<double>(int64_t{1} << 52),
+                                static_cast<int>(rng() % 90) - 90);
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, n);
+    std::string want(buf, r.ptr);
+    if (want.find('.') != std::string::npos) {
+      while (want.back() == '0') want.pop_back();
+      if (want.back() == '.') want.pop_back();
+    }
+    if (want == "-0") want = "0";
+    std::string got;
+    AppendDecimal(got, v, n);
+    ASSERT_EQ(got, want) << v << " with " << n;
+  }
+}
+
 }  // namespace
 }  // namespace vilk
