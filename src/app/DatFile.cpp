@@ -22,9 +22,13 @@ void TForm1::OpenDatFile() {
   window_.SetEditText(u"8");
   window_.SetSurfacesChecked(false);
 
-  // A missing or unreadable file leaves the defaults, without a message.
+  // A missing or unreadable file leaves the defaults, without a message,
+  // and a first start's place.
   const auto content = LoadTextFile(DatFile);
-  if (!content) return;
+  if (!content) {
+    PlaceFirstStart();
+    return;
+  }
   const std::vector<Text>& lines = content->lines;
   for (size_t i = 0; i < lines.size() && i < 9; ++i) {
     const Text& line = lines[i];

@@ -5,7 +5,9 @@
 #include <new>
 #include <utility>
 
+#include "app/PanelControls.h"
 #include "app/Paths.h"
+#include "export/ModelBounds.h"
 #include "export/HtmlPage.h"
 #include "util/MyFunc.h"
 
@@ -37,6 +39,11 @@ class ProgressScope {
 
 Text OverBudgetMessage(int32_t budget) {
   return u"図形の要素数が上限（" + IntToText(budget) + u"）を超えたため、途中までを表示します";
+}
+
+Text MillimetreHintText(double heightMetres) {
+  return u"モデルの高さが" + FormatFixed(0, heightMetres) +
+         u" mあります。図面の高さはミリメートルのようです（mmを選んでください）";
 }
 
 TForm1::TForm1(TWindowPort& window, std::filesystem::path exePath)
@@ -240,10 +247,30 @@ void TForm1::Make3DData() {
   ycen = converter_->ycen;
   vmax = converter_->vmax;
   ListHeldLayers();
+  ShowViewHint();
   if (readOutOfMemory_) Model3D->outOfMemory = true;
   // The model built so far is shown; a save of it is refused (SaveDocument).
   if (Model3D->overBudget) window_.ShowMessage(OverBudgetMessage(Model3D->enLimit));
   if (Model3D->outOfMemory) window_.ShowMessage(kOutOfMemoryMessage);
+}
+
+void TForm1::ShowViewHint() {
+  const double height = ModelHeightMetres(*Model3D, scl);
+  window_.SetViewHint(window_.RadioChecked(1) && height > kMillimetreHintHeight
+                          ? MillimetreHintText(height)
+                          : Text());
+}
+
+void TForm1::PlaceFirstStart() {
+  const std::optional<TPixelRect> area = window_.WorkArea();
+  if (!area) return;
+  const TPixelRect r =
+      CentredPlace(*area, FirstStartClientSize(),
+                   {window_.Width() - window_.ClientWidth(), window_.Height() - window_.ClientHeight()});
+  Fmx = r.left;
+  Fmy = r.top;
+  Fmw = r.width;
+  Fmh = r.height;
 }
 
 void TForm1::ListHeldLayers() {

@@ -37,6 +37,11 @@ Text OverBudgetMessage(int32_t budget);
 // After memory ran out while the drawing was read or converted.
 inline constexpr char16_t kOutOfMemoryMessage[] = u"メモリが足りないため、途中までを表示します";
 
+// Shown over the view when a model converted in metres stands taller than
+// kMillimetreHintHeight: "モデルの高さがN mあります。図面の高さはミリメートル
+// のようです（mmを選んでください）".
+Text MillimetreHintText(double heightMetres);
+
 // Added below the save's own message when hidden layers were left out, and
 // shown instead of the save dialog when every layer is hidden.
 inline constexpr char16_t kShownLayersSavedMessage[] = u"表示中の画層のみ保存しました";
@@ -129,6 +134,11 @@ class TForm1 {
   const T3DEntData& ModelToSave(T3DEntData& part) const;
   // After a conversion: which layers hold items, for the tool window.
   void ListHeldLayers();
+  // The line over the view: the millimetre hint, or none.
+  void ShowViewHint();
+  // No settings file: a size that shows the whole panel, centred on the
+  // work area (the design's 50, 50, 320 × 240 when the window knows none).
+  void PlaceFirstStart();
   bool SomeLayerHidden() const { return (hiddenLayers_ & heldLayers_).any(); }
   // Sets radio button `which`; selecting it deselects the other and, when
   // it was not selected before, raises the unit change.

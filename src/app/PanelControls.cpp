@@ -1,5 +1,6 @@
 #include "app/PanelControls.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vilk {
@@ -38,6 +39,16 @@ const PanelControlRow& ControlRow(PanelControl id) {
     if (row.id == id) return row;
   }
   return kRows.front();
+}
+
+TPixelSize FirstStartClientSize() {
+  // The labels fit their text and may grow a little past their place.
+  constexpr int32_t kMargin = 16;
+  TPixelSize size{800, 600};
+  for (const PanelControlRow& row : kRows) {
+    size.width = std::max(size.width, row.place.left + row.place.width + kMargin);
+  }
+  return size;
 }
 
 }  // namespace vilk

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/PanelLayout.h"
+#include "app/WindowPlace.h"
 
 namespace vilk {
 
@@ -61,5 +62,9 @@ struct PanelControlRow {
 std::span<const PanelControlRow> PanelControls();
 
 const PanelControlRow& ControlRow(PanelControl id);
+
+// The client area a first start opens with: wide enough for every control
+// with a margin, at least 800 by 600 so that the view is worth looking at.
+TPixelSize FirstStartClientSize();
 
 }  // namespace vilk

@@ -55,4 +55,11 @@ TPixelPoint PlaceOnScreen(const TPixelRect& frame, int32_t titleBarHeight,
           static_cast<int32_t>(Fit(frame.top, frame.height, s.top, s.height))};
 }
 
+TPixelRect CentredPlace(const TPixelRect& workArea, TPixelSize client, TPixelSize frameExtra) {
+  const int32_t width = std::min(client.width + frameExtra.width, workArea.width);
+  const int32_t height = std::min(client.height + frameExtra.height, workArea.height);
+  return {workArea.left + (workArea.width - width) / 2, workArea.top + (workArea.height - height) / 2,
+          width, height};
+}
+
 }  // namespace vilk

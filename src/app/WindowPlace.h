@@ -32,4 +32,14 @@ struct TPixelPoint {
 TPixelPoint PlaceOnScreen(const TPixelRect& frame, int32_t titleBarHeight,
                           std::span<const TPixelRect> screens);
 
+struct TPixelSize {
+  int32_t width = 0, height = 0;
+  bool operator==(const TPixelSize&) const = default;
+};
+
+// The frame of a window whose client area would be `client`, with
+// `frameExtra` added by its frame, made no larger than the work area
+// `workArea` and centred on it: where a first start opens.
+TPixelRect CentredPlace(const TPixelRect& workArea, TPixelSize client, TPixelSize frameExtra);
+
 }  // namespace vilk

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/WindowPlace.h"
 #include "export/OutputFormat.h"
 #include "util/Text.h"
 
@@ -30,6 +31,9 @@ class TWindowPort {
   virtual int32_t ClientWidth() const = 0;
   virtual int32_t ClientHeight() const = 0;
   virtual void SetClientHeight(int32_t v) = 0;
+  // The work area (the screen less its task bars) of the screen the window
+  // opens on, in the coordinates of Left() and Top(); nothing when unknown.
+  virtual std::optional<TPixelRect> WorkArea() const { return std::nullopt; }
 
   // OpenGL surface of the client area: whether the window has a surface to
   // draw on (a device context), and whether a rendering context could be
@@ -50,6 +54,9 @@ class TWindowPort {
   virtual void SetScaleCaption(TextView caption) = 0;  // Label5
   virtual Text EditText() const = 0;                   // Edit1
   virtual void SetEditText(TextView text) = 0;
+  // One line shown over the view's top left (the empty text: none), for
+  // what the picture itself cannot say.
+  virtual void SetViewHint(TextView text) { (void)text; }
 
   // SaveDialog1 run modally, opening in `folder` with `fileName` filled in.
   // Its file types are the rows of OutputFormats() in order, each shown as

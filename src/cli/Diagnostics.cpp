@@ -31,15 +31,10 @@ std::string UnreadableReason(const std::filesystem::path& path) {
   return std::generic_category().message(err);
 }
 
-double ModelHeightMetres(const T3DEntData& model, double scl) {
-  const Bounds b = ModelBounds(model);
-  return b.Empty() ? 0.0 : (b.hi.z - b.lo.z) * (scl * 0.001);
-}
-
 std::optional<std::string> MillimetreHint(const T3DEntData& model, double scl, bool metres) {
   if (!metres) return std::nullopt;
   const double height = ModelHeightMetres(model, scl);
-  if (!(height > 1000.0)) return std::nullopt;
+  if (!(height > kMillimetreHintHeight)) return std::nullopt;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.0f", height);
   return std::string("the model is ") + buf +

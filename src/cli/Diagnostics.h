@@ -14,13 +14,8 @@ namespace vilk::cli {
 // "permission denied", or the system's own text); asked after a read failed.
 std::string UnreadableReason(const std::filesystem::path& path);
 
-// The model's height in the document's metres (scale scl, coordinates × scl
-// × 0.001), from the lowest to the highest point of every held item; 0 for
-// an empty model.
-double ModelHeightMetres(const T3DEntData& model, double scl);
-
 // A one-line hint (without line break) when a model converted with heights in
-// metres stands taller than 1 000 m, which on a building means the codes were
+// metres stands taller than kMillimetreHintHeight (export/ModelBounds.h), which on a building means the codes were
 // written in millimetres; nullopt otherwise.
 std::optional<std::string> MillimetreHint(const T3DEntData& model, double scl, bool metres);
 

@@ -51,4 +51,9 @@ void AddItemBounds(Bounds& b, const T3DEntData& model, std::span<const int32_t> 
   ForEachItemAt(model, positions, CornerAdder(b, q));
 }
 
+double ModelHeightMetres(const T3DEntData& model, double scl) {
+  const Bounds b = ModelBounds(model);
+  return b.Empty() ? 0.0 : (b.hi.z - b.lo.z) * (scl * 0.001);
+}
+
 }  // namespace vilk

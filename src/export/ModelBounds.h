@@ -33,4 +33,14 @@ Bounds ModelBounds(const T3DEntData& model, double q = 1);
 void AddItemBounds(Bounds& b, const T3DEntData& model, std::span<const int32_t> positions,
                    double q = 1);
 
+// The model's height in the document's metres (scale scl, coordinates × scl
+// × 0.001), from the lowest to the highest point of every held item; 0 for
+// an empty model.
+double ModelHeightMetres(const T3DEntData& model, double scl);
+
+// A model converted with heights in metres that stands taller than this
+// (metres) was coded in millimetres, on any building: the converter and the
+// viewer then say so.
+inline constexpr double kMillimetreHintHeight = 1000;
+
 }  // namespace vilk

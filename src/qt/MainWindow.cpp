@@ -88,6 +88,14 @@ void TMainWindow::BuildPanel() {
   for (const PanelControlRow& row : PanelControls()) Place(AddControl(row, Panel1), row.place);
   LayersWindow = new TLayersWindow(form_, this);
   Panel1->raise();
+  ViewHint = new QLabel(this);
+  ViewHint->setAutoFillBackground(true);
+  QPalette hint = ViewHint->palette();
+  hint.setColor(QPalette::Window, QColor(255, 255, 225));  // a tool tip's
+  hint.setColor(QPalette::WindowText, Qt::black);
+  ViewHint->setPalette(hint);
+  ViewHint->setContentsMargins(4, 2, 4, 2);
+  ViewHint->hide();
 }
 
 QWidget* TMainWindow::AddControl(const PanelControlRow& row, QWidget* strip) {
@@ -222,6 +230,21 @@ void TMainWindow::SetWidth(int32_t v) { setGeometry(geometry().x(), geometry().y
 void TMainWindow::SetHeight(int32_t v) { setGeometry(geometry().x(), geometry().y(), width(), v); }
 int32_t TMainWindow::ClientWidth() const { return width(); }
 int32_t TMainWindow::ClientHeight() const { return height(); }
+
+std::optional<TPixelRect> TMainWindow::WorkArea() const {
+  const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (s == nullptr) return std::nullopt;
+  const QRect a = s->availableGeometry();
+  return TPixelRect{a.x(), a.y(), a.width(), a.height()};
+}
+
+void TMainWindow::SetViewHint(TextView text) {
+  ViewHint->setText(ToQString(text));
+  ViewHint->adjustSize();
+  ViewHint->move(8, kPanelHeight + 8);
+  ViewHint->setVisible(!text.empty());
+  ViewHint->raise();
+}
 
 void TMainWindow::SetClientHeight(int32_t v) {
   // Asked for while drawing: resize once the paint is over.

@@ -70,6 +70,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   QPushButton* LayersButton = nullptr;
   TLayersWindow* LayersWindow = nullptr;
   QCheckBox* Surfaces = nullptr;  // 面
+  QLabel* ViewHint = nullptr;     // the line over the view
 
   // ---- TWindowPort ----
   int32_t Left() const override;
@@ -83,6 +84,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   int32_t ClientWidth() const override;
   int32_t ClientHeight() const override;
   void SetClientHeight(int32_t v) override;
+  std::optional<TPixelRect> WorkArea() const override;
   bool AcquireDeviceContext() override;
   bool MakeGLCurrent() override;
   void ReleaseGL() override;
@@ -95,6 +97,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   void SetScaleCaption(TextView caption) override;
   Text EditText() const override;
   void SetEditText(TextView text) override;
+  void SetViewHint(TextView text) override;
   std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) override;
   OutputFormat SaveFormat() const override { return saveFormat_; }
   void ShowMessage(TextView text) override;

@@ -22,6 +22,7 @@ namespace {
 constexpr wchar_t kMainClass[] = L"Vilk25dMainWindow";
 constexpr wchar_t kPanelClass[] = L"Vilk25dPanel";
 constexpr COLORREF kMoneyGreen = RGB(kPanelColour.r, kPanelColour.g, kPanelColour.b);
+constexpr COLORREF kHintColour = RGB(255, 255, 225);  // a tool tip's
 
 // A control's child-window id: its row's place in the panel's table.
 constexpr int kFirstControlId = 1000;
@@ -109,6 +110,7 @@ TWin32Window::~TWin32Window() {
   }
   if (font_ != nullptr) DeleteObject(font_);
   if (panelBrush_ != nullptr) DeleteObject(panelBrush_);
+  if (hintBrush_ != nullptr) DeleteObject(hintBrush_);
 }
 
 HWND TWin32Window::AddControl(HWND strip, const wchar_t* cls, TextView text, DWORD style,
@@ -145,6 +147,10 @@ void TWin32Window::BuildPanel() {
                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
                            client.right, kPanelHeight, hwnd_, nullptr, instance_, this);
   for (const PanelControlRow& row : PanelControls()) AddControl(row, panel_);
+  hintBrush_ = CreateSolidBrush(kHintColour);
+  viewHint_ = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 8,
+                              kPanelHeight + 8, 10, 16, hwnd_, nullptr, instance_, nullptr);
+  if (viewHint_ != nullptr) SendMessageW(viewHint_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 }
 
 HWND TWin32Window::AddControl(const PanelControlRow& row, HWND strip) {
@@ -378,6 +384,12 @@ LRESULT TWin32Window::OnMain(UINT msg, WPARAM wp, LPARAM lp) {
       form_.FormResize();
       return 0;
     }
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lp) == viewHint_) {
+        SetBkColor(reinterpret_cast<HDC>(wp), kHintColour);
+        return reinterpret_cast<LRESULT>(hintBrush_);
+      }
+      break;
     case WM_MOUSEWHEEL: {
       // Fine-grained wheels send fractions of a notch: keep the rest.
       wheelRemainder_ += GET_WHEEL_DELTA_WPARAM(wp);
@@ -485,6 +497,21 @@ void TWin32Window::SetScaleCaption(TextView caption) {
 }
 
 Text TWin32Window::EditText() const { return WindowText(edit1_); }
+
+void TWin32Window::SetViewHint(TextView text) {
+  if (viewHint_ == nullptr) return;
+  SetWindowTextW(viewHint_, Wide(text).c_str());
+  FitLabel(viewHint_);
+  ShowWindow(viewHint_, text.empty() ? SW_HIDE : SW_SHOWNA);
+}
+
+std::optional<TPixelRect> TWin32Window::WorkArea() const {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) return std::nullopt;
+  const RECT& w = info.rcWork;
+  return TPixelRect{w.left, w.top, w.right - w.left, w.bottom - w.top};
+}
 
 void TWin32Window::SetEditText(TextView text) {
   settingEdit_ = true;

@@ -58,6 +58,7 @@ class TWin32Window : public TWindowPort {
   int32_t ClientWidth() const override;
   int32_t ClientHeight() const override;
   void SetClientHeight(int32_t v) override;
+  std::optional<TPixelRect> WorkArea() const override;
   bool AcquireDeviceContext() override;
   bool MakeGLCurrent() override;
   void ReleaseGL() override;
@@ -70,6 +71,7 @@ class TWin32Window : public TWindowPort {
   void SetScaleCaption(TextView caption) override;
   Text EditText() const override;
   void SetEditText(TextView text) override;
+  void SetViewHint(TextView text) override;
   std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) override;
   OutputFormat SaveFormat() const override { return saveFormat_; }
   void ShowMessage(TextView text) override;
@@ -105,6 +107,7 @@ class TWin32Window : public TWindowPort {
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
   HWND panel_ = nullptr;
+  HWND viewHint_ = nullptr;  // the line over the view
   std::array<HWND, 3> trackBars_{};
   std::array<HWND, 2> radios_{};
   HWND label5_ = nullptr;
@@ -114,6 +117,7 @@ class TWin32Window : public TWindowPort {
   HWND edit1_ = nullptr;
   HFONT font_ = nullptr;
   HBRUSH panelBrush_ = nullptr;
+  HBRUSH hintBrush_ = nullptr;
   TGLSurface gl_;
   TWin32LayersWindow layers_{form_};
 

@@ -55,5 +55,26 @@ TEST(PlaceOnScreen, NoScreensLeavesThePlace) {
   EXPECT_EQ(PlaceOnScreen({-5000, -5000, 320, 240}, kBar, {}), (TPixelPoint{-5000, -5000}));
 }
 
+// A first start: the frame around the client area, centred on the work
+// area, cut to it where the screen is smaller.
+TEST(CentredPlace, CentresAndFitsTheWorkArea) {
+  struct FirstCase {
+    const char* what;
+    TPixelRect workArea;
+    TPixelSize client, frameExtra;
+    TPixelRect expected;
+  };
+  const FirstCase cases[] = {
+      {"room to spare", {0, 0, 1024, 768}, {800, 600}, {8, 27}, {108, 70, 808, 627}},
+      {"task bar left and on top", {60, 30, 1860, 1050}, {800, 600}, {8, 27}, {586, 241, 808, 627}},
+      {"screen left of the main one", {-1280, -200, 1280, 1024}, {800, 600}, {0, 0}, {-1040, 12, 800, 600}},
+      {"screen smaller than the window", {0, 0, 640, 480}, {800, 600}, {8, 27}, {0, 0, 640, 480}},
+      {"narrower only", {0, 0, 700, 900}, {800, 600}, {8, 27}, {0, 136, 700, 627}},
+  };
+  for (const FirstCase& c : cases) {
+    EXPECT_EQ(CentredPlace(c.workArea, c.client, c.frameExtra), c.expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace vilk

@@ -265,6 +265,38 @@ TEST(MainWindow, PlaceComesBackUnderAWindowManager) {
   });
 }
 
+// No settings file: the window opens large enough for the whole panel,
+// centred on the screen, and the example (millimetres, read as the default
+// metres) gets the hint over the view until mm is chosen.
+TEST(MainWindow, FirstStartShowsTheWholePanelCentred) {
+  App();
+  WindowManager wm;
+  ASSERT_TRUE(wm.Running()) << "openbox did not start (./build.sh test installs it)";
+  test::TempDir dir;
+  std::filesystem::copy_file(test::SourcePath("examples/house/JWC_TEMP.TXT"),
+                             dir.path() / "JWC_TEMP.TXT");
+  StartAndClose(dir.path() / "vilk25d", [](TMainWindow& w) {
+    const QRect screen = w.screen()->availableGeometry();
+    const TPixelSize client = FirstStartClientSize();
+    EXPECT_EQ(w.width(), std::min(client.width, screen.width()));
+    EXPECT_EQ(w.height(), std::min(client.height, screen.height()));
+    for (QWidget* control : w.Panel1->findChildren<QWidget*>()) {
+      EXPECT_LE(control->geometry().right(), w.width()) << control->metaObject()->className();
+    }
+    const QPoint centre = w.geometry().center();
+    EXPECT_LE(std::abs(centre.x() - screen.center().x()), 2);
+    // The title bar makes the frame a little taller above the client area.
+    EXPECT_LE(std::abs(centre.y() - screen.center().y()), 40);
+
+    ASSERT_TRUE(w.ViewHint->isVisible());
+    EXPECT_TRUE(w.ViewHint->text().contains(QStringLiteral("mm")));
+    EXPECT_GE(w.ViewHint->geometry().top(), kPanelHeight);
+    EXPECT_LE(w.ViewHint->geometry().right(), w.width());
+    QTest::mouseClick(w.RadioButtons[1], Qt::LeftButton);
+    EXPECT_FALSE(w.ViewHint->isVisible());
+  });
+}
+
 TEST(MainWindow, QtDialogsSpeakTheSystemsLanguage) {
   App();
   const QString english = QStringLiteral("Save As");

@@ -24,6 +24,7 @@ class FakeWindow : public TWindowPort {
   int32_t ClientWidth() const override { return clientWidth; }
   int32_t ClientHeight() const override { return clientHeight; }
   void SetClientHeight(int32_t v) override { clientHeight = v, Log("clientHeight=" + std::to_string(v)); }
+  std::optional<TPixelRect> WorkArea() const override { return workArea; }
 
   bool AcquireDeviceContext() override { return Log("dc"), hasDeviceContext; }
   bool MakeGLCurrent() override { return Log("glcurrent"), glWorks; }
@@ -44,6 +45,7 @@ class FakeWindow : public TWindowPort {
   void SetScaleCaption(TextView c) override { caption = Text(c), Log("caption=" + ToUtf8(c)); }
   Text EditText() const override { return edit; }
   void SetEditText(TextView t) override { edit = Text(t); }
+  void SetViewHint(TextView t) override { viewHint = Text(t); }
 
   std::optional<Text> RunSaveDialog(TextView folder, TextView fileName) override {
     dialogFolder = Text(folder);
@@ -76,6 +78,8 @@ class FakeWindow : public TWindowPort {
   bool surfaces = false;
   Text caption = u"1/1";
   Text edit = u"5";
+  Text viewHint;
+  std::optional<TPixelRect> workArea;  // unknown unless a test sets one
   Text dialogFolder, dialogName;
   std::deque<std::optional<Text>> dialogAnswers;  // nullopt: cancelled
   OutputFormat saveFormat = OutputFormat::kDae;   // the file type chosen with them

@@ -90,9 +90,9 @@ if [[ $mode == nogl ]]; then
   shown=$(grep -c MSGBOX_OnInit "$work/trace.txt" || true)
   [[ $shown == 1 ]] || fail "$shown message boxes instead of one"
   grep -qF "$message" "$work/trace.txt" || fail "the message is not OPENGLが利用出来ません: $(grep MSGBOX "$work/trace.txt" | head -n 2)"
-  # The view of the default window (frame at 50,50, 320x240) keeps the
-  # window's colour: painted, without a picture.
-  panel=$(count panel 60 150 300 130)
+  # The view of the first start's window (frame at 108,70, 808x627) keeps
+  # the window's colour: painted, without a picture.
+  panel=$(count panel 130 200 300 130)
   ((panel > 30000)) || fail "the view area is not painted ($panel pixels of the window's colour)"
   # The message box and the window both take WM_CLOSE: the program has run
   # on and closes as usual, writing its settings.
@@ -102,15 +102,16 @@ if [[ $mode == nogl ]]; then
     sleep 1
   done
   kill -0 $pid 2>/dev/null && { fail "the viewer did not end after WM_CLOSE"; kill $pid || true; }
-  expect_settings 50 50 320 240 1 0 "" 8 0
+  expect_settings 108 70 808 627 1 0 "" 8 0
   echo "no rendering context: $shown message, $panel pixels of the window's colour in the view"
   ((failures == 0))
   exit
 fi
 
-# First start: no settings file, so the defaults; closing writes them.
-run 50 50 320 240
-expect_settings 50 50 320 240 1 0 "" 8 0
+# First start: no settings file, so the whole panel and a view of 800 x 600
+# (the frame 808 x 627) centred on the 1024 x 768 screen; closing writes it.
+run 108 70 808 627
+expect_settings 108 70 808 627 1 0 "" 8 0
 
 # Second start from a stored place (millimetres, as the example is coded):
 # the window opens there, nothing is drawn where it was, and closing writes
