@@ -216,10 +216,12 @@
   const ground = new THREE.Mesh(new THREE.PlaneGeometry(groundSize, groundSize),
     new THREE.MeshLambertMaterial({
       color: 0xffffff, transparent: true, opacity: 0.5, side: THREE.DoubleSide, depthWrite: false,
-      polygonOffset: true, polygonOffsetFactor: 2, polygonOffsetUnits: 2,
+      // Well behind faces that lie on it (a floor at height 0).
+      polygonOffset: true, polygonOffsetFactor: 4, polygonOffsetUnits: 8,
     }));
   ground.rotation.x = -Math.PI / 2;
-  ground.position.set(sphere.center.x, groundLevel, sphere.center.z);
+  // A hair below height 0, so that a floor lying there always hides it.
+  ground.position.set(sphere.center.x, groundLevel - radius * 2e-4, sphere.center.z);
   ground.receiveShadow = true;
   scene.add(ground);
 
@@ -262,6 +264,9 @@
     persp.aspect = aspect;
     const h = state.distance * halfTan;
     ortho.left = -h * aspect; ortho.right = h * aspect; ortho.top = h; ortho.bottom = -h;
+    // Depth only over the model and its ground, for the depth buffer's precision.
+    ortho.near = state.distance - radius - groundSize;
+    ortho.far = state.distance + radius + groundSize;
     // The model's centre goes to the middle of what the panel leaves free.
     const free = freeArea();
     const dx = free.left + free.width / 2 - width / 2, dy = free.top + free.height / 2 - height / 2;
@@ -556,21 +561,30 @@
     raycaster.params.Line.threshold = 6 * state.distance * halfTan * 2 / height;
     const visible = (o) => { for (; o; o = o.parent) if (!o.visible) return false; return true; };
     const candidates = [...meshObjects, ...(showLines ? lineObjects : [])].filter(visible);
-    const hit = raycaster.intersectObjects(candidates, false)
-      .find((h) => !cut.on || h.point.y <= cut.height - centre[1] + 1e-6);
-    if (!hit) return;
-    // The nearest corner of what was hit, if it is within 16 pixels.
-    const position = hit.object.geometry.attributes.position;
-    const index = hit.object.geometry.index;
-    const corners = hit.face ? [hit.face.a, hit.face.b, hit.face.c]
-      : [index.getX(hit.index), index.getX(hit.index + 1)];
-    let point = hit.point, best = 16;
-    for (const k of corners) {
-      const c = new THREE.Vector3().fromBufferAttribute(position, k);
+    const below = (p) => !cut.on || p.y <= cut.height - centre[1] + 1e-6;
+    const hit = raycaster.intersectObjects(candidates, false).find((h) => below(h.point));
+    // The nearest corner within 16 pixels: of what was hit, else of all
+    // that is shown (a click just beside an outer corner).
+    let point = hit ? hit.point : null, best = 16;
+    const consider = (c) => {
       const s = screenOf(c);
       const d = Math.hypot(s.x - x, s.y - y);
-      if (d < best) { best = d; point = c; }
+      if (d < best && below(c)) { best = d; point = c.clone(); }
+    };
+    const c = new THREE.Vector3();
+    if (hit) {
+      const position = hit.object.geometry.attributes.position;
+      const index = hit.object.geometry.index;
+      const corners = hit.face ? [hit.face.a, hit.face.b, hit.face.c]
+        : [index.getX(hit.index), index.getX(hit.index + 1)];
+      for (const k of corners) consider(c.fromBufferAttribute(position, k));
+    } else {
+      for (const o of candidates) {
+        const position = o.geometry.attributes.position;
+        for (let k = 0; k < position.count; ++k) consider(c.fromBufferAttribute(position, k));
+      }
     }
+    if (!point) return;
     if (picked.length === 2) { picked.length = 0; marks.clear(); }
     picked.push(point.clone());
     marks.add(new THREE.Points(new THREE.BufferGeometry().setFromPoints(picked), markMaterial));
@@ -644,9 +658,10 @@
   setCut(cut.height);
 
   // 日照: the sun at the site, on a date at a true solar time, casting
-  // shadows on the ground and the model. The declination is Spencer's
-  // Fourier series (1971) of the day of the year; in true solar time the
-  // hour angle is 15° an hour from noon, so the longitude does not enter.
+  // shadows on the ground and the model. The sun's declination comes from
+  // the Astronomical Almanac's low-precision formulas (0.01° from 1950 to
+  // 2050) at that moment; in true solar time the hour angle is 15° an hour
+  // from noon, so the longitude only tells the moment (universal time).
   const sunTool = tool('sun', T.sun);
   const site = Array.isArray(facts.site) ? facts.site : [35.68, 139.77];
   const today = new Date();
@@ -670,26 +685,28 @@
   sunGroup.visible = false;
   scene.add(sunGroup);
   renderer.shadowMap.type = THREE.PCFShadowMap;
-  function solarPosition(latitude, dateText, minutes) {
+  function solarPosition([latitude, longitude], dateText, minutes) {
     const [y, m, d] = dateText.split('-').map(Number);
-    const n = Math.round((Date.UTC(y, m - 1, d) - Date.UTC(y, 0, 1)) / 864e5) + 1;
-    const days = (y % 4 === 0 && y % 100 !== 0) || y % 400 === 0 ? 366 : 365;
-    const g = 2 * Math.PI * (n - 1) / days;
-    const decl = 0.006918 - 0.399912 * Math.cos(g) + 0.070257 * Math.sin(g) - 0.006758 * Math.cos(2 * g) +
-      0.000907 * Math.sin(2 * g) - 0.002697 * Math.cos(3 * g) + 0.00148 * Math.sin(3 * g);
-    const hour = (minutes / 60 - 12) * Math.PI / 12;
-    const lat = THREE.MathUtils.degToRad(latitude);
+    const rad = Math.PI / 180;
+    const universal = minutes / 60 - longitude / 15;
+    const n = Date.UTC(y, m - 1, d) / 864e5 + 2440587.5 + universal / 24 - 2451545;
+    const L = 280.46 + 0.9856474 * n, g = (357.528 + 0.9856003 * n) * rad;
+    const lambda = (L + 1.915 * Math.sin(g) + 0.02 * Math.sin(2 * g)) * rad;
+    const epsilon = (23.439 - 4e-7 * n) * rad;
+    const decl = Math.asin(Math.sin(epsilon) * Math.sin(lambda));
+    const hour = (minutes / 60 - 12) * 15 * rad;
+    const lat = latitude * rad;
     const east = -Math.cos(decl) * Math.sin(hour);
     const north = Math.cos(lat) * Math.sin(decl) - Math.sin(lat) * Math.cos(decl) * Math.cos(hour);
     const up = Math.sin(lat) * Math.sin(decl) + Math.cos(lat) * Math.cos(decl) * Math.cos(hour);
-    const deg = THREE.MathUtils.radToDeg;
-    return { east, north, up, altitude: deg(Math.asin(up)), azimuth: (deg(Math.atan2(east, north)) + 360) % 360 };
+    return { east, north, up, declination: decl / rad, altitude: Math.asin(up) / rad,
+      azimuth: (Math.atan2(east, north) / rad + 360) % 360 };
   }
   let sun = null;
   function placeSun() {
     const minutes = Number(timeSlider.value);
     timeOut.textContent = `${pad(Math.floor(minutes / 60))}:${pad(minutes % 60)}`;
-    sun = solarPosition(site[0], dateBox.value || dateBox.defaultValue, minutes);
+    sun = solarPosition(site, dateBox.value || dateBox.defaultValue, minutes);
     const day = sun.up > 0;
     sunOut.textContent = day ? T.sunAt(sun.altitude.toFixed(1), sun.azimuth.toFixed(1)) : T.night;
     const towards = new THREE.Vector3(sun.east, sun.up, -sun.north).normalize();
@@ -706,8 +723,16 @@
     renderer.shadowMap.needsUpdate = true;
     draw();
   }
+  let normals = false;
   sunTool.button.addEventListener('toggle', (e) => {
     const on = e.detail;
+    // three.js offsets the shadow's lookup along the vertex normals, which
+    // must be there (the faces themselves are lit flat); made when first
+    // needed, so that the first picture does not wait for them.
+    if (on && !normals) {
+      for (const mesh of meshObjects) mesh.geometry.computeVertexNormals();
+      normals = true;
+    }
     renderer.shadowMap.enabled = on;
     sunGroup.visible = on;
     lamps.visible = !on;
@@ -777,11 +802,15 @@
   // screen, the camera's state, the sun, and a promise of the next frame on
   // screen.
   window.vilkView = {
-    toScreen: (p) => screenOf(fromDrawing(p)),
+    toScreen: (p) => { place(); return screenOf(fromDrawing(p)); },
+    bounds: (() => {
+      const [a, b] = [toDrawing(box.min), toDrawing(box.max)];
+      return [a.map((v, k) => Math.min(v, b[k])), a.map((v, k) => Math.max(v, b[k]))];
+    })(),
     keyLight: keyFrom.toArray(),
     look: (theta, phi) => { Object.assign(state, { theta, phi, flat: false }); unmarkViews(); frameAll(); },
     turn: (dx, dy) => { turn(dx, dy); moved(); },
-    sun: () => sun && { altitude: sun.altitude, azimuth: sun.azimuth },
+    sun: () => sun && { altitude: sun.altitude, azimuth: sun.azimuth, declination: sun.declination },
     frame: () => new Promise((r) => { frameWaiters.push(r); draw(); }),
     software,
   };

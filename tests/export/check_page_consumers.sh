@@ -4,7 +4,9 @@
 # page.mjs: no console error, the model fills a sensible part of the
 # picture, each layer's box takes its pixels away and back, the lines box
 # and the view buttons change the picture, the corner and the Japanese UI),
-# and the house shows its walls as faces (with --no-surfaces, it does not).
+# and the house shows its walls as faces (with --no-surfaces, it does not);
+# the compressed model decodes to the .glb's (tests/consumers/meshopt.mjs);
+# the light, the tools, the keys and the phone size (page_tools.mjs).
 #   check_page_consumers.sh CONVERTER SOURCE_DIR
 # Exit 0 when all holds, 1 on a failure or when Chromium or the npm
 # packages are not installed.
@@ -45,3 +47,9 @@ HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page.mjs"
 "$exe" --quiet --no-surfaces --unit mm "$src/examples/house/JWC_TEMP.TXT" "$work/house-lines.html" >/dev/null
 HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page.mjs" walls "$work/house.html" faces
 HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page.mjs" walls "$work/house-lines.html" none
+
+# The light, the tools, the keys and the phone size, on a fixture of known
+# corners and colour with a site, and on the house (Tokyo by default).
+"$exe" --quiet --site 43.06,141.35 "$src/tests/fixtures/page/pole.txt" "$work/pole.html" >/dev/null
+"$exe" --quiet "$src/tests/fixtures/page/pole.txt" "$work/pole.glb" >/dev/null
+HOME=$work XDG_CONFIG_HOME=$work XDG_CACHE_HOME=$work node "$consumers/page_tools.mjs" "$work/pole.html" "$work/pole.glb" "$work/house.html"
