@@ -131,7 +131,8 @@ void TForm1::Button3Click() {
   // the chosen file type does.
   const std::optional<OutputFormat> format =
       FormatForExtension(ToUtf8(ExtensionOf(DAEfile)), window_.SaveFormat());
-  if (!format) return;
+  // A drawing is of a view, not of the model: not saved from here.
+  if (!format || FormatRow(*format).drawing) return;
   LayerNames names;
   if (JG) names = {JG->LGrpName, JG->LayName};
   const Text decimals = window_.EditText();

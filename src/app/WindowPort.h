@@ -59,7 +59,7 @@ class TWindowPort {
   virtual void SetViewHint(TextView text) { (void)text; }
 
   // SaveDialog1 run modally, opening in `folder` with `fileName` filled in.
-  // Its file types are the rows of OutputFormats() in order, each shown as
+  // Its file types are the rows of ModelOutputs() in order, each shown as
   // its label and extension ("Collada File (*.dae)"). The chosen full path
   // (with the chosen type's extension added to a name typed without one),
   // or nothing when cancelled.

@@ -48,6 +48,9 @@ std::string UsageText() {
   return "usage: vilk25d-convert [--unit m|mm] [--decimals N]" + formats +
          " [--surfaces|--no-surfaces]\n"
          "                       [--site LAT,LON] [--max-items N] [--quiet] INPUT OUTPUT\n"
+         "       vilk25d-convert [--unit m|mm] --view plan|south|north|east|west|iso\n"
+         "                       [--max-items N] [--quiet] INPUT OUTPUT (" +
+         ExtensionList([](const OutputFormatRow& row) { return row.drawing; }) + ")\n"
          "       vilk25d-convert --report [--unit m|mm] [--decimals N]" +
          formats +
          "\n"
@@ -77,6 +80,12 @@ std::string UsageText() {
          "  --site LAT,LON    where the page's sun shines from, in degrees (north and\n"
          "                    east positive; default Tokyo, 35.68,139.77); only for\n"
          "                    OUTPUT ending in .html\n"
+         "  --view NAME       the view of a drawing (OUTPUT ending in " +
+         ExtensionList([](const OutputFormatRow& row) { return row.drawing; }) +
+         "): plan,\n"
+         "                    south, north, east or west elevation, or iso (from the\n"
+         "                    south-east, above); hidden lines removed, every face\n"
+         "                    hiding what lies behind it whatever --surfaces says\n"
          "  --report          list every code text (cz, c2) that no defining point of\n"
          "                    its layer used, with layer group and layer (hex digits),\n"
          "                    position and text, and a defining point of that layer\n"
@@ -183,6 +192,15 @@ bool TakeValueOption(std::string_view name, const TakeValue& take_value, Options
     if (!o.site)
       error = "--site takes LAT,LON in degrees (-90 to 90, -180 to 180)" +
               (v ? ", not \"" + std::string(*v) + "\"" : std::string());
+  } else if (name == "--view") {
+    const auto v = take_value();
+    DrawingViewKind kind{};
+    if (!v || !ViewKindOfName(*v, kind)) {
+      error = "--view takes plan, south, north, east, west or iso" +
+              (v ? ", not \"" + std::string(*v) + "\"" : std::string());
+      return true;
+    }
+    o.view = kind;
   } else if (name == "--max-items") {
     const auto v = take_value();
     const std::optional<int32_t> n = v ? WholeNumber(*v, 10, 1, INT32_MAX) : std::nullopt;
@@ -246,7 +264,12 @@ std::string TakeFiles(Arguments& a) {
   if (a.surfaces && a.no_surfaces) return "--surfaces and --no-surfaces do not go together";
   o.surfaces = a.surfaces;
   o.input = platform::PathFromUtf8(files[0]);
-  if (files.size() < 2) return o.site ? "--site is for an OUTPUT ending in .html" : std::string();
+  if (files.size() < 2) {
+    if (o.view)
+      return "--view is for an OUTPUT ending in " +
+             ExtensionList([](const OutputFormatRow& row) { return row.drawing; });
+    return o.site ? "--site is for an OUTPUT ending in .html" : std::string();
+  }
   o.output = platform::PathFromUtf8(files[1]);
   // u8string: the bytes of string() on POSIX, and on Windows no narrow code
   // page that a character of the name might not fit.
@@ -261,6 +284,12 @@ std::string TakeFiles(Arguments& a) {
   o.format = *format;
   o.surfaces = a.surfaces || (FormatRow(o.format).layers && !a.no_surfaces);
   if (o.site && o.format != OutputFormat::kHtml) return "--site is for an OUTPUT ending in .html";
+  const auto drawings = [](const OutputFormatRow& row) { return row.drawing; };
+  if (FormatRow(o.format).drawing && !o.view)
+    return "an OUTPUT ending in " + std::string(FormatRow(o.format).extension) +
+           " needs --view plan|south|north|east|west|iso";
+  if (o.view && !FormatRow(o.format).drawing)
+    return "--view is for an OUTPUT ending in " + ExtensionList(drawings);
   // The flag would do nothing there; saying so beats a silent default.
   if (a.decimals && !FormatRow(o.format).decimals) {
     return "--decimals is for an OUTPUT ending in " +

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "drawing/DrawingView.h"
 #include "export/OutputFormat.h"
 #include "model/T3DEntData.h"
 #include "util/Text.h"
@@ -31,6 +32,8 @@ struct Options {
   // The output's row: by OUTPUT's extension, among the rows of one
   // extension by its option (--compact).
   OutputFormat format = OutputFormat::kDae;
+  // --view NAME: the view of a drawing output (the rows with `drawing`).
+  std::optional<DrawingViewKind> view;
 };
 
 // The usage text, ended by a line break; the outputs as the table lists
@@ -46,7 +49,9 @@ std::string UsageText();
 // output name with an extension no output has, an output's option or
 // --decimals with an OUTPUT of another extension, --surfaces with
 // --no-surfaces, a --site that is not two numbers LAT,LON within
-// -90..90 and -180..180 or with an OUTPUT other than .html).
+// -90..90 and -180..180 or with an OUTPUT other than .html, a view other
+// than plan, south, north, east, west or iso, --view without a drawing
+// OUTPUT, a drawing OUTPUT without --view).
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
 
 }  // namespace vilk::cli

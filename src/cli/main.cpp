@@ -87,7 +87,7 @@ int Read(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg) {
 
 // Converts the drawing into `model`; prints the --report when asked.
 int Convert(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg, double scl,
-            T3DEntData& model) {
+            T3DEntData& model, PlanExtent& plan) {
   model.enLimit = o.maxItems;
   TConverter conv(jg, model);
   cli::CodeTextUsage usage;
@@ -97,7 +97,10 @@ int Convert(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg, dou
                                        std::to_string(p.layers) + ", ",
                                    p.entitiesDone, p.entities));
   };
-  conv.Make3DData(scl, {.metres = o.metres, .surfaces = o.surfaces});
+  // A drawing's faces hide what lies behind them, whatever --surfaces says.
+  const bool surfaces = o.surfaces || FormatRow(o.format).drawing;
+  conv.Make3DData(scl, {.metres = o.metres, .surfaces = surfaces});
+  plan = {conv.xmin, conv.ymin, conv.xmax, conv.ymax};
   progress.Clear();
   // A model cut off at the budget lacks part of the drawing: never saved.
   if (model.overBudget)
@@ -111,7 +114,7 @@ int Convert(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg, dou
 
 // Writes OUTPUT; kOk with the colours of the document in `colours`.
 int Save(const cli::Options& o, cli::ProgressLine& progress, const TJGdata& jg,
-         const T3DEntData& model, double scl, size_t& colours) {
+         const T3DEntData& model, double scl, const PlanExtent& plan, size_t& colours) {
   const SaveResult r = SaveModel(
       o.format, {.model = model,
                  .scale = scl,
@@ -125,10 +128,16 @@ int Save(const cli::Options& o, cli::ProgressLine& progress, const TJGdata& jg,
                  .progress = [&progress](uint64_t done, uint64_t total) {
                    progress.Show(cli::PercentText("writing: ", static_cast<long long>(done),
                                                   static_cast<long long>(total)));
-                 }});
+                 },
+                 .drawing = {.view = NamedDrawingView(o.view.value_or(DrawingViewKind::South)),
+                             .hidden = {},
+                             .plan = plan,
+                             .colourTable = jg.RGB,
+                             .utf8 = jg.MojiCode}});
   progress.Clear();
   if (r.status != SaveResult::Status::kSaved)
     return Fail(kIoError, ToUtf8(r.message) + (r.detail.empty() ? "" : " (" + r.detail + ")"));
+  if (!r.note.empty()) Print(stderr, "vilk25d-convert: " + r.note + "\n");
   // Only the default document counts its colours on the way.
   colours = r.colours > 0 ? r.colours : DaeColourCount(model);
   return kOk;
@@ -144,7 +153,8 @@ int Run(const cli::Options& o) {
 
   const double scl = jg.DrawingScale();
   T3DEntData model;
-  if (const int status = Convert(o, progress, jg, scl, model); status != kOk) return status;
+  PlanExtent plan;
+  if (const int status = Convert(o, progress, jg, scl, model, plan); status != kOk) return status;
   // The converter makes nothing below this scale.
   if (!(scl >= 1e-10) || !std::isfinite(scl))
     return Fail(kNothing, "nothing written: the drawing scale of the current layer group is " +
@@ -161,7 +171,7 @@ int Run(const cli::Options& o) {
   size_t colours = 0;
   if (o.output.empty()) {
     colours = DaeColourCount(model);
-  } else if (const int status = Save(o, progress, jg, model, scl, colours); status != kOk) {
+  } else if (const int status = Save(o, progress, jg, model, scl, plan, colours); status != kOk) {
     return status;
   }
   return PrintOut("lines " + std::to_string(model.lnN) + ", triangles " +

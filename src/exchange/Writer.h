@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <string>
 
 #include "exchange/JwwGaibu.h"
 #include "util/Text.h"
@@ -32,6 +33,8 @@ class ExchangeWriter : public TJGdata {
   // beside fn and renamed over it only when complete: on failure no partial
   // file is left, an older fn stays untouched, and the result is false.
   bool SaveTempFile(const std::filesystem::path& fn);
+  // The bytes SaveTempFile writes, for a caller that saves them itself.
+  std::string TempFileBytes() const;
 
   // ---- attribute lines ----
   // Each writes its line only when its first-occurrence flag is set or the

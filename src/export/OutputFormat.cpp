@@ -1,9 +1,11 @@
 #include "export/OutputFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "export/DrawingWriters.h"
 #include "export/ColourGroups.h"
 #include "export/CompactDae.h"
 #include "export/DaeDocument.h"
@@ -80,6 +82,46 @@ SaveResult SaveObj(const SaveRequest& r) {
                           });
 }
 
+// Layers named as the layered outputs and the layers window show them.
+void NameDrawingLayers(Drawing& d, const LayerNames& names) {
+  std::vector<uint8_t> keys;
+  for (const DrawingLayer& l : d.layers) keys.push_back(l.key);
+  const std::vector<LayerDisplayName> shown = LayerDisplayNames(names, keys);
+  for (size_t i = 0; i < d.layers.size(); ++i) d.layers[i].name = shown[i].Joined();
+}
+
+// One hidden-line pass, then the format's writer.
+SaveResult SaveDrawing(const SaveRequest& r, DrawingWriter write) {
+  bool empty = false;
+  const auto told = [&r](uint64_t done) {
+    if (r.progress) r.progress(done, 2);
+  };
+  SaveResult result = SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
+    told(0);
+    if (!std::isfinite(r.scale)) return WriteStatus(WriteStatus::kNotFinite);
+    Drawing d = BuildDrawing(r.model, r.scale, r.drawing);
+    for (const DrawnSegment& s : d.segments)
+      if (!std::isfinite(s.x1) || !std::isfinite(s.y1) || !std::isfinite(s.x2) || !std::isfinite(s.y2))
+        return WriteStatus(WriteStatus::kNotFinite);
+    NameDrawingLayers(d, r.names);
+    d.title = r.title;
+    empty = d.Empty();
+    told(1);
+    const WriteStatus status = write(d, sink);
+    if (status) told(2);
+    return status;
+  });
+  if (empty && result.status == SaveResult::Status::kSaved)
+    result.note = std::string("nothing is visible in the ") + ViewName(r.drawing.view.kind) +
+                  " view: the drawing is empty";
+  return result;
+}
+
+SaveResult SaveSvg(const SaveRequest& r) { return SaveDrawing(r, WriteSvgDrawing); }
+SaveResult SavePdf(const SaveRequest& r) { return SaveDrawing(r, WritePdfDrawing); }
+SaveResult SaveDxf(const SaveRequest& r) { return SaveDrawing(r, WriteDxfDrawing); }
+SaveResult SaveExchange(const SaveRequest& r) { return SaveDrawing(r, WriteExchangeDrawing); }
+
 constexpr OutputFormatRow kFormats[] = {
     {OutputFormat::kDae, u"Collada File", ".dae", true, false, false, {}, "",
      "COLLADA 1.4.1, Z up, one geometry per colour", SaveDae},
@@ -94,6 +136,14 @@ constexpr OutputFormatRow kFormats[] = {
      "IFC 4 Reference View for BIM, a storey per layer group", SaveIfc},
     {OutputFormat::kObj, u"Wavefront OBJ", ".obj", false, true, false, kObjMesh, "",
      "Wavefront OBJ with its .mtl beside it, Z up, a group per layer", SaveObj},
+    {OutputFormat::kSvg, u"SVG Drawing", ".svg", false, true, false, {}, "",
+     "drawing of --view, hidden lines removed, 1 unit = 1 mm", SaveSvg, true},
+    {OutputFormat::kPdf, u"PDF Drawing", ".pdf", false, true, false, {}, "",
+     "drawing of --view on an A4 to A0 sheet at the drawing scale", SavePdf, true},
+    {OutputFormat::kDxf, u"DXF Drawing", ".dxf", false, true, false, {}, "",
+     "drawing of --view, lines in mm, a layer per layer", SaveDxf, true},
+    {OutputFormat::kExchange, u"Exchange File", ".txt", false, true, false, {}, "",
+     "drawing of --view for the CAD host, beside the plan", SaveExchange, true},
 };
 
 std::string LowerAscii(std::string s) {
@@ -106,6 +156,26 @@ std::string LowerAscii(std::string s) {
 
 std::span<const OutputFormatRow> OutputFormats() {
   return kFormats;
+}
+
+std::span<const OutputFormatRow> ModelOutputs() {
+  static const std::vector<OutputFormatRow> rows = [] {
+    std::vector<OutputFormatRow> v;
+    for (const OutputFormatRow& row : kFormats)
+      if (!row.drawing) v.push_back(row);
+    return v;
+  }();
+  return rows;
+}
+
+std::span<const OutputFormatRow> DrawingOutputs() {
+  static const std::vector<OutputFormatRow> rows = [] {
+    std::vector<OutputFormatRow> v;
+    for (const OutputFormatRow& row : kFormats)
+      if (row.drawing) v.push_back(row);
+    return v;
+  }();
+  return rows;
 }
 
 const OutputFormatRow& FormatRow(OutputFormat id) {

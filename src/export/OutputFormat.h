@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "drawing/Drawing.h"
 #include "export/ByteSink.h"
 #include "export/DaeTimes.h"
 #include "export/HtmlPage.h"
@@ -21,7 +22,9 @@
 
 namespace vilk {
 
-enum class OutputFormat : uint8_t { kDae, kCompactDae, kGlb, kHtml, kIfc, kObj };
+enum class OutputFormat : uint8_t {
+  kDae, kCompactDae, kGlb, kHtml, kIfc, kObj, kSvg, kPdf, kDxf, kExchange
+};
 
 // Everything a save needs; a format reads what it uses.
 struct SaveRequest {
@@ -47,6 +50,9 @@ struct SaveRequest {
   bool metres = false;
   // Hears how far the writing is (WriteProgress); may be empty.
   WriteProgress progress{};
+  // The view, the layers left out and the exchange file's facts, read by
+  // the drawings (rows with `drawing`).
+  DrawingSetup drawing{};
 };
 
 struct OutputFormatRow {
@@ -69,11 +75,19 @@ struct OutputFormatRow {
   std::string_view help;
   // Writes the document through SaveDocument.
   SaveResult (*save)(const SaveRequest& request);
+  // A 2D drawing of the model from a view (SaveRequest::drawing), made
+  // from a model converted with surfaces.
+  bool drawing = false;
 };
 
 // Every output in the save dialog's order (file type n is row n - 1); the
 // first is the default.
 std::span<const OutputFormatRow> OutputFormats();
+
+// The rows that save the model (the save dialog's file types) and the
+// drawings (a view's file types), each in table order.
+std::span<const OutputFormatRow> ModelOutputs();
+std::span<const OutputFormatRow> DrawingOutputs();
 
 const OutputFormatRow& FormatRow(OutputFormat id);
 

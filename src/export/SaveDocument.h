@@ -25,6 +25,9 @@ struct SaveResult {
   // Colours (effects) of a saved default COLLADA document, counted on the
   // way; 0 otherwise.
   size_t colours = 0;
+  // A remark on a saved document for the command line (a drawing in which
+  // nothing is visible), else empty.
+  std::string note{};
 };
 
 // Writes the document of `write` to `path`. A model that ran out of memory

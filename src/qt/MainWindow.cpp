@@ -294,7 +294,7 @@ Text TMainWindow::EditText() const { return FromQString(Edit1->text()); }
 void TMainWindow::SetEditText(TextView text) { Edit1->setText(ToQString(text)); }
 
 std::optional<Text> TMainWindow::RunSaveDialog(TextView folder, TextView fileName) {
-  const std::span<const OutputFormatRow> rows = OutputFormats();
+  const std::span<const OutputFormatRow> rows = ModelOutputs();
   saveFormat_ = rows.front().id;
   if (saveDialogHook) return saveDialogHook(folder, fileName);
   QFileDialog dialog(this, QString(), ToQString(folder));

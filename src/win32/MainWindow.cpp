@@ -44,7 +44,7 @@ Text FromWide(const wchar_t* s, size_t n) { return Text(reinterpret_cast<const c
 // NUL per row; c_str() adds the NUL that ends the list.
 std::wstring SaveFilter() {
   std::wstring filter;
-  for (const OutputFormatRow& row : OutputFormats()) {
+  for (const OutputFormatRow& row : ModelOutputs()) {
     const std::wstring ext(row.extension.begin(), row.extension.end());  // ASCII
     filter += Wide(row.label) + L" (*" + ext + L")" + L'\0' + L'*' + ext + L'\0';
   }
@@ -529,7 +529,7 @@ std::optional<Text> TWin32Window::RunSaveDialog(TextView folder, TextView fileNa
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = hwnd_;
-  const std::span<const OutputFormatRow> rows = OutputFormats();
+  const std::span<const OutputFormatRow> rows = ModelOutputs();
   const std::wstring filter = SaveFilter();
   const std::wstring defExt(rows.front().extension.begin() + 1, rows.front().extension.end());
   ofn.lpstrFilter = filter.c_str();

@@ -52,6 +52,10 @@ for entry in "${inputs[@]}"; do
     run "$n.$unit.obj" --quiet --unit "$unit" "$in" "out/$n.$unit.obj"
     run "$n.$unit.report" --quiet --report --unit "$unit" "$in"
   done
+  # Drawings: every view once, every format more than once.
+  for vf in south.svg iso.pdf east.dxf north.txt plan.svg west.txt south.dxf iso.txt; do
+    run "$n.mm.$vf" --quiet --unit mm --view "${vf%.*}" "$in" "out/$n.mm.$vf"
+  done
   run "$n.info" --info "$in"
   run "$n.summary" --summary "$in"
 done

@@ -276,13 +276,13 @@ TEST_F(ConvertCli, FileNamesAreTheArgumentBytes) {
 // nothing written.
 TEST_F(ConvertCli, BadUsageExitsTwoWithOneLine) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{}, "INPUT and OUTPUT (.dae, .glb, .html, .ifc or .obj) are needed"},
-      {{Fixture()}, "INPUT and OUTPUT (.dae, .glb, .html, .ifc or .obj) are needed"},
+      {{}, "INPUT and OUTPUT (.dae, .glb, .html, .ifc, .obj, .svg, .pdf, .dxf or .txt) are needed"},
+      {{Fixture()}, "INPUT and OUTPUT (.dae, .glb, .html, .ifc, .obj, .svg, .pdf, .dxf or .txt) are needed"},
       {{"--unit", "cm", Fixture(), Path("x.dae")}, "--unit takes m or mm, not \"cm\""},
       {{"--unit"}, "--unit needs m or mm"},
       {{"--colour", Fixture(), Path("x.dae")}, "unknown option --colour"},
       {{Fixture(), Path("x.dae"), Path("y.dae")}, "too many file names"},
-      {{Fixture(), Path("x.stl")}, "OUTPUT must end in .dae, .glb, .html, .ifc or .obj"},
+      {{Fixture(), Path("x.stl")}, "OUTPUT must end in .dae, .glb, .html, .ifc, .obj, .svg, .pdf, .dxf or .txt"},
       {{"--compact", Fixture(), Path("x.glb")}, "--compact is for a .dae OUTPUT"},
       {{"--compact", Fixture(), Path("x.html")}, "--compact is for a .dae OUTPUT"},
       // Decimals would do nothing in a .glb: said rather than ignored.
@@ -291,6 +291,13 @@ TEST_F(ConvertCli, BadUsageExitsTwoWithOneLine) {
       {{"--info", "--report", Fixture()}, "--info and --report do not go together"},
       {{"--info"}, "--info takes one INPUT"},
       {{"--info", Fixture(), Path("x.dae")}, "--info takes one INPUT"},
+      // A drawing needs a view, and only a drawing takes one.
+      {{Fixture(), Path("x.svg")}, "an OUTPUT ending in .svg needs --view plan|south|north|east|west|iso"},
+      {{"--view", "south", Fixture(), Path("x.glb")},
+       "--view is for an OUTPUT ending in .svg, .pdf, .dxf or .txt"},
+      {{"--view", "iso", Fixture()}, "INPUT and OUTPUT (.dae, .glb, .html, .ifc, .obj, .svg, .pdf, .dxf or .txt) are needed"},
+      {{"--view", "up", Fixture(), Path("x.dxf")},
+       "--view takes plan, south, north, east, west or iso, not \"up\""},
   };
   for (const auto& [args, why] : cases) {
     const RunResult r = Run(args);
@@ -398,6 +405,27 @@ TEST_F(ConvertCli, HelpAndSummaryExitZero) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("scale 1/100\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("EntText 3\n"), std::string::npos) << r.out;
+}
+
+// A drawing of an empty model is refused as any output is; a drawing in
+// which nothing is visible (a line along x seen from the east, end on) is
+// a valid empty drawing, said on stderr.
+TEST_F(ConvertCli, DrawingsOfNothing) {
+  WriteFileBytes(Path("texts.txt"),
+                 "hs 100 100 100 100 100 100 100 100 100 100 100 100 100 100 "
+                 "100 100\r\ncz 0 0 1 0 2400\r\n");
+  RunResult r = Run({"--view", "south", Path("texts.txt"), Path("x.svg")});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("no convertible entities"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(Path("x.svg")));
+
+  WriteFileBytes(Path("line.txt"), "0 0 100 0\r\n");
+  r = Run({"--view", "east", Path("line.txt"), Path("x.svg")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "vilk25d-convert: nothing is visible in the east view: the drawing is empty\n");
+  const std::string svg = ReadFileBytes(Path("x.svg"));
+  EXPECT_NE(svg.find("<svg "), std::string::npos);
+  EXPECT_EQ(svg.find("<path"), std::string::npos);
 }
 
 TEST_F(ConvertCli, EmptyModelExitsThreeAndWritesNothing) {

@@ -268,11 +268,11 @@ TEST(OutputFormats, RowsAreFoundByIdAndByExtension) {
     EXPECT_EQ(FormatForExtension(row.extension), first.id) << row.extension;
     EXPECT_TRUE(first.option.empty()) << row.extension;
   }
-  EXPECT_EQ(FormatForExtension(".txt"), std::nullopt);
+  EXPECT_EQ(FormatForExtension(".xyz"), std::nullopt);
   EXPECT_EQ(FormatForExtension(""), std::nullopt);
   EXPECT_EQ(FormatForExtension(".Glb", OutputFormat::kCompactDae), OutputFormat::kGlb);
   EXPECT_EQ(FormatForExtension(".dae", OutputFormat::kGlb), OutputFormat::kDae);
-  EXPECT_EQ(ExtensionList(), ".dae, .glb, .html, .ifc or .obj");
+  EXPECT_EQ(ExtensionList(), ".dae, .glb, .html, .ifc, .obj, .svg, .pdf, .dxf or .txt");
 }
 
 // Every output answers with the same result: saved with its message after
