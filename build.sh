@@ -36,7 +36,7 @@ install_missing() {
 
 # The Windows build and its tests under Wine (about 1.4 GB): installed only
 # for "windows", and for "test" when the machine allows it.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick xdotool nodejs)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick xdotool wmctrl nodejs)
 
 # Installs the Windows tools; returns non-zero instead of stopping the script.
 install_windows_tools() {

@@ -23,6 +23,7 @@
 #include "model/T3DEntData.h"
 #include "platform/Platform.h"
 #include "util/TextFile.h"
+#include "util/TextOutput.h"
 
 namespace {
 
@@ -33,8 +34,15 @@ enum Exit : int { kOk = 0, kIoError = 1, kUsage = 2, kNothing = 3, kOverBudget =
 // Whether all of `s` reached `f`: flushed at once, so a full disk or a
 // closed pipe shows here and not at exit, when nobody would hear of it.
 bool Print(std::FILE* f, const std::string& s) {
-  const bool written = std::fwrite(s.data(), 1, s.size(), f) == s.size();
-  return std::fflush(f) == 0 && written && !std::ferror(f);
+  return WriteText({.console = platform::IsConsole(f),
+                    .writeConsole = [f](TextView t) { return platform::WriteConsoleText(f, t); },
+                    .writeBytes =
+                        [f](std::string_view bytes) {
+                          const bool written =
+                              std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+                          return std::fflush(f) == 0 && written && !std::ferror(f);
+                        }},
+                   s);
 }
 
 int Fail(int status, const std::string& why) {

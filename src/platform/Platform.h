@@ -41,6 +41,15 @@ std::filesystem::path PathFromUtf8(std::string_view name);
 // a person only, such as a progress line.
 bool IsTerminal(std::FILE* f);
 
+// True when `f` is a Windows console, which shows UTF-16 written with
+// WriteConsoleText and garbles UTF-8 bytes outside its code page; false for
+// pipes, files and the NUL device, and always false on POSIX.
+bool IsConsole(std::FILE* f);
+
+// Writes `text` to the console `f` (flushing what `f` holds first); false
+// when not all of it was written. POSIX: false, as there is no console.
+bool WriteConsoleText(std::FILE* f, std::u16string_view text);
+
 // A hint that the memory [data, data + size) of a large, freshly grown
 // array is best backed by large pages: filling a model of millions of items
 // then takes far fewer page faults. Only a hint; nothing where the system

@@ -228,6 +228,10 @@ void AdviseLargePages(void* data, size_t size) {
 
 bool IsTerminal(std::FILE* f) { return f != nullptr && ::isatty(::fileno(f)) == 1; }
 
+bool IsConsole(std::FILE*) { return false; }
+
+bool WriteConsoleText(std::FILE*, std::u16string_view) { return false; }
+
 std::filesystem::path ExecutablePath() {
   std::error_code ec;
   auto p = std::filesystem::read_symlink("/proc/self/exe", ec);

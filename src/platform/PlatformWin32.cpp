@@ -10,6 +10,7 @@
 // windows.h names its own ReplaceFile; ours is the one declared in Platform.h.
 #undef ReplaceFile
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
@@ -216,6 +217,41 @@ std::filesystem::path PathFromUtf8(std::string_view name) {
 void AdviseLargePages(void*, size_t) {}
 
 bool IsTerminal(std::FILE* f) { return f != nullptr && _isatty(_fileno(f)) != 0; }
+
+namespace {
+
+HANDLE HandleOf(std::FILE* f) {
+  if (f == nullptr) return INVALID_HANDLE_VALUE;
+  const int fd = _fileno(f);
+  return fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+}  // namespace
+
+bool IsConsole(std::FILE* f) {
+  // _isatty also holds for NUL and other character devices; only a console
+  // has a console mode.
+  DWORD mode = 0;
+  const HANDLE h = HandleOf(f);
+  return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
+}
+
+bool WriteConsoleText(std::FILE* f, std::u16string_view text) {
+  const HANDLE h = HandleOf(f);
+  if (h == INVALID_HANDLE_VALUE || std::fflush(f) != 0) return false;
+  static_assert(sizeof(wchar_t) == sizeof(char16_t));
+  const auto* p = reinterpret_cast<const wchar_t*>(text.data());
+  size_t left = text.size();
+  while (left > 0) {
+    // The console takes a bounded amount per call.
+    const DWORD n = static_cast<DWORD>(std::min<size_t>(left, 8192));
+    DWORD written = 0;
+    if (!WriteConsoleW(h, p, n, &written, nullptr) || written == 0) return false;
+    p += written;
+    left -= written;
+  }
+  return true;
+}
 
 bool EscapeKeyDown() {
   // The high bit: the key is down now (the low bit only says it was pressed

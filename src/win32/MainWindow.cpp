@@ -378,8 +378,12 @@ LRESULT TWin32Window::OnMain(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SIZE: {
       const int width = LOWORD(lp);
+      // Without copying the panel's old pixels: its left edge stays where it
+      // is, and under Wine, whose child windows of a window with a pixel
+      // format have no drawable of their own, that copy never returned.
       if (panel_ != nullptr) {
-        SetWindowPos(panel_, nullptr, 0, 0, width, kPanelHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(panel_, nullptr, 0, 0, width, kPanelHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
       }
       form_.FormResize();
       return 0;

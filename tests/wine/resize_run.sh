@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Inside a private X server (xvfb-run), beside the example exchange file:
+#   resize_run.sh WORK   WORK/vilk25d.exe resized as users do: first without
+#                        a window manager (xdotool windowsize), then under
+#                        openbox (its resize, maximise and restore); after
+#                        each the view is drawn at the new size, the panel
+#                        and the view still answer, WM_CLOSE ends the
+#                        program and the settings file holds the new size.
+# The X window xdotool finds is Wine's client area; Wine's frame adds 8
+# pixels to its width and 27 to its height.
+set -euo pipefail
+work=$1
+cd "$work"
+trap 'wineserver -k 2>/dev/null || true' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+shot() { import -window root "$work/$1.png"; }
+# coloured SHOT X Y W H: pixels in the rectangle whose channels lie more
+# than 40 apart (the model and the axes).
+coloured() {
+  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 { mx = $3; mn = $3
+      if ($4 > mx) mx = $4; if ($5 > mx) mx = $5; if ($4 < mn) mn = $4; if ($5 < mn) mn = $5
+      if (mx - mn > 40) c++ } END { print c + 0 }'
+}
+# changed A B X Y W H: pixels of the rectangle that differ between two shots.
+changed() {
+  convert "$work/$1.png" -crop "$5x$6+$3+$4" +repage "$work/a.png"
+  convert "$work/$2.png" -crop "$5x$6+$3+$4" +repage "$work/b.png"
+  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true
+}
+
+# client: "X Y W H" of the viewer's client area on the screen.
+client() {
+  local w
+  w=$(xdotool search --name 'Vilk' 2>/dev/null | head -n 1)
+  [[ -n $w ]] || { echo "0 0 0 0"; return; }
+  xdotool getwindowgeometry "$w" |
+    awk '/Position/ { split($2, p, ","); x = p[1]; y = p[2] } /Geometry/ { split($2, g, "x"); print x, y, g[1], g[2] }'
+}
+
+# drawn SHOT W H: waits (15 s at most) until the client area is W x H and
+# the view's lower right quarter, which only a picture of that size fills,
+# shows the model; sets cx cy cw ch.
+drawn() {
+  local name=$1 w=$2 h=$3
+  for _ in $(seq 30); do
+    sleep 0.5
+    read -r cx cy cw ch <<<"$(client)"
+    if [[ $cw == "$w" && $ch == "$h" ]]; then
+      shot "$name"
+      (($(coloured "$name" $((cx + cw / 2)) $((cy + 73 + (ch - 73) / 2)) $((cw / 2)) $(((ch - 73) / 2))) > 100)) &&
+        return 0
+    fi
+  done
+  fail "$name: client area ${cw}x$ch instead of ${w}x$h, or no model in its lower right quarter"
+  return 1
+}
+
+# close LINE3 LINE4: WM_CLOSE ends the program; the settings file then
+# holds the frame's width and height.
+close() {
+  wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"
+  for _ in $(seq 30); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 1
+  done
+  if kill -0 $pid 2>/dev/null; then
+    fail "the viewer did not end after WM_CLOSE"
+    kill $pid 2>/dev/null || true
+    return 0
+  fi
+  local size
+  size=$(sed -n '3p;4p' vilk25d.dat | tr -d '\r' | tr '\n' ' ')
+  [[ $size == "$1 $2 " ]] || fail "settings file: size ${size}instead of $1 $2"
+}
+
+start() {
+  printf '\xEF\xBB\xBF0\r\n0\r\n640\r\n480\r\n1\r\n0\r\n\r\n8\r\n' >vilk25d.dat
+  wine ./vilk25d.exe >/dev/null 2>&1 &
+  pid=$!
+  drawn start 632 453 || exit 1
+}
+
+# Without a window manager: the size set from outside reaches the program
+# as a resize; then a click on "mm" converts again (the picture changes)
+# and is stored.
+start
+win=$(xdotool search --name 'Vilk' | head -n 1)
+xdotool windowsize "$win" 800 500
+drawn wider 800 500
+read -r cx cy cw ch <<<"$(client)"
+xdotool mousemove $((cx + 60 + 8)) $((cy + 42 + 8)) click 1
+for _ in $(seq 20); do
+  sleep 0.5
+  shot mm
+  (($(changed wider mm "$cx" $((cy + 80)) "$cw" $((ch - 80))) > 1000)) && break
+done
+diff=$(changed wider mm "$cx" $((cy + 80)) "$cw" $((ch - 80)))
+((diff > 1000)) || fail "after the resize a click on mm changed only $diff pixels of the view"
+close 808 527
+[[ $(sed -n 6p vilk25d.dat | tr -d '\r') == 1 ]] || fail "the click on mm was not stored"
+echo "without a window manager: resized to 800x500, mm converts again ($diff pixels), closed"
+
+# Under openbox: its resize, maximise and restore; a drag then still turns
+# the view.
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+start
+wmctrl -r Vilk -e 0,40,40,800,500
+drawn resized 800 500
+read -r sw sh <<<"$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')"
+wmctrl -r Vilk -b add,maximized_vert,maximized_horz
+for _ in $(seq 20); do
+  sleep 0.5
+  read -r cx cy cw ch <<<"$(client)"
+  ((cw == sw)) && break
+done
+((cw == sw && ch > sh / 2)) || fail "maximised: client area ${cw}x$ch on a ${sw}x$sh screen"
+drawn maximised "$cw" "$ch"
+wmctrl -r Vilk -b remove,maximized_vert,maximized_horz
+drawn restored 800 500
+read -r cx cy cw ch <<<"$(client)"
+xdotool mousemove $((cx + 300)) $((cy + 300)) mousedown 1 mousemove $((cx + 330)) $((cy + 305)) sleep 0.2 \
+  mousemove $((cx + 380)) $((cy + 315)) sleep 0.2 mouseup 1
+for _ in $(seq 20); do
+  sleep 0.5
+  shot turned
+  (($(changed restored turned "$cx" $((cy + 80)) "$cw" $((ch - 80))) > 1000)) && break
+done
+turned=$(changed restored turned "$cx" $((cy + 80)) "$cw" $((ch - 80)))
+((turned > 1000)) || fail "after maximise and restore a drag changed only $turned pixels of the view"
+close 808 527
+kill $wm 2>/dev/null || true
+echo "under openbox: resized, maximised (${sw} wide), restored, a drag turns the view ($turned pixels), closed"
+((failures == 0))
