@@ -77,6 +77,9 @@ class Preparer {
                                                                    : 1;
     mesh_.positions.resize(sets);
     StartSet();
+    layer_set_.points.clear();
+    layer_set_.floats.clear();
+    offsets_.clear();
     for (size_t k = 0; k < end - begin; ++k) {
       const LayerColourGroup& g = t_.groups[begin + k];
       GroupMesh& gm = mesh_.groups[k];
@@ -85,14 +88,13 @@ class Preparer {
       gm.face_normal.clear();
       gm.normals.clear();
       normals_.clear();
-      const size_t face_from = corners_;
       Faces(gm, {t_.faces.data() + g.face_begin, g.face_count});
       const size_t faces_end = corners_;
       switch (needs_.weld) {
         case MeshNeeds::Weld::kPrimitive:
           gm.face_positions = 2 * k;
           if (!EndSet(mesh_.positions[2 * k])) return Failure();
-          Take(gm.faces, 0, faces_end - face_from);
+          Take(gm.faces, 0, faces_end);
           StartSet();
           Lines({t_.lines.data() + g.line_begin, g.line_count});
           gm.line_positions = 2 * k + 1;
@@ -109,9 +111,19 @@ class Preparer {
           StartSet();
           break;
         case MeshNeeds::Weld::kLayer:
+          // Welded group by group first: small tables that stay in cache,
+          // and the same numbering as one weld over the whole layer.
           Lines({t_.lines.data() + g.line_begin, g.line_count});
           gm.face_positions = gm.line_positions = 0;
-          spans_.push_back({face_from, faces_end, corners_});
+          if (!EndSet(group_set_)) return Failure();
+          Take(gm.faces, 0, faces_end);
+          Take(gm.lines, faces_end, corners_);
+          offsets_.push_back(layer_set_.size());
+          layer_set_.points.insert(layer_set_.points.end(), group_set_.points.begin(),
+                                   group_set_.points.end());
+          layer_set_.floats.insert(layer_set_.floats.end(), group_set_.floats.begin(),
+                                   group_set_.floats.end());
+          StartSet();
           break;
       }
       if (needs_.normals) {
@@ -123,10 +135,14 @@ class Preparer {
       }
     }
     if (needs_.weld == MeshNeeds::Weld::kLayer) {
+      // Then the groups' distinct positions, in group order, across the layer.
+      points_.swap(layer_set_.points);
+      floats_.swap(layer_set_.floats);
+      corners_ = points_.size() + floats_.size();
       if (!EndSet(mesh_.positions[0])) return Failure();
-      for (size_t k = 0; k < spans_.size(); ++k) {
-        Take(mesh_.groups[k].faces, spans_[k].from, spans_[k].faces_end);
-        Take(mesh_.groups[k].lines, spans_[k].faces_end, spans_[k].end);
+      for (size_t k = 0; k < mesh_.groups.size(); ++k) {
+        for (uint32_t& i : mesh_.groups[k].faces) i = remap_[offsets_[k] + i];
+        for (uint32_t& i : mesh_.groups[k].lines) i = remap_[offsets_[k] + i];
       }
     }
     return MeshStatus::kDone;
@@ -137,7 +153,6 @@ class Preparer {
   void StartSet() {
     points_.clear();
     floats_.clear();
-    spans_.clear();
     corners_ = 0;
   }
 
@@ -220,10 +235,6 @@ class Preparer {
               remap_.begin() + static_cast<std::ptrdiff_t>(end));
   }
 
-  struct Span {
-    size_t from, faces_end, end;
-  };
-
   const T3DEntData& m_;
   const LayerGroups& t_;
   const MeshNeeds& needs_;
@@ -233,7 +244,10 @@ class Preparer {
   std::vector<T3DPoint> points_;
   std::vector<Float3> floats_, normals_;
   std::vector<uint32_t> remap_;
-  std::vector<Span> spans_;
+  // kLayer: one group's welded positions, all groups' one after another,
+  // and where each group's begin there.
+  MeshPositions group_set_, layer_set_;
+  std::vector<size_t> offsets_;
   size_t corners_ = 0;
   bool too_large_ = false;
 };

@@ -298,10 +298,9 @@ std::string ColourComponentText(uint32_t c) {
 
 namespace {
 
-// The digits of `units` / 10^decimals (units >= 0): trailing zeros of the
-// decimals left out, the point kept after the last digit when asked.
-void AppendFixedUnits(std::string& out, bool negative, uint64_t units, int32_t decimals,
-                      bool keep_point) {
+// The digits of `units` / 10^decimals: trailing zeros of the decimals left
+// out, the point kept after the last digit when asked; returns the end.
+char* WriteFixedUnits(char* p, bool negative, uint64_t units, int32_t decimals, bool keep_point) {
   char digits[24];
   int n = 0;
   do {
@@ -311,16 +310,17 @@ void AppendFixedUnits(std::string& out, bool negative, uint64_t units, int32_t d
   while (n <= decimals) digits[n++] = '0';
   int last = 0;  // the lowest digit written
   while (last < decimals && digits[last] == '0') ++last;
-  if (negative && !(n == decimals + 1 && digits[decimals] == '0' && last == decimals)) out += '-';
-  for (int i = n - 1; i >= decimals; --i) out += digits[i];
-  if (last < decimals || keep_point) out += '.';
-  for (int i = decimals - 1; i >= last; --i) out += digits[i];
+  if (negative && !(n == decimals + 1 && digits[decimals] == '0' && last == decimals)) *p++ = '-';
+  for (int i = n - 1; i >= decimals; --i) *p++ = digits[i];
+  if (last < decimals || keep_point) *p++ = '.';
+  for (int i = decimals - 1; i >= last; --i) *p++ = digits[i];
+  return p;
 }
 
 }  // namespace
 
-bool AppendDecimal(std::string& out, double v, int32_t decimals, bool keep_point) {
-  if (!std::isfinite(v)) return false;
+char* WriteDecimal(char* p, double v, int32_t decimals, bool keep_point) {
+  if (!std::isfinite(v)) return nullptr;
   static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
                                       1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
   decimals = std::clamp(decimals, int32_t{0}, kMaxDecimals);
@@ -331,14 +331,11 @@ bool AppendDecimal(std::string& out, double v, int32_t decimals, bool keep_point
   if (scaled < 0x1p53) {
     const double whole = std::floor(scaled);
     const double frac = scaled - whole;
-    if (std::fabs(frac - 0.5) > scaled * 0x1p-50 + 0x1p-1000) {
-      AppendFixedUnits(out, v < 0, static_cast<uint64_t>(whole) + (frac > 0.5 ? 1 : 0), decimals,
-                       keep_point);
-      return true;
-    }
+    if (std::fabs(frac - 0.5) > scaled * 0x1p-50 + 0x1p-1000)
+      return WriteFixedUnits(p, v < 0, static_cast<uint64_t>(whole) + (frac > 0.5 ? 1 : 0),
+                             decimals, keep_point);
   }
-  // 1e308 with 12 decimals fits: 309 digits, the point, 12 decimals, a sign.
-  char buf[340];
+  char buf[kMaxDecimalText];
   const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
   char* end = r.ptr;
   char* point = std::find(buf, end, '.');
@@ -351,7 +348,15 @@ bool AppendDecimal(std::string& out, double v, int32_t decimals, bool keep_point
   const char* begin = buf;
   if (buf[0] == '-' && std::all_of(buf + 1, end, [](char c) { return c == '0' || c == '.'; }))
     ++begin;
-  out.append(begin, static_cast<size_t>(end - begin));
+  std::memcpy(p, begin, static_cast<size_t>(end - begin));
+  return p + (end - begin);
+}
+
+bool AppendDecimal(std::string& out, double v, int32_t decimals, bool keep_point) {
+  char buf[kMaxDecimalText];
+  char* end = WriteDecimal(buf, v, decimals, keep_point);
+  if (end == nullptr) return false;
+  out.append(buf, static_cast<size_t>(end - buf));
   return true;
 }
 

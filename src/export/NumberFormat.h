@@ -2,6 +2,7 @@
 // Number texts of the COLLADA document. Locale-independent ("." always), no
 // iostreams: every routine appends to a caller's buffer.
 #include <cstdint>
+#include <cstddef>
 #include <string>
 
 #include "util/Text.h"
@@ -46,6 +47,14 @@ std::string ColourComponentText(uint32_t c);
 // numbers the design does not fix. False, nothing appended, when v is not
 // finite.
 bool AppendDecimal(std::string& out, double v, int32_t decimals, bool keep_point = false);
+
+// The longest text AppendDecimal writes: 309 digits, a sign, the point and
+// 12 decimals, with room to spare.
+inline constexpr size_t kMaxDecimalText = 340;
+
+// AppendDecimal's text written at `p` (room for kMaxDecimalText bytes);
+// returns its end, or nullptr (nothing written) when v is not finite.
+char* WriteDecimal(char* p, double v, int32_t decimals, bool keep_point = false);
 
 // Appends the decimal digits of v.
 void AppendUnsigned(std::string& out, uint64_t v);

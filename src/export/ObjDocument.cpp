@@ -1,5 +1,6 @@
 #include "export/ObjDocument.h"
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@ std::string GroupName(const LayerDisplayName& shown) {
   return name;
 }
 
-void AppendIndex(std::string& out, uint64_t i) {
-  out += ' ';
-  AppendUnsigned(out, i);
+// " " and the digits of i at `p` (21 bytes at most); returns the end.
+char* WriteIndex(char* p, uint64_t i) {
+  *p++ = ' ';
+  return std::to_chars(p, p + 20, i).ptr;
 }
 
 }  // namespace
@@ -60,18 +62,25 @@ WriteStatus WriteObjDocument(const T3DEntData& model, double q, const LayerNames
   const MeshStatus status = ForEachLayerMesh(model, t, kObjMesh, q, {}, [&](const LayerMesh& l) {
     const std::string name = GroupName(shown[k++]);
     for (const T3DPoint& p : l.positions[0].points) {
-      out += 'v';
+      // A line at a time in a buffer of its own: one append instead of a
+      // dozen.
+      char line[3 * kMaxDecimalText + 8];
+      char* at = line;
+      *at++ = 'v';
       for (const double c : {p.x, p.y, p.z}) {
-        out += ' ';
-        finite = AppendDecimal(out, c * q, kObjDecimals) && finite;
+        *at++ = ' ';
+        char* end = WriteDecimal(at, c * q, kObjDecimals);
+        if (end == nullptr) return finite = false;
+        at = end;
       }
-      out += "\r\n";
+      *at++ = '\r';
+      *at++ = '\n';
+      out.append(line, static_cast<size_t>(at - line));
       if (out.size() >= kPiece) {
         if (!(sunk = obj(out))) return false;
         out.clear();
       }
     }
-    if (!finite) return false;
     bool faces = false, lines = false;
     for (const GroupMesh& g : l.groups) {
       faces = faces || !g.faces.empty();
@@ -83,9 +92,13 @@ WriteStatus WriteObjDocument(const T3DEntData& model, double q, const LayerNames
       out += "usemtl " + ColourName(g.group->colour) + "\r\n";
       size_t c = 0;
       for (const uint8_t size : g.face_sizes) {
-        out += 'f';
-        for (uint8_t i = 0; i < size; ++i) AppendIndex(out, base + g.faces[c++]);
-        out += "\r\n";
+        char line[4 * 22 + 4];
+        char* at = line;
+        *at++ = 'f';
+        for (uint8_t i = 0; i < size; ++i) at = WriteIndex(at, base + g.faces[c++]);
+        *at++ = '\r';
+        *at++ = '\n';
+        out.append(line, static_cast<size_t>(at - line));
         if (out.size() >= kPiece) {
           if (!(sunk = obj(out))) return false;
           out.clear();
@@ -97,10 +110,14 @@ WriteStatus WriteObjDocument(const T3DEntData& model, double q, const LayerNames
       if (g.lines.empty()) continue;
       out += "usemtl " + ColourName(g.group->colour) + "\r\n";
       for (size_t i = 0; i + 1 < g.lines.size(); i += 2) {
-        out += 'l';
-        AppendIndex(out, base + g.lines[i]);
-        AppendIndex(out, base + g.lines[i + 1]);
-        out += "\r\n";
+        char line[2 * 22 + 4];
+        char* at = line;
+        *at++ = 'l';
+        at = WriteIndex(at, base + g.lines[i]);
+        at = WriteIndex(at, base + g.lines[i + 1]);
+        *at++ = '\r';
+        *at++ = '\n';
+        out.append(line, static_cast<size_t>(at - line));
         if (out.size() >= kPiece) {
           if (!(sunk = obj(out))) return false;
           out.clear();
