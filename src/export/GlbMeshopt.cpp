@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "export/MeshoptCodec.h"
@@ -50,12 +52,49 @@ bool ReadGlb(std::string_view glb, Glb& g) {
   return true;
 }
 
-// What the accessors say a buffer view holds.
-struct ViewUse {
-  int component = 0;       // 0: no accessor reads it
-  size_t count = 0;        // elements
-  bool triangles = false;  // the indices of a triangle list, and of nothing else
+// An accessor's data in the binary chunk: positions (3 floats each) or
+// indices (16 or 32 bits).
+struct AccessorData {
+  const char* bytes = nullptr;
+  size_t count = 0;
+  int component = 0;
+  bool position = false;
+  uint32_t Index(size_t i) const {
+    if (component == kUnsignedShort) {
+      uint16_t v = 0;
+      std::memcpy(&v, bytes + 2 * i, 2);
+      return v;
+    }
+    uint32_t v = 0;
+    std::memcpy(&v, bytes + 4 * i, 4);
+    return v;
+  }
 };
+
+struct Corner {
+  std::array<uint32_t, 3> bits;  // the three floats' bits
+  bool operator==(const Corner&) const = default;
+};
+struct CornerHash {
+  size_t operator()(const Corner& c) const {
+    uint64_t h = 0xcbf29ce484222325u;
+    for (const uint32_t b : c.bits) h = (h ^ b) * 0x100000001b3u;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+// One mesh's corners, shared by its primitives (a layer's faces and lines
+// stand on the same corners), and each primitive's indices into them.
+struct SharedMesh {
+  std::vector<Corner> corners;
+  std::vector<std::vector<uint32_t>> indices;  // per primitive, in JSON order
+};
+
+float FloatOf(uint32_t bits) {
+  float f = 0;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
 
 }  // namespace
 
@@ -68,122 +107,150 @@ bool CompressGlbMeshopt(std::string_view glb, std::string& out, std::string* err
   Glb g;
   if (!ReadGlb(glb, g) || !g.json.is_object()) return refuse("the .glb cannot be read back");
   Json& json = g.json;
-  Json& views = json["bufferViews"];
-  Json& accessors = json["accessors"];
-  if (!views.is_array()) views = Json::array();
-  if (!accessors.is_array()) accessors = Json::array();
-  std::vector<ViewUse> uses(views.size());
+  const Json views = json.value("bufferViews", Json::array());
+  const Json accessors = json.value("accessors", Json::array());
+  if (!views.is_array() || !accessors.is_array()) return refuse("the .glb cannot be read back");
+  // Every accessor checked against its view and the binary chunk.
+  std::vector<AccessorData> data;
   for (const Json& a : accessors) {
+    if (!a.is_object()) return refuse("the .glb cannot be read back");
     const size_t v = a.value("bufferView", views.size());
     const int component = a.value("componentType", 0);
     const std::string type = a.value("type", "");
     const bool position = component == kFloat && type == "VEC3";
     const bool index = (component == kUnsignedShort || component == kUnsignedInt) && type == "SCALAR";
-    if (v >= views.size() || a.value("byteOffset", 0) != 0 || !(position || index) ||
-        (uses[v].component != 0 && uses[v].component != component))
+    if (v >= views.size() || a.value("byteOffset", 0) != 0 || !(position || index))
       return refuse("the .glb holds data other than positions and indices");
-    uses[v] = {component, a.value("count", size_t{0}) * (position ? 3 : 1), false};
-  }
-  // Triangle lists (mode 4, glTF's default) take the triangle codec: every
-  // primitive that reads the view must be one.
-  std::vector<int> triangle_reads(views.size(), 0);
-  for (const Json& mesh : json.value("meshes", Json::array()))
-    for (const Json& p : mesh.value("primitives", Json::array())) {
-      const size_t a = p.value("indices", accessors.size());
-      if (a >= accessors.size()) continue;
-      const size_t v = accessors[a].value("bufferView", views.size());
-      if (v < views.size()) triangle_reads[v] += p.value("mode", 4) == 4 ? 1 : -1000;
-    }
-  for (size_t v = 0; v < views.size(); ++v) uses[v].triangles = triangle_reads[v] > 0;
-  // Every view's bytes, checked against the binary chunk.
-  std::vector<std::string_view> bytes(views.size());
-  double reach = 0;
-  for (size_t v = 0; v < views.size(); ++v) {
+    const size_t count = a.value("count", size_t{0});
     const size_t at = views[v].value("byteOffset", size_t{0});
     const size_t length = views[v].value("byteLength", size_t{0});
-    const size_t size = uses[v].component == kUnsignedShort ? 2 : 4;
-    if (uses[v].component == 0 || views[v].value("buffer", 1) != 0 || at > g.bin.size() ||
-        length > g.bin.size() - at || length != uses[v].count * size)
+    const size_t size = position ? 12 : component == kUnsignedShort ? 2 : 4;
+    if (views[v].value("buffer", 1) != 0 || at > g.bin.size() || length > g.bin.size() - at ||
+        count > length / size)
       return refuse("a buffer view of the .glb lies outside its data");
-    bytes[v] = g.bin.substr(at, length);
-    if (uses[v].component == kFloat)
-      for (size_t i = 0; i < uses[v].count; ++i) {
-        float f = 0;
-        std::memcpy(&f, bytes[v].data() + 4 * i, 4);
-        reach = std::max(reach, static_cast<double>(std::fabs(f)));
-      }
+    data.push_back({g.bin.data() + at, count, component, position});
   }
+
+  // Per mesh one set of corners: triangles first, so that their corners
+  // are numbered in the order the triangle codec meets them.
+  std::vector<SharedMesh> meshes;
+  Json& mesh_list = json["meshes"];
+  if (!mesh_list.is_array()) mesh_list = Json::array();
+  double reach = 0;
+  for (Json& mesh : mesh_list) {
+    SharedMesh shared;
+    std::unordered_map<Corner, uint32_t, CornerHash> seen;
+    Json& primitives = mesh["primitives"];
+    if (!primitives.is_array()) return refuse("the .glb cannot be read back");
+    shared.indices.resize(primitives.size());
+    for (const bool triangles : {true, false}) {
+      for (size_t k = 0; k < primitives.size(); ++k) {
+        const Json& p = primitives[k];
+        if ((p.value("mode", 4) == 4) != triangles) continue;
+        const size_t pa = p.contains("attributes") ? p["attributes"].value("POSITION", data.size()) : data.size();
+        const size_t ia = p.value("indices", data.size());
+        if (pa >= data.size() || ia >= data.size() || !data[pa].position || data[ia].position)
+          return refuse("a primitive of the .glb lacks positions or indices");
+        const AccessorData& pos = data[pa];
+        const AccessorData& idx = data[ia];
+        std::vector<uint32_t> local(pos.count, UINT32_MAX);
+        std::vector<uint32_t>& mine = shared.indices[k];
+        mine.resize(idx.count);
+        for (size_t i = 0; i < idx.count; ++i) {
+          const uint32_t v = idx.Index(i);
+          if (v >= pos.count) return refuse("an index of the .glb lies past its positions");
+          if (local[v] == UINT32_MAX) {
+            Corner c;
+            std::memcpy(c.bits.data(), pos.bytes + 12 * size_t{v}, 12);
+            const auto [it, added] = seen.try_emplace(c, static_cast<uint32_t>(shared.corners.size()));
+            if (added) {
+              shared.corners.push_back(c);
+              for (const uint32_t b : c.bits) reach = std::max(reach, static_cast<double>(std::fabs(FloatOf(b))));
+            }
+            local[v] = it->second;
+          }
+          mine[i] = local[v];
+        }
+      }
+    }
+    meshes.push_back(std::move(shared));
+  }
+  if (!std::isfinite(reach)) return refuse("a position of the .glb is not finite");
   // Finer on a model of a few metres: 2^-12 of its reach at least.
   const int finest = reach > 0 ? std::min(kFinest, std::ilogb(reach) - 12) : kFinest;
   const int exponent = MeshoptExponentFor(reach, finest);
   if (rounding) rounding->step = std::ldexp(1.0, exponent);
+  const auto decoded = [exponent](uint32_t bits) {
+    return std::ldexp(std::nearbyint(std::ldexp(static_cast<double>(FloatOf(bits)), -exponent)), exponent);
+  };
 
   std::string bin;
   size_t fallback = 0;
-  std::vector<uint32_t> words;
-  for (size_t v = 0; v < views.size(); ++v) {
-    const size_t at = bin.size();
-    Json extension = {{"buffer", 0}, {"byteOffset", at}};
-    words.resize(uses[v].count);
-    if (uses[v].component == kFloat) {
-      for (size_t i = 0; i < words.size(); ++i) {
-        float f = 0;
-        std::memcpy(&f, bytes[v].data() + 4 * i, 4);
-        words[i] = MeshoptExponential(f, exponent);
-      }
-      EncodeMeshoptAttributes({reinterpret_cast<const uint8_t*>(words.data()), 4 * words.size()},
-                              12, bin);
-      extension["byteStride"] = 12;
-      extension["count"] = words.size() / 3;
-      extension["mode"] = "ATTRIBUTES";
-      extension["filter"] = "EXPONENTIAL";
-    } else {
-      const bool wide = uses[v].component == kUnsignedInt;
-      for (size_t i = 0; i < words.size(); ++i) {
-        uint16_t s = 0;
-        if (wide) {
-          std::memcpy(&words[i], bytes[v].data() + 4 * i, 4);
-        } else {
-          std::memcpy(&s, bytes[v].data() + 2 * i, 2);
-          words[i] = s;
-        }
-      }
-      const bool triangles = uses[v].triangles && words.size() % 3 == 0;
-      if (triangles)
-        EncodeMeshoptTriangles(words, bin);
-      else
-        EncodeMeshoptIndices(words, bin);
-      extension["byteStride"] = wide ? 4 : 2;
-      extension["count"] = words.size();
-      extension["mode"] = triangles ? "TRIANGLES" : "INDICES";
-    }
+  Json new_views = Json::array(), new_accessors = Json::array();
+  // A view of `raw` bytes, compressed as `stream` says.
+  const auto add_view = [&](size_t raw, int target, Json extension) {
+    extension["buffer"] = 0;
+    const size_t at = extension["byteOffset"];
     // The decoder finds the stream's tail at its end: the length is exact,
     // the padding comes after it.
     extension["byteLength"] = bin.size() - at;
     bin.resize((bin.size() + 3) / 4 * 4, '\0');
-    Json& view = views[v];
-    view["buffer"] = 1;
-    view["byteOffset"] = fallback;
-    view["extensions"]["EXT_meshopt_compression"] = std::move(extension);
-    fallback += (bytes[v].size() + 3) / 4 * 4;
-  }
-  // The accessors' bounds, of the positions as they will be decoded.
-  for (Json& a : accessors) {
-    if (a.value("componentType", 0) != kFloat || !a.contains("min")) continue;
-    const size_t v = a["bufferView"];
-    for (size_t k = 0; k < 3; ++k) {
-      double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-      for (size_t i = k; i < uses[v].count; i += 3) {
-        float f = 0;
-        std::memcpy(&f, bytes[v].data() + 4 * i, 4);
-        const double q = std::ldexp(std::nearbyint(std::ldexp(f, -exponent)), exponent);
-        lo = std::min(lo, q);
-        hi = std::max(hi, q);
+    new_views.push_back({{"buffer", 1},
+                         {"byteOffset", fallback},
+                         {"byteLength", raw},
+                         {"target", target},
+                         {"extensions", {{"EXT_meshopt_compression", std::move(extension)}}}});
+    fallback += (raw + 3) / 4 * 4;
+    return new_views.size() - 1;
+  };
+  std::vector<uint32_t> words;
+  for (size_t m = 0; m < meshes.size(); ++m) {
+    const SharedMesh& shared = meshes[m];
+    Json& primitives = mesh_list[m]["primitives"];
+    if (primitives.empty()) continue;
+    // The corners as the exponential filter's words, and their bounds as decoded.
+    words.clear();
+    std::array<double, 3> lo{}, hi{};
+    lo.fill(std::numeric_limits<double>::infinity());
+    hi.fill(-std::numeric_limits<double>::infinity());
+    for (const Corner& c : shared.corners)
+      for (size_t k = 0; k < 3; ++k) {
+        words.push_back(MeshoptExponential(FloatOf(c.bits[k]), exponent));
+        lo[k] = std::min(lo[k], decoded(c.bits[k]));
+        hi[k] = std::max(hi[k], decoded(c.bits[k]));
       }
-      a["min"][k] = static_cast<float>(lo);
-      a["max"][k] = static_cast<float>(hi);
+    Json extension = {{"byteOffset", bin.size()}, {"byteStride", 12}, {"count", shared.corners.size()},
+                      {"mode", "ATTRIBUTES"}, {"filter", "EXPONENTIAL"}};
+    EncodeMeshoptAttributes({reinterpret_cast<const uint8_t*>(words.data()), 4 * words.size()}, 12, bin);
+    const size_t position_view = add_view(12 * shared.corners.size(), 34962, std::move(extension));
+    Json position = {{"bufferView", position_view}, {"componentType", kFloat},
+                     {"count", shared.corners.size()}, {"type", "VEC3"}};
+    if (!shared.corners.empty()) {
+      position["min"] = {static_cast<float>(lo[0]), static_cast<float>(lo[1]), static_cast<float>(lo[2])};
+      position["max"] = {static_cast<float>(hi[0]), static_cast<float>(hi[1]), static_cast<float>(hi[2])};
+    }
+    new_accessors.push_back(std::move(position));
+    const size_t position_accessor = new_accessors.size() - 1;
+    // 65 535 is the primitive restart value, which glTF forbids.
+    const bool wide = shared.corners.size() > 65535;
+    for (size_t k = 0; k < primitives.size(); ++k) {
+      const std::vector<uint32_t>& indices = shared.indices[k];
+      const bool triangles = primitives[k].value("mode", 4) == 4 && indices.size() % 3 == 0;
+      Json ext = {{"byteOffset", bin.size()}, {"byteStride", wide ? 4 : 2}, {"count", indices.size()},
+                  {"mode", triangles ? "TRIANGLES" : "INDICES"}};
+      if (triangles)
+        EncodeMeshoptTriangles(indices, bin);
+      else
+        EncodeMeshoptIndices(indices, bin);
+      const size_t view = add_view((wide ? 4 : 2) * indices.size(), 34963, std::move(ext));
+      new_accessors.push_back({{"bufferView", view}, {"componentType", wide ? kUnsignedInt : kUnsignedShort},
+                               {"count", indices.size()}, {"type", "SCALAR"}});
+      primitives[k]["indices"] = new_accessors.size() - 1;
+      primitives[k]["attributes"]["POSITION"] = position_accessor;
     }
   }
+  json["bufferViews"] = std::move(new_views);
+  json["accessors"] = std::move(new_accessors);
   json["buffers"] = Json::array(
       {{{"byteLength", bin.size()}},
        {{"byteLength", fallback}, {"extensions", {{"EXT_meshopt_compression", {{"fallback", true}}}}}}});
@@ -196,7 +263,8 @@ bool CompressGlbMeshopt(std::string_view glb, std::string& out, std::string* err
   std::string text = json.dump();
   text.resize((text.size() + 3) / 4 * 4, ' ');
   const size_t total = 12 + 8 + text.size() + 8 + bin.size();
-  if (total > std::numeric_limits<uint32_t>::max()) return refuse("the model is too large for a .glb file (4 GiB)");
+  if (total > std::numeric_limits<uint32_t>::max())
+    return refuse("the model is too large for a .glb file (4 GiB)");
   out.reserve(out.size() + total);
   out += "glTF";
   PutU32(2, out);

@@ -1,7 +1,8 @@
 // The page's compressed model against the .glb of the same drawing, decoded
 // by the meshoptimizer package's own decoder (not the page's, which is
-// three.js's copy): the same nodes, meshes, materials and accessors, every
-// index equal, every position within half the rounding step of the .glb's.
+// three.js's copy): the same nodes, meshes, primitives and materials, and
+// each primitive drawing the same corners in the same order (a triangle's
+// may be rotated), every position within MAX_ERROR of the .glb's.
 //   node meshopt.mjs PAGE.html MODEL.glb [MAX_ERROR_M]
 // Prints the sizes and the largest position error; exit 1 on a failure.
 import { readFileSync } from 'node:fs';
@@ -32,57 +33,62 @@ const fallback = small.json.buffers[1];
 if (!(fallback && fallback.uri === undefined && fallback.extensions?.[ext]?.fallback === true))
   fail('buffer 1 is not a fallback buffer without data');
 
-// Everything but the buffers' layout and the positions' bounds is the same.
+// Everything but the buffers' layout and the accessors is the same.
 const sorted = (v) => (Array.isArray(v) ? v.map(sorted) : v && typeof v === 'object'
   ? Object.fromEntries(Object.keys(v).sort().map((k) => [k, sorted(v[k])])) : v);
-const strip = ({ buffers, bufferViews, extensionsUsed, extensionsRequired, accessors, ...rest }) =>
-  JSON.stringify(sorted([rest, accessors.map(({ min, max, ...a }) => a)]));
-if (strip(small.json) !== strip(plain.json)) fail('nodes, meshes, materials or accessors differ from the .glb');
+const strip = ({ buffers, bufferViews, extensionsUsed, extensionsRequired, accessors, meshes, ...rest }) =>
+  JSON.stringify(sorted([rest, meshes.map((m) => ({ ...m, primitives: m.primitives.map(({ attributes, indices, ...p }) => p) }))]));
+if (strip(small.json) !== strip(plain.json)) fail('nodes, meshes, primitives or materials differ from the .glb');
 
 await MeshoptDecoder.ready;
-let worst = 0, indices = 0, positions = 0, triangles = 0;
-small.json.bufferViews.forEach((v, i) => {
+// Every view's bytes: decoded, each checked against its fallback's room.
+const decodedViews = small.json.bufferViews.map((v, i) => {
   const m = v.extensions?.[ext];
-  const p = plain.json.bufferViews[i];
-  if (!m) return fail(`buffer view ${i} is not compressed`);
-  if (v.byteLength !== p.byteLength || m.count * m.byteStride !== v.byteLength || v.buffer !== 1)
-    return fail(`buffer view ${i}: lengths ${v.byteLength}, ${m.count} × ${m.byteStride}, .glb ${p.byteLength}`);
-  if (v.byteOffset + v.byteLength > fallback.byteLength) fail(`buffer view ${i} lies past the fallback buffer`);
+  if (!m) { fail(`buffer view ${i} is not compressed`); return new Uint8Array(v.byteLength); }
+  if (m.count * m.byteStride !== v.byteLength || v.buffer !== 1 || v.byteOffset + v.byteLength > fallback.byteLength)
+    fail(`buffer view ${i}: ${m.count} × ${m.byteStride} against ${v.byteLength} at ${v.byteOffset}`);
   const out = new Uint8Array(m.count * m.byteStride);
   MeshoptDecoder.decodeGltfBuffer(out, m.count, m.byteStride,
     small.bin.subarray(m.byteOffset, m.byteOffset + m.byteLength), m.mode, m.filter || 'NONE');
-  const original = plain.bin.subarray(p.byteOffset || 0, (p.byteOffset || 0) + p.byteLength);
-  if (m.mode === 'ATTRIBUTES') {
-    const a = new Float32Array(out.buffer), b = new Float32Array(original.slice().buffer);
-    for (let k = 0; k < a.length; ++k) worst = Math.max(worst, Math.abs(a[k] - b[k]));
-    positions += a.length / 3;
-  } else {
-    const Kind = m.byteStride === 2 ? Uint16Array : Uint32Array;
-    const a = new Kind(out.buffer), b = new Kind(original.slice().buffer);
-    // The triangle codec may rotate a triangle's corners (same winding).
-    const canonical = (t, k) => {
-      const c = [t[k], t[k + 1], t[k + 2]];
-      const r = c.indexOf(Math.min(...c));
-      return [c[r], c[(r + 1) % 3], c[(r + 2) % 3]].join();
-    };
-    let same = a.length === b.length;
-    for (let k = 0; same && k < a.length; k += m.mode === 'TRIANGLES' ? 3 : 1)
-      same = m.mode === 'TRIANGLES' ? canonical(a, k) === canonical(b, k) : a[k] === b[k];
-    if (!same) fail(`buffer view ${i}: ${m.mode} indices differ`);
-    indices += m.count;
-    if (m.mode === 'TRIANGLES') triangles += m.count / 3;
+  return out;
+});
+const plainViews = plain.json.bufferViews.map((v) => plain.bin.slice(v.byteOffset || 0, (v.byteOffset || 0) + v.byteLength));
+function read(gltf, views, index) {
+  const a = gltf.json.accessors[index];
+  const bytes = views[a.bufferView];
+  const Kind = { 5126: Float32Array, 5125: Uint32Array, 5123: Uint16Array }[a.componentType];
+  return { a, values: new Kind(bytes.buffer, bytes.byteOffset, a.count * (a.type === 'VEC3' ? 3 : 1)) };
+}
+// Each primitive's corners in drawing order, from either file.
+let worst = 0, positions = 0, indices = 0, triangles = 0;
+plain.json.meshes.forEach((mesh, m) => mesh.primitives.forEach((p, k) => {
+  const q = small.json.meshes[m].primitives[k];
+  const [pp, pi] = [read(plain, plainViews, p.attributes.POSITION).values, read(plain, plainViews, p.indices).values];
+  const [qp, qi] = [read(small, decodedViews, q.attributes.POSITION), read(small, decodedViews, q.indices).values];
+  if (k === 0) positions += qp.a.count;
+  if (pi.length !== qi.length) return fail(`mesh ${m} primitive ${k}: ${qi.length} indices, not ${pi.length}`);
+  const gap = (i, j) => Math.max(...[0, 1, 2].map((c) => Math.abs(pp[3 * i + c] - qp.values[3 * j + c])));
+  const step = p.mode === 1 ? 1 : 3;
+  for (let t = 0; t < pi.length; t += step) {
+    let best = Infinity;
+    for (let r = 0; r < step; ++r) {
+      let g = 0;
+      for (let c = 0; c < step; ++c) g = Math.max(g, gap(pi[t + c], qi[t + (c + r) % step]));
+      best = Math.min(best, g);
+    }
+    worst = Math.max(worst, best);
   }
-});
-// The bounds are those of the decoded positions.
-small.json.accessors.forEach((a, i) => {
-  if (!a.min) return;
-  const b = plain.json.accessors[i];
-  for (let k = 0; k < 3; ++k)
-    if (Math.abs(a.min[k] - b.min[k]) > maxError || Math.abs(a.max[k] - b.max[k]) > maxError)
-      fail(`accessor ${i}: bounds ${a.min}/${a.max} against ${b.min}/${b.max}`);
-});
+  // The bounds are those of the positions as decoded.
+  for (let c = 0; c < 3; ++c) {
+    let lo = Infinity, hi = -Infinity;
+    for (let i = c; i < qp.values.length; i += 3) { lo = Math.min(lo, qp.values[i]); hi = Math.max(hi, qp.values[i]); }
+    if (qp.a.min[c] !== Math.fround(lo) || qp.a.max[c] !== Math.fround(hi)) fail(`mesh ${m}: bounds ${qp.a.min}/${qp.a.max}`);
+  }
+  indices += pi.length;
+  if (p.mode !== 1) triangles += pi.length / 3;
+}));
 if (!(worst <= Number(maxError))) fail(`a position moves by ${worst} m, more than ${maxError}`);
 console.log(`${glbFile.split('/').pop()}: ${plain.bin.length} bytes of buffers made ${small.bin.length} ` +
-  `(${(100 * small.bin.length / plain.bin.length).toFixed(1)} %), ${positions} positions within ` +
-  `${(worst * 1000).toFixed(3)} mm, ${indices} indices exact (${triangles} triangles)`);
+  `(${(100 * small.bin.length / plain.bin.length).toFixed(1)} %), ${indices} corners (${triangles} triangles) ` +
+  `on ${positions} shared positions, within ${(worst * 1000).toFixed(3)} mm`);
 process.exit(failures > 0 ? 1 : 0);

@@ -2,7 +2,8 @@
 // driven by puppeteer-core), the page opened from a file:// URL with the
 // network off.
 //   node page.mjs check PAGE.html   the checks below; exit 1 on a failure
-//   node page.mjs time PAGE.html    prints the time to the first picture
+//   node page.mjs time PAGE.html    prints the time to the first picture on
+//                                   screen and of a turning frame
 //   node page.mjs walls PAGE.html faces|none
 //                                   with the lines hidden, the walls' layers
 //                                   (shown name 壁) cover part of the picture
@@ -51,9 +52,27 @@ async function open(language) {
 }
 
 if (mode === 'time') {
+  // Measured alike on any page of ours, old or new: the first picture is on
+  // screen once two animation frames have begun after the page says it is
+  // ready; a turning frame is a drag step until two frames have begun.
   const page = await open('en-US');
-  const ms = await page.evaluate(() => window.vilkFirstPicture);
-  console.log(`first picture after ${Math.round(ms)} ms`);
+  const frames = () => page.evaluate(() => new Promise((r) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => r(performance.now())))));
+  const first = await frames();
+  const own = await page.evaluate(() => window.vilkFirstPicture);
+  const { width, height } = page.viewport();
+  await page.mouse.move(width * 0.6, height / 2);
+  await page.mouse.down();
+  await frames();
+  const steps = 12;
+  const start = await page.evaluate(() => performance.now());
+  for (let k = 1; k <= steps; ++k) {
+    await page.mouse.move(width * 0.6 + 6 * k, height / 2 + 2 * k);
+    await frames();
+  }
+  const turning = (await page.evaluate(() => performance.now()) - start) / steps;
+  await page.mouse.up();
+  console.log(`first picture ${Math.round(first)} ms (the page's own mark ${Math.round(own)} ms), turning frame ${Math.round(turning)} ms`);
   await browser.close();
   process.exit(0);
 }
