@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "export/GlbDocument.h"
+#include "export/IfcDocument.h"
+#include "export/ObjDocument.h"
+#include "support/BimProperties.h"
 #include "support/GlbProperties.h"
 #include "support/Properties.h"
 #include "support/TestSupport.h"
@@ -156,6 +159,45 @@ TEST(Regression, LayeredCheckComparesItemsAndNames) {
   groups[1] = u"<&\"'>";
   layers[0x12] = u"\u58C1\t\n\U0001F600";
   EXPECT_EQ(fuzz::CheckLayeredOutputs(model, LayerNames{groups, layers}, 0.001, 3), "");
+}
+
+// The .ifc and .obj checks pass what the writers make and see each fault.
+TEST(Regression, BimChecksSeeBrokenFiles) {
+  T3DEntData model;
+  model.AddFace4(0, 128, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0);
+  model.AddLine(0, 0, 255, 0, 0, 0, 1, 1, 1);
+  model.AddLine(0, 0, 255, 1, 1, 1, 2, 0, 1);
+  std::string ifc, obj, mtl;
+  const auto into = [](std::string& s) {
+    return [&s](std::string_view b) {
+      s += b;
+      return true;
+    };
+  };
+  ASSERT_TRUE(WriteIfcDocument(model, 1, {}, {}, into(ifc)));
+  ASSERT_TRUE(WriteObjDocument(model, 1, {}, "a.mtl", into(obj), into(mtl)));
+  fuzz::OutputItems got;
+  EXPECT_EQ(fuzz::CheckIfc(ifc, got), "");
+  EXPECT_EQ(got.triangles, 2u);
+  EXPECT_EQ(got.lines, 2u);
+  EXPECT_EQ(fuzz::CheckObj(obj, got), "");
+  EXPECT_EQ(got.triangles, 2u);
+  EXPECT_EQ(got.lines, 2u);
+  const auto replaced = [](std::string s, const std::string& from, const std::string& to) {
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return s.replace(at, from.size(), to);
+  };
+  for (const std::string& broken :
+       {replaced(ifc, "#1=", "#2="), replaced(ifc, "(#1,", "(#99999,"),
+        replaced(ifc, "'Site'", "'Site"), replaced(ifc, "'Site'", "'S\xC3\xA9'"),
+        ifc.substr(0, ifc.size() - 10)}) {
+    EXPECT_NE(fuzz::CheckIfc(broken, got), "") << broken.substr(0, 200);
+  }
+  for (const std::string& broken : {replaced(obj, "l 5 6", "l 5 60"), replaced(obj, "f 1 2 3 4", "f 1 2 3 4 1"),
+                                    replaced(obj, "l 5 6", "l 5")}) {
+    EXPECT_NE(fuzz::CheckObj(broken, got), "") << broken;
+  }
 }
 
 }  // namespace

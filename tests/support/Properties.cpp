@@ -21,7 +21,10 @@
 #include "export/DaeDocument.h"
 #include "export/DaeTimes.h"
 #include "export/GlbDocument.h"
+#include "export/IfcDocument.h"
+#include "export/ObjDocument.h"
 #include "export/OutputFormat.h"
+#include "support/BimProperties.h"
 #include "support/GlbProperties.h"
 #include "util/TextFile.h"
 
@@ -529,6 +532,46 @@ OutputItems CountDaeItems(std::string_view doc) {
   return items;
 }
 
+namespace {
+
+// The .ifc and the .obj of `model` in memory: sound (CheckIfc, CheckObj)
+// and carrying the model's triangles and lines.
+std::string CheckBimOutputs(const T3DEntData& model, const LayerNames& names, double q,
+                            const OutputItems& want) {
+  const auto collect = [](std::string& into) {
+    return [&into](std::string_view bytes) {
+      into += bytes;
+      return true;
+    };
+  };
+  const auto same = [&](const char* output, OutputItems got) {
+    got.layers = want.layers;  // names are the viewers' checks
+    return SameItems(output, got, want);
+  };
+  std::string ifc;
+  const WriteStatus s = WriteIfcDocument(model, q, names, {"f.ifc", "t", false}, collect(ifc));
+  if (s) {
+    OutputItems got;
+    std::string err = CheckIfc(ifc, got);
+    if (!err.empty()) return ".ifc: " + err;
+    err = same("the .ifc", got);
+    if (!err.empty()) return err;
+  } else if (Moderate(model, q)) {
+    return "the .ifc refused a model of moderate values";
+  }
+  std::string obj, mtl;
+  if (WriteObjDocument(model, q, names, "f.mtl", collect(obj), collect(mtl))) {
+    OutputItems got;
+    const std::string err = CheckObj(obj, got);
+    if (!err.empty()) return ".obj: " + err;
+    return same("the .obj", got);
+  }
+  if (Moderate(model, q)) return "the .obj refused a model of moderate values";
+  return {};
+}
+
+}  // namespace
+
 std::string CheckLayeredOutputs(const T3DEntData& model, const LayerNames& names, double q,
                                 int32_t decimals) {
   const OutputItems want = ModelItems(model, names);
@@ -543,8 +586,8 @@ std::string CheckLayeredOutputs(const T3DEntData& model, const LayerNames& names
   } else if (Moderate(model, q)) {
     return "the compact document refused a model of moderate values";
   }
-  // The .glb of a model without items is not judged: without bounds there
-  // is no centre, and the writer refuses it as "not a finite number".
+  // The .glb and the .ifc of a model without items are not judged: without
+  // bounds there is no centre, and the writers refuse it as "not a finite number".
   if (model.enN == 0) return {};
   doc.clear();
   std::string why;
@@ -552,13 +595,13 @@ std::string CheckLayeredOutputs(const T3DEntData& model, const LayerNames& names
     OutputItems got;
     std::string err = CheckGlb(doc, got);
     if (!err.empty()) return ".glb: " + err;
-    return SameItems("the .glb", got, want);
-  }
-  // Its positions are 32-bit floats.
-  if (std::abs(q) * Largest(model) <= 1e30) {
+    err = SameItems("the .glb", got, want);
+    if (!err.empty()) return err;
+  } else if (std::abs(q) * Largest(model) <= 1e30) {
+    // Its positions are 32-bit floats.
     return "the .glb refused a model of moderate values: " + why;
   }
-  return {};
+  return CheckBimOutputs(model, names, q, want);
 }
 
 namespace {

@@ -39,11 +39,13 @@ std::string CheckDaeText(std::string_view doc);
 // each <layer_name> element unescaped, in order.
 OutputItems CountDaeItems(std::string_view doc);
 
-// The compact document and the .glb of `model` in memory: each parses (the
-// document well-formed, the .glb by CheckGlb) and carries the model's
-// triangles (a quadrilateral counts two) and lines, and one layer named
-// LayerNodeName per layer key in use, in ascending order. Either may refuse
-// a model only for values at the edge of its number range.
+// The compact document, the .glb, the .ifc and the .obj of `model` in
+// memory: each parses (the document well-formed, the .glb by CheckGlb, the
+// others by CheckIfc and CheckObj) and carries the model's
+// triangles (a quadrilateral counts two) and lines, and the first two one
+// layer named LayerNodeName per layer key in use, in ascending order (the
+// others' names are left to the consumer checks). Each may refuse a model
+// only for values at the edge of its number range.
 std::string CheckLayeredOutputs(const T3DEntData& model, const LayerNames& names, double q,
                                 int32_t decimals);
 

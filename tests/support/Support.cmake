@@ -39,7 +39,8 @@ endif()
 # vilk_properties (exchange, conversion, the documents) and, when the window
 # flow is built, vilk_settings_properties (the settings file on the fake window).
 if(VILK_TESTS OR VILK_FUZZ)
-  add_library(vilk_properties STATIC ${_support_dir}/Properties.cpp ${_support_dir}/GlbProperties.cpp)
+  add_library(vilk_properties STATIC ${_support_dir}/Properties.cpp ${_support_dir}/GlbProperties.cpp
+    ${_support_dir}/BimProperties.cpp)
   target_link_libraries(vilk_properties PUBLIC
     vilk_support vilk_export vilk_convert vilk_exchange vilk_model vilk_util vilk_platform)
   # The .glb is read back with tinygltf, as the export tests do.
