@@ -17,6 +17,7 @@
     bad: 'ページの中のモデルを読めません。',
     fold: 'パネルを畳む', unfold: 'パネルを開く',
     hint: 'ドラッグで回転・右ドラッグか2本指で移動・ホイールかピンチで拡大縮小 (キー: 矢印, + −, F, 1〜6)',
+    touchHint: '1本指で回転・2本指で移動・ピンチで拡大縮小',
     measure: '計測', measureHint: '2点をクリック (角に吸着)',
     distance: (d, x, y, z) => `距離 ${d} m (x ${x}, y ${y}, z ${z})`,
     section: '断面', cutAt: (h) => `切断の高さ ${h} m`, off: '解除',
@@ -32,6 +33,7 @@
     bad: 'The model in this page cannot be read.',
     fold: 'Fold the panel', unfold: 'Open the panel',
     hint: 'Drag to turn, right-drag or two fingers to pan, wheel or pinch to zoom (keys: arrows, + −, F, 1–6)',
+    touchHint: 'One finger turns, two fingers pan, pinch to zoom',
     measure: 'Measure', measureHint: 'Click two points (corners snap)',
     distance: (d, x, y, z) => `Distance ${d} m (x ${x}, y ${y}, z ${z})`,
     section: 'Section', cutAt: (h) => `Cut at ${h} m`, off: 'Off',
@@ -795,7 +797,7 @@
     : `${n(facts.lines)} ${T.lines_n}, ${n(facts.triangles)} ${T.tri_n}, ${n(facts.quadrilaterals)} ${T.quad_n}`;
   $('info').append(make('div', { textContent: `${T.size}: ${m(size.x)} × ${m(size.z)} × ${m(size.y)}` }),
     make('div', { textContent: countLine }));
-  $('hint').textContent = T.hint;
+  $('hint').textContent = matchMedia('(pointer: coarse)').matches ? T.touchHint : T.hint;
   $('hint').hidden = false;
 
   // For tests and measurements: where a point of the drawing (metres) is on
