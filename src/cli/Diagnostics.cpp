@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <system_error>
 
+#include "export/ColourGroups.h"
 #include "export/GlbDocument.h"
 #include "export/ModelBounds.h"
+#include "model/ModelWalk.h"
 #include "platform/Platform.h"
 
 namespace vilk::cli {
@@ -31,9 +33,20 @@ std::string UnreadableReason(const std::filesystem::path& path) {
   return std::generic_category().message(err);
 }
 
-std::optional<std::string> MillimetreHint(const T3DEntData& model, double scl, bool metres) {
+ModelFacts MeasureModel(const T3DEntData& model, bool colours) {
+  ModelFacts facts;
+  ColourGroupCounter counter;
+  ForEachItem(model, [&](size_t i, const auto& item) {
+    AddCorners(facts.box, item);
+    if (colours) counter.Add(item, model.IsSurface(static_cast<int32_t>(i)));
+  });
+  facts.colours = counter.Count();
+  return facts;
+}
+
+std::optional<std::string> MillimetreHint(const Bounds& box, double scl, bool metres) {
   if (!metres) return std::nullopt;
-  const double height = ModelHeightMetres(model, scl);
+  const double height = ModelHeightMetres(box, scl);
   if (!(height > kMillimetreHintHeight)) return std::nullopt;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.0f", height);
@@ -41,8 +54,8 @@ std::optional<std::string> MillimetreHint(const T3DEntData& model, double scl, b
          " m tall: its heights look like millimetres; convert with --unit mm";
 }
 
-std::optional<std::string> GlbPrecisionWarning(const T3DEntData& model, double scl) {
-  const GlbPrecision p = GlbPositionPrecision(model, scl * 0.001);
+std::optional<std::string> GlbPrecisionWarning(const Bounds& box, double scl) {
+  const GlbPrecision p = GlbPositionPrecision(box, scl * 0.001);
   // Not finite: the save itself refuses the model and says why.
   if (!(p.error >= 0.0005) || !std::isfinite(p.error)) return std::nullopt;
   char error[32], reach[32];

@@ -122,7 +122,8 @@ int Convert(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg, dou
 
 // Writes OUTPUT; kOk with the colours of the document in `colours`.
 int Save(const cli::Options& o, cli::ProgressLine& progress, const TJGdata& jg,
-         const T3DEntData& model, double scl, const PlanExtent& plan, size_t& colours) {
+         const T3DEntData& model, double scl, const PlanExtent& plan,
+         const cli::ModelFacts& facts, size_t& colours) {
   const SaveResult r = SaveModel(
       o.format, {.model = model,
                  .scale = scl,
@@ -141,13 +142,14 @@ int Save(const cli::Options& o, cli::ProgressLine& progress, const TJGdata& jg,
                              .hidden = {},
                              .plan = plan,
                              .colourTable = jg.RGB,
-                             .utf8 = jg.MojiCode}});
+                             .utf8 = jg.MojiCode},
+                 .bounds = &facts.box});
   progress.Clear();
   if (r.status != SaveResult::Status::kSaved)
     return Fail(kIoError, ToUtf8(r.message) + (r.detail.empty() ? "" : " (" + r.detail + ")"));
   if (!r.note.empty()) Print(stderr, "vilk25d-convert: " + r.note + "\n");
   // Only the default document counts its colours on the way.
-  colours = r.colours > 0 ? r.colours : DaeColourCount(model);
+  colours = r.colours > 0 ? r.colours : facts.colours;
   return kOk;
 }
 
@@ -170,16 +172,20 @@ int Run(const cli::Options& o) {
   if (model.lnN == 0 && model.f3N == 0 && model.f4N == 0)
     return Fail(kNothing, "nothing written: no convertible entities in " + PathUtf8(o.input));
 
-  if (const auto hint = cli::MillimetreHint(model, scl, o.metres))
+  // One walk for the hints, the .glb's centre and the summary's colours.
+  const bool dae = !o.output.empty() && o.format == OutputFormat::kDae;
+  const cli::ModelFacts facts = cli::MeasureModel(model, !dae);
+  if (const auto hint = cli::MillimetreHint(facts.box, scl, o.metres))
     Print(stderr, "vilk25d-convert: " + *hint + "\n");
   if (FormatRow(o.format).floats)
-    if (const auto warning = cli::GlbPrecisionWarning(model, scl))
+    if (const auto warning = cli::GlbPrecisionWarning(facts.box, scl))
       Print(stderr, "vilk25d-convert: " + *warning + "\n");
 
   size_t colours = 0;
   if (o.output.empty()) {
-    colours = DaeColourCount(model);
-  } else if (const int status = Save(o, progress, jg, model, scl, plan, colours); status != kOk) {
+    colours = facts.colours;
+  } else if (const int status = Save(o, progress, jg, model, scl, plan, facts, colours);
+             status != kOk) {
     return status;
   }
   return PrintOut("lines " + std::to_string(model.lnN) + ", triangles " +

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "model/T3DEntData.h"
@@ -32,19 +33,23 @@ uint32_t ColourKey(const Item& item) {
 struct Rgb {
   uint32_t red = 0, green = 0, blue = 0;
 };
-constexpr Rgb UnpackColour(uint32_t key) { return {(key >> 16) & 255, (key >> 8) & 255, key & 255}; }
+constexpr Rgb UnpackColour(uint32_t key) {
+  return {(key >> 16) & 255, (key >> 8) & 255, key & 255};
+}
 
 // The key with nothing above the 24 bits written: one key per colour as a
 // reader sees it.
-constexpr uint32_t WrittenColour(uint32_t key) { return key & 0xFFFFFF; }
+constexpr uint32_t WrittenColour(uint32_t key) {
+  return key & 0xFFFFFF;
+}
 
 struct ColourGroup {
-  uint32_t key = 0;  // ColourKey of the group's items
-  bool surface = false;  // the group holds added surfaces (T3DEntData::IsSurface)
-  uint64_t faces = 0, lines = 0;       // items
-  uint64_t vertices = 0;               // 3 per triangle, 4 per quadrilateral, 2 per line
-  uint64_t triangles = 0;              // 1 per triangle, 2 per quadrilateral
-  size_t faceBegin = 0, lineBegin = 0; // into ColourTable::faceItems / lineItems
+  uint32_t key = 0;                     // ColourKey of the group's items
+  bool surface = false;                 // the group holds added surfaces (T3DEntData::IsSurface)
+  uint64_t faces = 0, lines = 0;        // items
+  uint64_t vertices = 0;                // 3 per triangle, 4 per quadrilateral, 2 per line
+  uint64_t triangles = 0;               // 1 per triangle, 2 per quadrilateral
+  size_t faceBegin = 0, lineBegin = 0;  // into ColourTable::faceItems / lineItems
 
   // The key's components, each 0 to 255.
   uint32_t Red() const { return UnpackColour(key).red; }
@@ -63,6 +68,26 @@ struct ColourTable {
   std::span<const int32_t> Lines(const ColourGroup& g) const {
     return {lineItems.data() + g.lineBegin, static_cast<size_t>(g.lines)};
   }
+};
+
+// Counts the groups GroupByColour makes of the items shown to it, without
+// listing them: one walk, a hash only when the colour changes.
+class ColourGroupCounter {
+ public:
+  template <class Item>
+  void Add(const Item& item, bool surface) {
+    const uint64_t key = (uint64_t{surface} << 32) | ColourKey(item);
+    if (any_ && key == last_) return;
+    any_ = true;
+    last_ = key;
+    seen_.insert(key);
+  }
+  size_t Count() const { return seen_.size(); }
+
+ private:
+  std::unordered_set<uint64_t> seen_;
+  uint64_t last_ = 0;
+  bool any_ = false;
 };
 
 // Groups the held items of `model` (entries that name nothing are left out,

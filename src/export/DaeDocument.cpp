@@ -302,7 +302,13 @@ void AppendDaeHead(std::string& out, std::string_view created, std::string_view 
   Add(0, "</asset>");
 }
 
-size_t DaeColourCount(const T3DEntData& model) { return GroupByColour(model).groups.size(); }
+size_t DaeColourCount(const T3DEntData& model) {
+  ColourGroupCounter counter;
+  ForEachItem(model, [&](size_t i, const auto& item) {
+    counter.Add(item, model.IsSurface(static_cast<int32_t>(i)));
+  });
+  return counter.Count();
+}
 
 WriteStatus WriteDaeDocument(const T3DEntData& model, const ColourTable& table, double q,
                              int32_t decimals, std::string_view created, std::string_view modified,

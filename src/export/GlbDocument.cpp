@@ -6,9 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <streambuf>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/ColourGroups.h"
@@ -41,6 +44,43 @@ class AppendBuf : public std::streambuf {
   std::string& out_;
 };
 
+// The binary chunk in blocks, so that growing it never copies what it
+// holds; the blocks go to the sink as they are.
+class ByteBlocks {
+ public:
+  size_t size() const { return size_; }
+  const std::vector<std::string>& blocks() const { return blocks_; }
+
+  void Append(const void* data, size_t n) {
+    const auto* p = static_cast<const char*>(data);
+    while (n > 0) {
+      if (blocks_.empty() || blocks_.back().size() == kBlock) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(kBlock);
+      }
+      const size_t take = std::min(n, kBlock - blocks_.back().size());
+      blocks_.back().append(p, take);
+      p += take;
+      n -= take;
+      size_ += take;
+    }
+  }
+  // Zeros up to the next multiple of 4.
+  void PadTo4() {
+    static constexpr char kZeros[4] = {};
+    Append(kZeros, (4 - size_ % 4) % 4);
+  }
+
+ private:
+  static constexpr size_t kBlock = size_t{4} << 20;
+  std::vector<std::string> blocks_;
+  size_t size_ = 0;
+};
+
+void AppendUint32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
 double SrgbToLinear(uint32_t c) {
   const double v = c / 255.0;
   return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
@@ -64,9 +104,10 @@ class GlbBuilder {
  public:
   GlbBuilder(const T3DEntData& m, double q, const LayerGroups& t) : m_(m), q_(q), t_(t) {}
 
-  // The centre of the scaled model (Z up); false when not finite.
-  bool FindCentre() {
-    centre_ = LayeredCentre(m_, t_, q_);
+  // The centre of the scaled model (Z up), from `box` (ModelBounds) when
+  // given; false when not finite.
+  bool FindCentre(const Bounds* box) {
+    centre_ = LayeredCentre(m_, t_, q_, box);
     return std::isfinite(centre_.x) && std::isfinite(centre_.y) && std::isfinite(centre_.z);
   }
 
@@ -122,22 +163,64 @@ class GlbBuilder {
     scene.nodes = {0};
     gm_.scenes.push_back(std::move(scene));
     gm_.defaultScene = 0;
-    tinygltf::Buffer buffer;
-    buffer.data = std::move(bin_);
-    gm_.buffers.push_back(std::move(buffer));
+    // The buffer's bytes stay in bin_: tinygltf would copy them.
+    gm_.buffers.emplace_back();
     return true;
   }
 
-  bool Write(std::string& out, std::string* error) {
-    AppendBuf buf(out);
-    std::ostream stream(&buf);
-    tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToStream(&gm_, stream, false, true) || !stream) {
-      if (error) *error = "the glTF container could not be written";
-      return false;
+  // The container in its parts: `head` (the header, the JSON chunk and the
+  // binary chunk's header), then the blocks of bin(), then `tail` (the
+  // binary chunk's padding). The JSON is tinygltf's, written for an empty
+  // buffer, with the buffer's true length put in; the container around it
+  // is laid out as tinygltf lays it out.
+  bool Container(std::string& head, std::string& tail, std::string* error) {
+    std::string json_only;
+    {
+      AppendBuf buf(json_only);
+      std::ostream stream(&buf);
+      tinygltf::TinyGLTF writer;
+      if (!writer.WriteGltfSceneToStream(&gm_, stream, false, true) || !stream ||
+          json_only.size() < 20) {
+        if (error) *error = "the glTF container could not be written";
+        return false;
+      }
+    }
+    uint32_t json_length = 0;
+    for (int i = 0; i < 4; ++i)
+      json_length |= uint32_t{static_cast<unsigned char>(json_only[12 + i])} << (8 * i);
+    std::string json = json_only.substr(20, json_length);
+    while (!json.empty() && json.back() == ' ') json.pop_back();
+    const size_t bin = bin_.size();
+    if (bin > 0) {
+      const std::string_view empty = "\"buffers\":[{\"byteLength\":0}]";
+      const size_t at = json.find(empty);
+      if (at == std::string::npos || json.find(empty, at + 1) != std::string::npos) {
+        if (error) *error = "the glTF container could not be written";
+        return false;
+      }
+      json.replace(at, empty.size(), "\"buffers\":[{\"byteLength\":" + std::to_string(bin) + "}]");
+    }
+    const size_t json_pad = (4 - json.size() % 4) % 4, bin_pad = (4 - bin % 4) % 4;
+    const size_t total = 12 + 8 + json.size() + json_pad + (bin > 0 ? 8 + bin + bin_pad : 0);
+    head.clear();
+    head.reserve(28 + json.size() + json_pad);
+    head += "glTF";
+    AppendUint32(head, 2);
+    AppendUint32(head, static_cast<uint32_t>(total));
+    AppendUint32(head, static_cast<uint32_t>(json.size() + json_pad));
+    AppendUint32(head, 0x4E4F534A);  // "JSON"
+    head += json;
+    head.append(json_pad, ' ');
+    tail.clear();
+    if (bin > 0) {
+      AppendUint32(head, static_cast<uint32_t>(bin + bin_pad));
+      AppendUint32(head, 0x004E4942);  // "BIN\0"
+      tail.append(bin_pad, '\0');
     }
     return true;
   }
+
+  const ByteBlocks& bin() const { return bin_; }
 
  private:
   static tinygltf::Material Material(uint32_t colour) {
@@ -157,14 +240,13 @@ class GlbBuilder {
   // Appends `bytes` to the binary chunk as a buffer view of its own (4-byte
   // aligned) and returns its index.
   int View(const void* bytes, size_t size, int target) {
-    bin_.resize((bin_.size() + 3) / 4 * 4);
+    bin_.PadTo4();
     tinygltf::BufferView view;
     view.buffer = 0;
     view.byteOffset = bin_.size();
     view.byteLength = size;
     view.target = target;
-    const auto* p = static_cast<const unsigned char*>(bytes);
-    bin_.insert(bin_.end(), p, p + size);
+    bin_.Append(bytes, size);
     gm_.bufferViews.push_back(view);
     return static_cast<int>(gm_.bufferViews.size()) - 1;
   }
@@ -183,8 +265,7 @@ class GlbBuilder {
   // One primitive of the welded `unique` positions, its corners numbered
   // by `remap`.
   bool AddPrimitive(tinygltf::Mesh& mesh, const std::vector<uint32_t>& remap,
-                    const std::vector<Float3>& unique, int mode, int material,
-                    std::string* error) {
+                    const std::vector<Float3>& unique, int mode, int material, std::string* error) {
     if (bin_.size() > kMaxBinary) {
       if (error) *error = kTooMany;
       return false;
@@ -226,47 +307,43 @@ class GlbBuilder {
   const LayerGroups& t_;
   T3DPoint centre_;
   tinygltf::Model gm_;
-  std::vector<unsigned char> bin_;
+  ByteBlocks bin_;
 };
 
 }  // namespace
 
 namespace {
 
-bool BuildGlb(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
-              std::string* error, const WriteProgress& progress) {
+// Builds the .glb and hands it to `sink` in pieces: the head, the binary
+// chunk's blocks as they lie, the padding.
+WriteStatus WriteGlb(const T3DEntData& model, double q, const LayerNames& names,
+                     const ByteSink& sink, const WriteProgress& progress, const Bounds* box,
+                     const std::function<void(size_t)>& total = {}) {
   const LayerGroups groups = GroupByLayerAndColour(model);
   GlbBuilder b(model, q, groups);
-  if (!b.FindCentre()) {
+  std::string error;
+  if (!b.FindCentre(box)) {
     // The model holds finite coordinates only: a finite scale took them
     // past a double's range, and so past a float's.
-    if (error) *error = std::isfinite(q) ? kTooLarge : kNotFinite;
-    return false;
+    return {WriteStatus::kRefused, std::isfinite(q) ? kTooLarge : kNotFinite};
   }
-  return b.Build(names, error, progress) && b.Write(out, error);
+  std::string head, tail;
+  if (!b.Build(names, &error, progress) || !b.Container(head, tail, &error))
+    return {WriteStatus::kRefused, error};
+  if (total) total(head.size() + b.bin().size() + tail.size());
+  if (!sink(head)) return WriteStatus::kSinkFailed;
+  for (const std::string& block : b.bin().blocks())
+    if (!sink(block)) return WriteStatus::kSinkFailed;
+  if (!tail.empty() && !sink(tail)) return WriteStatus::kSinkFailed;
+  return WriteStatus::kDone;
 }
 
-}  // namespace
-
-bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
-                      std::string* error) {
-  return BuildGlb(model, q, names, out, error, {});
-}
-
-WriteStatus WriteGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
-                             const ByteSink& sink, const WriteProgress& progress) {
-  // Built whole first: the container starts with the lengths of its parts.
-  std::string out, error;
-  if (!BuildGlb(model, q, names, out, &error, progress)) return {WriteStatus::kRefused, error};
-  return sink(out) ? WriteStatus::kDone : WriteStatus::kSinkFailed;
-}
-
-GlbPrecision GlbPositionPrecision(const T3DEntData& model, double q) {
-  const Bounds b = ModelBounds(model, q);
+// GlbPositionPrecision of the scaled box b.
+GlbPrecision PrecisionOf(const Bounds& b) {
   if (b.Empty()) return {};
   const T3DPoint c = b.Centre();
-  const double reach = std::max({b.hi.x - c.x, c.x - b.lo.x, b.hi.y - c.y, c.y - b.lo.y,
-                                 b.hi.z - c.z, c.z - b.lo.z});
+  const double reach = std::max(
+      {b.hi.x - c.x, c.x - b.lo.x, b.hi.y - c.y, c.y - b.lo.y, b.hi.z - c.z, c.z - b.lo.z});
   const double inf = std::numeric_limits<double>::infinity();
   if (!std::isfinite(static_cast<float>(reach))) return {reach, inf};
   if (reach < std::numeric_limits<float>::min())
@@ -276,6 +353,37 @@ GlbPrecision GlbPositionPrecision(const T3DEntData& model, double q) {
   int e = 0;
   std::frexp(reach, &e);
   return {reach, std::ldexp(1.0, e - 25)};
+}
+
+}  // namespace
+
+bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
+                      std::string* error, const WriteProgress& progress, const Bounds* box) {
+  const WriteStatus status = WriteGlb(
+      model, q, names,
+      [&out](std::string_view bytes) {
+        out += bytes;
+        return true;
+      },
+      progress, box, [&out](size_t total) { out.reserve(out.size() + total); });
+  if (!status && error) *error = status.reason;
+  return static_cast<bool>(status);
+}
+
+WriteStatus WriteGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
+                             const ByteSink& sink, const WriteProgress& progress,
+                             const Bounds* box) {
+  return WriteGlb(model, q, names, sink, progress, box);
+}
+
+GlbPrecision GlbPositionPrecision(const T3DEntData& model, double q) {
+  return PrecisionOf(ModelBounds(model, q));
+}
+
+GlbPrecision GlbPositionPrecision(const Bounds& box, double q) {
+  const std::optional<Bounds> scaled = ScaledBounds(box, q);
+  const double inf = std::numeric_limits<double>::infinity();
+  return scaled ? PrecisionOf(*scaled) : GlbPrecision{inf, inf};
 }
 
 }  // namespace vilk

@@ -6,6 +6,7 @@
 #include "export/ByteSink.h"
 #include "export/LayerGroups.h"
 #include "export/MeshPreparation.h"
+#include "export/ModelBounds.h"
 #include "model/T3DEntData.h"
 
 namespace vilk {
@@ -28,17 +29,21 @@ inline constexpr MeshNeeds kGlbMesh{MeshNeeds::Weld::kPrimitive, /*normals=*/fal
 // most 65 535 vertices, else 32-bit. One material per colour, named ColourName: the sRGB components
 // turned into linear base colour factors, metallic 0, roughness 1,
 // double-sided. No normals: glTF clients compute flat ones.
-// Returns false with a reason in *error, `out` then partial, when a
+// Returns false with a reason in *error, `out` then unchanged, when a
 // coordinate is too large for a 32-bit float at this scale (or q is not
-// finite) or the file would pass the container's 4 GiB limit.
+// finite) or the file would pass the container's 4 GiB limit. `progress`
+// hears of every layer-and-colour group made (the work counting its
+// items). `box`, ModelBounds(model) if the caller has it, spares a walk.
 bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names, std::string& out,
-                      std::string* error);
+                      std::string* error, const WriteProgress& progress = {},
+                      const Bounds* box = nullptr);
 
-// The same file handed to `sink` at once, after `progress` has heard of
-// every layer-and-colour group made (the work counting its items): kDone,
-// kRefused with the reason above, or kSinkFailed.
+// The same file handed to `sink` once made (the container begins with the
+// lengths of its parts), in pieces as it lies, without a copy of it
+// whole: kDone, kRefused with the reason above, or kSinkFailed.
 WriteStatus WriteGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
-                             const ByteSink& sink, const WriteProgress& progress = {});
+                             const ByteSink& sink, const WriteProgress& progress = {},
+                             const Bounds* box = nullptr);
 
 // How well the .glb of `model` at scale q keeps its positions: `reach`, the
 // farthest a coordinate lies from the centre the root node carries (in
@@ -50,5 +55,8 @@ struct GlbPrecision {
   double reach = 0, error = 0;
 };
 GlbPrecision GlbPositionPrecision(const T3DEntData& model, double q);
+// The same from ModelBounds(model), without a walk; both infinite for a q
+// that is not positive and finite.
+GlbPrecision GlbPositionPrecision(const Bounds& box, double q);
 
 }  // namespace vilk

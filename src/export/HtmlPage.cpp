@@ -80,7 +80,7 @@ PageFacts ModelPageFacts(const T3DEntData& model, std::string title) {
   return {std::move(title), count(model.lnN), count(model.f3N), count(model.f4N), {}};
 }
 
-void BuildHtmlPage(std::string_view glb, const PageFacts& facts, std::string& out) {
+bool WriteHtmlPage(std::string_view glb, const PageFacts& facts, const ByteSink& sink) {
   const std::string_view page = PageTemplate();
   const std::array<std::string_view, 3> markers = {"@@VILK_TITLE@@", "@@VILK_FACTS@@",
                                                    "@@VILK_MODEL@@"};
@@ -88,41 +88,51 @@ void BuildHtmlPage(std::string_view glb, const PageFacts& facts, std::string& ou
   size_t from = 0;
   for (size_t k = 0; k < markers.size(); ++k) {
     const size_t at = page.find(markers[k], from);
-    out.append(page.substr(from, at - from));
+    if (!sink(page.substr(from, at - from))) return false;
+    std::string piece;
     if (k == 0) {
-      out += XmlEscaped(facts.title);
+      piece = XmlEscaped(facts.title);
     } else if (k == 1) {
-      out += "{\"title\":" + JsonString(facts.title) + ",\"lines\":" + std::to_string(facts.lines) +
-             ",\"triangles\":" + std::to_string(facts.triangles) +
-             ",\"quadrilaterals\":" + std::to_string(facts.quadrilaterals);
+      piece = "{\"title\":" + JsonString(facts.title) +
+              ",\"lines\":" + std::to_string(facts.lines) +
+              ",\"triangles\":" + std::to_string(facts.triangles) +
+              ",\"quadrilaterals\":" + std::to_string(facts.quadrilaterals);
       if (facts.site)
-        out += ",\"site\":[" + Shortest(facts.site->latitude) + "," +
-               Shortest(facts.site->longitude) + "]";
-      out += "}";
+        piece += ",\"site\":[" + Shortest(facts.site->latitude) + "," +
+                 Shortest(facts.site->longitude) + "]";
+      piece += "}";
     } else {
-      AppendBase64(glb, out);
+      // Whole groups of three bytes, so the pieces join into one base64 text.
+      constexpr size_t kPiece = size_t{3} << 20;
+      for (size_t i = 0; i < glb.size(); i += kPiece) {
+        piece.clear();
+        AppendBase64(glb.substr(i, kPiece), piece);
+        if (!sink(piece)) return false;
+      }
+      piece.clear();
     }
+    if (!piece.empty() && !sink(piece)) return false;
     from = at + markers[k].size();
   }
-  out.append(page.substr(from));
+  return sink(page.substr(from));
+}
+
+void BuildHtmlPage(std::string_view glb, const PageFacts& facts, std::string& out) {
+  WriteHtmlPage(glb, facts, [&out](std::string_view bytes) {
+    out += bytes;
+    return true;
+  });
 }
 
 WriteStatus WriteHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,
                                   const PageFacts& facts, const ByteSink& sink,
-                                  const WriteProgress& progress) {
-  std::string glb;
-  const ByteSink keep = [&glb](std::string_view bytes) {
-    glb += bytes;
-    return true;
-  };
-  if (WriteStatus status = WriteGlbDocument(model, q, names, keep, progress); !status)
-    return status;
-  std::string small, error;
+                                  const WriteProgress& progress, const Bounds* box) {
+  std::string glb, small, error;
+  if (!BuildGlbDocument(model, q, names, glb, &error, progress, box))
+    return {WriteStatus::kRefused, error};
   if (!CompressGlbMeshopt(glb, small, &error)) return {WriteStatus::kRefused, error};
   glb = {};
-  std::string page;
-  BuildHtmlPage(small, facts, page);
-  return sink(page) ? WriteStatus::kDone : WriteStatus::kSinkFailed;
+  return WriteHtmlPage(small, facts, sink) ? WriteStatus::kDone : WriteStatus::kSinkFailed;
 }
 
 bool BuildHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,

@@ -11,6 +11,7 @@
 
 #include "export/ByteSink.h"
 #include "export/LayerGroups.h"
+#include "export/ModelBounds.h"
 #include "model/T3DEntData.h"
 #include "util/Text.h"
 
@@ -40,17 +41,22 @@ PageFacts ModelPageFacts(const T3DEntData& model, std::string title);
 // facts (as JSON, the site only when given) and `glb` (as base64) filled in.
 void BuildHtmlPage(std::string_view glb, const PageFacts& facts, std::string& out);
 
+// The same page handed to `sink` a piece at a time, the base64 made as it
+// goes (a few megabytes at once); false when the sink refuses a piece.
+bool WriteHtmlPage(std::string_view glb, const PageFacts& facts, const ByteSink& sink);
+
 // The .glb of `model` (BuildGlbDocument, same q and names), compressed
 // (CompressGlbMeshopt), as a page.
 // Returns false with the reason in *error as BuildGlbDocument does.
 bool BuildHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,
                            const PageFacts& facts, std::string& out, std::string* error);
 
-// The same page handed to `sink` at once; `progress` hears of the .glb
-// being made (WriteGlbDocument). Answers as WriteGlbDocument does.
+// The same page handed to `sink` in pieces (WriteHtmlPage); `progress`
+// hears of the .glb being made and `box` spares it a walk (as for
+// BuildGlbDocument). Answers as WriteGlbDocument does.
 WriteStatus WriteHtmlPageDocument(const T3DEntData& model, double q, const LayerNames& names,
                                   const PageFacts& facts, const ByteSink& sink,
-                                  const WriteProgress& progress = {});
+                                  const WriteProgress& progress = {}, const Bounds* box = nullptr);
 
 // The page's template: web/page.html with three.js and web/viewer.js inlined,
 // generated at build time (web/embed.mjs).

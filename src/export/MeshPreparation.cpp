@@ -254,7 +254,10 @@ class Preparer {
 
 }  // namespace
 
-T3DPoint LayeredCentre(const T3DEntData& model, const LayerGroups& groups, double q) {
+T3DPoint LayeredCentre(const T3DEntData& model, const LayerGroups& groups, double q,
+                       const Bounds* box) {
+  if (box != nullptr)
+    if (const std::optional<Bounds> scaled = ScaledBounds(*box, q)) return scaled->Centre();
   Bounds b;
   AddItemBounds(b, model, groups.faces, q);
   AddItemBounds(b, model, groups.lines, q);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/LayerGroups.h"
+#include "export/ModelBounds.h"
 #include "model/T3DEntData.h"
 
 namespace vilk {
@@ -70,8 +71,10 @@ struct LayerMesh {
 
 // The centre of the box of the grouped items (faces, then lines), times q:
 // the point the float positions are relative to. Not finite when a
-// coordinate times q passes a double's range or q is not finite.
-T3DPoint LayeredCentre(const T3DEntData& model, const LayerGroups& groups, double q);
+// coordinate times q passes a double's range or q is not finite. With
+// `box`, the caller's ModelBounds(model), no walk is needed (ScaledBounds).
+T3DPoint LayeredCentre(const T3DEntData& model, const LayerGroups& groups, double q,
+                       const Bounds* box = nullptr);
 
 enum class MeshStatus : uint8_t {
   kDone,

@@ -1,6 +1,7 @@
 #include "export/ModelBounds.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/ModelWalk.h"
 
@@ -31,6 +32,31 @@ auto CornerAdder(Bounds& b, double q) {
 
 }  // namespace
 
+void AddCorners(Bounds& b, const T3DLine& l) {
+  b.Add(l.p1);
+  b.Add(l.p2);
+}
+void AddCorners(Bounds& b, const T3DFace3& f) {
+  b.Add(f.p1);
+  b.Add(f.p2);
+  b.Add(f.p3);
+}
+void AddCorners(Bounds& b, const T3DFace4& f) {
+  b.Add(f.p1);
+  b.Add(f.p2);
+  b.Add(f.p3);
+  b.Add(f.p4);
+}
+
+std::optional<Bounds> ScaledBounds(const Bounds& unscaled, double q) {
+  if (!(q > 0) || !std::isfinite(q)) return std::nullopt;
+  if (unscaled.Empty()) return Bounds{};
+  Bounds b;
+  b.lo = {unscaled.lo.x * q, unscaled.lo.y * q, unscaled.lo.z * q};
+  b.hi = {unscaled.hi.x * q, unscaled.hi.y * q, unscaled.hi.z * q};
+  return b;
+}
+
 void Bounds::Add(const T3DPoint& p) {
   lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
   hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
@@ -52,7 +78,10 @@ void AddItemBounds(Bounds& b, const T3DEntData& model, std::span<const int32_t> 
 }
 
 double ModelHeightMetres(const T3DEntData& model, double scl) {
-  const Bounds b = ModelBounds(model);
+  return ModelHeightMetres(ModelBounds(model), scl);
+}
+
+double ModelHeightMetres(const Bounds& b, double scl) {
   return b.Empty() ? 0.0 : (b.hi.z - b.lo.z) * (scl * 0.001);
 }
 

@@ -47,7 +47,7 @@ SaveResult SaveCompactDae(const SaveRequest& r) {
 
 SaveResult SaveGlb(const SaveRequest& r) {
   return SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
-    return WriteGlbDocument(r.model, Metres(r), r.names, sink, r.progress);
+    return WriteGlbDocument(r.model, Metres(r), r.names, sink, r.progress, r.bounds);
   });
 }
 
@@ -55,7 +55,7 @@ SaveResult SaveHtml(const SaveRequest& r) {
   return SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
     PageFacts facts = ModelPageFacts(r.model, r.title);
     facts.site = r.site;
-    return WriteHtmlPageDocument(r.model, Metres(r), r.names, facts, sink, r.progress);
+    return WriteHtmlPageDocument(r.model, Metres(r), r.names, facts, sink, r.progress, r.bounds);
   });
 }
 

@@ -15,6 +15,7 @@
 #include "export/DaeTimes.h"
 #include "export/HtmlPage.h"
 #include "export/LayerGroups.h"
+#include "export/ModelBounds.h"
 #include "export/MeshPreparation.h"
 #include "export/SaveDocument.h"
 #include "model/T3DEntData.h"
@@ -53,6 +54,9 @@ struct SaveRequest {
   // The view, the layers left out and the exchange file's facts, read by
   // the drawings (rows with `drawing`).
   DrawingSetup drawing{};
+  // ModelBounds(model) if the caller has it: the formats that centre the
+  // model take it instead of walking the model again. May be null.
+  const Bounds* bounds = nullptr;
 };
 
 struct OutputFormatRow {

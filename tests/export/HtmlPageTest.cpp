@@ -88,6 +88,25 @@ TEST(HtmlPage, Base64OfEveryTailLength) {
   }
 }
 
+// The base64 is made a few megabytes at a time: the pieces join into the
+// one text of the whole model.
+TEST(HtmlPage, Base64AcrossPieces) {
+  std::string bytes(size_t{7} << 20, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+  bytes += "xy";
+  std::string page;
+  size_t pieces = 0;
+  ASSERT_TRUE(WriteHtmlPage(bytes, {}, [&](std::string_view piece) {
+    page += piece;
+    ++pieces;
+    return true;
+  }));
+  EXPECT_GT(pieces, 3u);
+  EXPECT_EQ(Base64Decoded(Between(page, "type=\"application/octet-stream\">")), bytes);
+  // A sink that refuses stops the writing.
+  EXPECT_FALSE(WriteHtmlPage(bytes, {}, [](std::string_view) { return false; }));
+}
+
 TEST(PageTitle, TheDrawingsFileNameElseTheInputsName) {
   EXPECT_EQ(PageTitle(u"C:\\jww\\work\\木造2階建て住宅.jww", "JWC_TEMP.TXT"),
             "木造2階建て住宅.jww");
