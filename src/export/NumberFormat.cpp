@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "util/MyFunc.h"
@@ -170,34 +171,56 @@ void AppendZero(std::string& out, int32_t n) {
   }
 }
 
-// Appends the value (dig followed by `zeros` zeros) * 10^-n.
-void AppendFixed(std::string& out, bool negative, const char* dig, size_t len, size_t zeros,
-                 size_t n) {
-  if (negative) out += '-';
+// Writes the value (dig followed by `zeros` zeros) * 10^-n to `to`, which
+// holds at least len + zeros + n + 3 characters; returns the end.
+template <class Out>
+Out WriteFixed(Out to, bool negative, const char* dig, size_t len, size_t zeros, size_t n) {
+  const auto fill = [&to](size_t count, char c) {
+    for (size_t i = 0; i < count; ++i) *to++ = c;
+  };
+  const auto copy = [&to](const char* from, size_t count) {
+    for (size_t i = 0; i < count; ++i) *to++ = from[i];
+  };
+  if (negative) *to++ = '-';
   const size_t total = len + zeros;
   if (total <= n) {
-    out += "0.";
-    out.append(n - total, '0');
-    out.append(dig, len);
-    out.append(zeros, '0');
-    return;
+    *to++ = '0';
+    *to++ = '.';
+    fill(n - total, '0');
+    copy(dig, len);
+    fill(zeros, '0');
+    return to;
   }
   const size_t int_len = total - n;
   if (int_len <= len) {
-    out.append(dig, int_len);
+    copy(dig, int_len);
     if (n > 0) {
-      out += '.';
-      out.append(dig + int_len, len - int_len);
-      out.append(zeros, '0');
+      *to++ = '.';
+      copy(dig + int_len, len - int_len);
+      fill(zeros, '0');
     }
   } else {
-    out.append(dig, len);
-    out.append(int_len - len, '0');
+    copy(dig, len);
+    fill(int_len - len, '0');
     if (n > 0) {
-      out += '.';
-      out.append(n, '0');
+      *to++ = '.';
+      fill(n, '0');
     }
   }
+  return to;
+}
+
+// Appends the value (dig followed by `zeros` zeros) * 10^-n: one append of
+// a text made on the stack (a coordinate's text is short), through the
+// string itself only for the rare long one.
+void AppendFixed(std::string& out, bool negative, const char* dig, size_t len, size_t zeros,
+                 size_t n) {
+  char text[64];
+  if (len + zeros + n + 3 <= sizeof text) {
+    out.append(text, WriteFixed(text, negative, dig, len, zeros, n));
+    return;
+  }
+  WriteFixed(std::back_inserter(out), negative, dig, len, zeros, n);
 }
 
 }  // namespace
@@ -207,6 +230,25 @@ int32_t DecimalsFromText(TextView text) {
 }
 
 namespace {
+
+// digits / 10^k with halves up, 1 <= k <= 18. One case per k, so that each
+// division is by a constant, which the compiler turns into a multiply (a
+// division by a variable is the slowest step of a coordinate's text).
+uint64_t RoundedDiv(uint64_t digits, int k) {
+  switch (k) {
+#define VILK_CASE(K)                                    \
+  case K: {                                             \
+    constexpr uint64_t unit = kPow10[K];                \
+    return digits / unit + (digits % unit >= unit / 2); \
+  }
+    VILK_CASE(1)
+    VILK_CASE(2) VILK_CASE(3) VILK_CASE(4) VILK_CASE(5) VILK_CASE(6) VILK_CASE(7) VILK_CASE(8)
+        VILK_CASE(9) VILK_CASE(10) VILK_CASE(11) VILK_CASE(12) VILK_CASE(13) VILK_CASE(14)
+            VILK_CASE(15) VILK_CASE(16) VILK_CASE(17) VILK_CASE(18)
+#undef VILK_CASE
+  }
+  return 0;
+}
 
 // Appends the 18-digit value v, negative when `negative`, rounded at the
 // n-th decimal (0..12) with halves away from zero.
@@ -221,11 +263,7 @@ void AppendDecimal(std::string& out, bool negative, const Decimal18& v, int32_t 
     return;
   }
   uint64_t kept = 0;
-  if (k <= 18) {
-    const uint64_t unit = kPow10[k];
-    kept = v.digits / unit;
-    if (v.digits % unit >= unit / 2) ++kept;
-  }
+  if (k <= 18) kept = RoundedDiv(v.digits, k);
   if (kept == 0) {
     AppendZero(out, n);
     return;
