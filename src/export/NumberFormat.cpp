@@ -1,11 +1,13 @@
 #include "export/NumberFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include "util/MyFunc.h"
 
@@ -231,28 +233,34 @@ int32_t DecimalsFromText(TextView text) {
 
 namespace {
 
-// digits / 10^k with halves up, 1 <= k <= 18. One case per k, so that each
-// division is by a constant, which the compiler turns into a multiply (a
-// division by a variable is the slowest step of a coordinate's text).
+// digits / 10^K with halves up. A function per K, so that each division
+// is by a constant, which the compiler turns into a multiply (a division
+// by a variable was the slowest step of a coordinate's text).
+template <int K>
+uint64_t RoundedDivBy(uint64_t digits) {
+  if constexpr (K == 0) {
+    return digits;
+  } else {
+    constexpr uint64_t unit = kPow10[K];
+    return digits / unit + (digits % unit >= unit / 2 ? 1 : 0);
+  }
+}
+
+template <int... K>
+constexpr std::array<uint64_t (*)(uint64_t), sizeof...(K)> RoundedDivTable(
+    std::integer_sequence<int, K...>) {
+  return {RoundedDivBy<K>...};
+}
+
+// digits / 10^k with halves up, 0 <= k <= 18.
 uint64_t RoundedDiv(uint64_t digits, int k) {
-  switch (k) {
-#define VILK_CASE(K)                                    \
-  case K: {                                             \
-    constexpr uint64_t unit = kPow10[K];                \
-    return digits / unit + (digits % unit >= unit / 2); \
-  }
-    VILK_CASE(1)
-    VILK_CASE(2) VILK_CASE(3) VILK_CASE(4) VILK_CASE(5) VILK_CASE(6) VILK_CASE(7) VILK_CASE(8)
-        VILK_CASE(9) VILK_CASE(10) VILK_CASE(11) VILK_CASE(12) VILK_CASE(13) VILK_CASE(14)
-            VILK_CASE(15) VILK_CASE(16) VILK_CASE(17) VILK_CASE(18)
-#undef VILK_CASE
-  }
-  return 0;
+  static constexpr auto kTable = RoundedDivTable(std::make_integer_sequence<int, 19>{});
+  return kTable[static_cast<size_t>(k)](digits);
 }
 
 // Appends the 18-digit value v, negative when `negative`, rounded at the
 // n-th decimal (0..12) with halves away from zero.
-void AppendDecimal(std::string& out, bool negative, const Decimal18& v, int32_t n) {
+void AppendRounded(std::string& out, bool negative, const Decimal18& v, int32_t n) {
   // value = digits * 10^(exp10 - 17); k digits fall below the n-th decimal.
   const int k = 17 - v.exp10 - n;
   char dig[24];
@@ -296,7 +304,7 @@ bool AppendScaledExtended(std::string& out, double x, double q, int32_t n) {
   } else {
     v = Slow18(a);
   }
-  AppendDecimal(out, p < 0, v, n);
+  AppendRounded(out, p < 0, v, n);
   return true;
 }
 
@@ -311,7 +319,7 @@ bool AppendScaled(std::string& out, double x, double q, int32_t n) {
   if (!(estimate >= 3e-9 && estimate <= 9e17) || !ExtendedProduct(x, q, m, e2)) {
     return AppendScaledExtended(out, x, q, n);
   }
-  AppendDecimal(out, std::signbit(x) != std::signbit(q), Exact18(m, e2),
+  AppendRounded(out, std::signbit(x) != std::signbit(q), Exact18(m, e2),
                 std::clamp(n, int32_t{0}, kMaxDecimals));
   return true;
 }
