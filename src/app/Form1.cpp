@@ -9,6 +9,7 @@
 #include "app/Paths.h"
 #include "export/ModelBounds.h"
 #include "export/HtmlPage.h"
+#include "export/NumberFormat.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -44,6 +45,10 @@ Text OverBudgetMessage(int32_t budget) {
 Text MillimetreHintText(double heightMetres) {
   return u"モデルの高さが" + FormatFixed(0, heightMetres) +
          u" mあります。図面の高さはミリメートルのようです（mmを選んでください）";
+}
+
+Text DecimalsSavedMessage(int32_t decimals) {
+  return u"精度（小数点以下）：" + IntToText(decimals) + u"桁";
 }
 
 TForm1::TForm1(TWindowPort& window, std::filesystem::path exePath)
@@ -114,28 +119,47 @@ void TForm1::SurfacesClick() {
   window_.RequestRedraw();
 }
 
+void TForm1::Edit1Exit() { ShowDecimals(); }
+
+int32_t TForm1::ShowDecimals() {
+  const int32_t decimals = DecimalsFromText(window_.EditText());
+  const Text shown = IntToText(decimals);
+  if (window_.EditText() != shown) window_.SetEditText(shown);
+  return decimals;
+}
+
 void TForm1::Button3Click() {
+  // A part that memory or the budget cut short says why it is not saved.
+  if (Model3D->Whole() && Model3D->lnN == 0 && Model3D->f3N == 0 && Model3D->f4N == 0) {
+    window_.ShowMessage(kNothingToSaveMessage);
+    return;
+  }
   if (SomeLayerHidden() && (heldLayers_ & ~hiddenLayers_).none()) {
     window_.ShowMessage(kAllLayersHiddenMessage);
     return;
   }
+  // The box shows what the save will write before the dialog opens.
+  const int32_t decimals = ShowDecimals();
   const std::filesystem::path last = PathFromText(DAEfile);
   // Until a name with a folder has been chosen, the dialog opens where the
   // drawing came from rather than wherever the process was started.
   const std::filesystem::path folder = last.has_parent_path() ? last.parent_path() : ExeDir;
   const auto chosen = window_.RunSaveDialog(TextFromPath(folder), TextFromPath(last.filename()));
   if (!chosen) return;
-  // Remembered before any check, so even a name that saves nothing is kept.
   DAEfile = *chosen;
   // The extension decides the output; among the outputs of one extension,
-  // the chosen file type does.
-  const std::optional<OutputFormat> format =
+  // the chosen file type does. A name whose extension no output of the
+  // model has ("house.stl", or a drawing's "house.svg") gets the chosen
+  // type's extension added, as desktop save dialogs do.
+  std::optional<OutputFormat> format =
       FormatForExtension(ToUtf8(ExtensionOf(DAEfile)), window_.SaveFormat());
-  // A drawing is of a view, not of the model: not saved from here.
-  if (!format || FormatRow(*format).drawing) return;
+  if (!format || FormatRow(*format).drawing) {
+    format = window_.SaveFormat();
+    DAEfile += FromUtf8(FormatRow(*format).extension);
+  }
   LayerNames names;
   if (JG) names = {JG->LGrpName, JG->LayName};
-  const Text decimals = window_.EditText();
+  const Text decimalsText = IntToText(decimals);
   T3DEntData part;
   const T3DEntData& model = ModelToSave(part);
   SaveResult result;
@@ -145,7 +169,7 @@ void TForm1::Button3Click() {
         *format,
         {.model = model,
          .scale = scl,
-         .decimals = decimals,
+         .decimals = decimalsText,
          .names = names,
          .path = PathFromText(DAEfile),
          .clock = clock,
@@ -154,6 +178,9 @@ void TForm1::Button3Click() {
          .progress = [this](uint64_t done, uint64_t total) {
            window_.Progress(static_cast<int64_t>(done), static_cast<int64_t>(total));
          }});
+  }
+  if (result.status == SaveResult::Status::kSaved && FormatRow(*format).decimals) {
+    result.message += u"\n" + DecimalsSavedMessage(decimals);
   }
   if (result.status == SaveResult::Status::kSaved && &model == &part) {
     result.message += u"\n" + Text(kShownLayersSavedMessage);

@@ -42,6 +42,12 @@ inline constexpr char16_t kOutOfMemoryMessage[] = u"メモリが足りないた�
 // のようです（mmを選んでください）".
 Text MillimetreHintText(double heightMetres);
 
+// Added below the save's message of an output that takes decimals:
+// "精度（小数点以下）：N桁".
+Text DecimalsSavedMessage(int32_t decimals);
+// Shown instead of the save dialog when the model holds no item.
+inline constexpr char16_t kNothingToSaveMessage[] = u"図形がないため、保存するものがありません";
+
 // Added below the save's own message when hidden layers were left out, and
 // shown instead of the save dialog when every layer is hidden.
 inline constexpr char16_t kShownLayersSavedMessage[] = u"表示中の画層のみ保存しました";
@@ -94,6 +100,10 @@ class TForm1 {
   void PanelClick(PanelControl id);
   // The user changed an edit's text.
   void PanelTextChanged(PanelControl id, TextView text);
+  // An edit lost the focus.
+  void PanelEditExit(PanelControl id);
+  // Edit1 lost the focus: it shows the decimals a save will write.
+  void Edit1Exit();
   // The user moved TrackBar`which` (1 to 3): the view follows.
   void TrackBarChanged(int32_t which);
 
@@ -136,6 +146,9 @@ class TForm1 {
   void ListHeldLayers();
   // The line over the view: the millimetre hint, or none.
   void ShowViewHint();
+  // Edit1's text read as a save reads it (0 to 12), shown in the box, and
+  // returned.
+  int32_t ShowDecimals();
   // No settings file: a size that shows the whole panel, centred on the
   // work area (the design's 50, 50, 320 × 240 when the window knows none).
   void PlaceFirstStart();

@@ -39,6 +39,10 @@ void TForm1::PanelTextChanged(PanelControl id, TextView text) {
   static_cast<void>(text);
 }
 
+void TForm1::PanelEditExit(PanelControl id) {
+  if (id == PanelControl::kEdit1) Edit1Exit();
+}
+
 void TForm1::TrackBarChanged(int32_t which) {
   static_cast<void>(which);
   window_.RequestRedraw();

@@ -155,6 +155,8 @@ QWidget* TMainWindow::AddControl(const PanelControlRow& row, QWidget* strip) {
       auto* edit = new QLineEdit(caption, strip);
       connect(edit, &QLineEdit::textEdited, this,
               [this, id](const QString& text) { form_.PanelTextChanged(id, FromQString(text)); });
+      // Focus lost or Return pressed.
+      connect(edit, &QLineEdit::editingFinished, this, [this, id] { form_.PanelEditExit(id); });
       if (id == PanelControl::kEdit1) {
         Edit1 = edit;
         // At most two typed characters; a longer text from the settings file

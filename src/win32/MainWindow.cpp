@@ -318,6 +318,8 @@ bool TWin32Window::OnControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         form_.PanelClick(row->id);
       } else if (row->kind == ControlKind::kEdit && code == EN_CHANGE && !settingEdit_) {
         form_.PanelTextChanged(row->id, WindowText(reinterpret_cast<HWND>(lp)));
+      } else if (row->kind == ControlKind::kEdit && code == EN_KILLFOCUS) {
+        form_.PanelEditExit(row->id);
       } else {
         return false;
       }

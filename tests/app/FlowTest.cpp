@@ -170,6 +170,8 @@ TEST_F(FormTest, ViewInputReadsTheTrackBarsAndNeverAZeroHeight) {
 }
 
 TEST_F(FormTest, CancelledSaveKeepsTheLastName) {
+  WriteExchange();
+  Form().FormShow();
   Form().DAEfile = u"/somewhere/old.dae";
   window.dialogAnswers = {std::nullopt};
   Form().Button3Click();
@@ -180,6 +182,7 @@ TEST_F(FormTest, CancelledSaveKeepsTheLastName) {
 }
 
 TEST_F(FormTest, FirstSaveDialogOpensInTheDrawingsFolder) {
+  WriteExchange();
   for (const char16_t* stored : {u"", u"bare.dae"}) {
     WriteSettings("50\r\n50\r\n320\r\n240\r\n1\r\n0\r\n" + ToUtf8(stored) + "\r\n8\r\n");
     form.reset();
@@ -191,21 +194,38 @@ TEST_F(FormTest, FirstSaveDialogOpensInTheDrawingsFolder) {
   }
 }
 
-TEST_F(FormTest, SaveWritesOnlyDaeAndRemembersEveryChosenName) {
+// A name whose extension no output of the model has gets the chosen file
+// type's extension, as desktop save dialogs add it; every name is kept.
+TEST_F(FormTest, UnknownExtensionTakesTheChosenTypesAndNamesAreRemembered) {
   WriteExchange();
   Form().FormShow();
-  const Text txt = TextFromPath(dir.path() / "model.txt");
+  const struct {
+    const char* typed;
+    OutputFormat type;
+    const char* written;
+  } cases[] = {
+      {"model.txt", OutputFormat::kDae, "model.txt.dae"},
+      {"model.stl", OutputFormat::kGlb, "model.stl.glb"},
+      {"model.svg", OutputFormat::kDae, "model.svg.dae"},  // a drawing's, not the model's
+  };
+  for (const auto& c : cases) {
+    window.dialogAnswers = {TextFromPath(dir.path() / c.typed)};
+    window.saveFormat = c.type;
+    window.messages.clear();
+    Form().Button3Click();
+    EXPECT_EQ(Form().DAEfile, TextFromPath(dir.path() / c.written)) << c.typed;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / c.typed)) << c.typed;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / c.written)) << c.typed;
+    ASSERT_EQ(window.messages.size(), 1u) << c.typed;
+    EXPECT_NE(FindText(TextFromPath(dir.path() / c.written), window.messages[0]), -1);
+  }
+  window.saveFormat = OutputFormat::kDae;
   const Text dae = TextFromPath(dir.path() / u8"家.DAE");
-  window.dialogAnswers = {txt, dae};
-
-  Form().Button3Click();
-  EXPECT_EQ(Form().DAEfile, txt);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "model.txt"));
-  EXPECT_TRUE(window.messages.empty());
-
-  Form().Button3Click();  // opens where the .txt name was chosen
+  window.dialogAnswers = {dae};
+  window.messages.clear();
+  Form().Button3Click();  // opens where the last name was chosen
   EXPECT_EQ(window.dialogFolder, TextFromPath(dir.path()));
-  EXPECT_EQ(ToUtf8(window.dialogName), "model.txt");
+  EXPECT_EQ(ToUtf8(window.dialogName), "model.svg.dae");
   EXPECT_EQ(Form().DAEfile, dae);
   EXPECT_TRUE(std::filesystem::exists(PathFromText(dae)));
   ASSERT_EQ(window.messages.size(), 1u);
@@ -237,13 +257,16 @@ TEST_F(FormTest, SaveDialogTypesChooseTheDocument) {
   EXPECT_EQ(window.messages.size(), std::size(cases));
 }
 
-TEST_F(FormTest, SavingAnEmptyModelWritesAndShowsNothing) {
+// Nothing to save: said at once, without a dialog that would lead nowhere.
+TEST_F(FormTest, SavingAnEmptyModelSaysSoWithoutTheDialog) {
   Form().FormShow();
   window.dialogAnswers = {TextFromPath(dir.path() / "empty.dae")};
   Form().Button3Click();
+  EXPECT_EQ(window.dialogAnswers.size(), 1u) << "the dialog was opened";
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "empty.dae"));
-  EXPECT_TRUE(window.messages.empty());
-  EXPECT_EQ(Form().DAEfile, TextFromPath(dir.path() / "empty.dae"));
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0], kNothingToSaveMessage);
+  EXPECT_EQ(Form().DAEfile, u"");
 }
 
 // The wall's one code asks for more than a budget of one item: the window

@@ -297,6 +297,27 @@ TEST(MainWindow, FirstStartShowsTheWholePanelCentred) {
   });
 }
 
+// What is typed in 精度 turns into the decimals a save writes once the box
+// loses the focus.
+TEST(MainWindow, DecimalsBoxShowsItsNumberOnLeaving) {
+  App();
+  test::TempDir dir;
+  TMainWindow w(dir.path() / "vilk25d");
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  for (const auto& [typed, shown] : {std::pair{"ab", "0"}, {"99", "12"}, {"", "0"}, {"4", "4"}}) {
+    w.Edit1->setFocus();
+    w.Edit1->selectAll();
+    QTest::keyClick(w.Edit1, Qt::Key_Delete);
+    QTest::keyClicks(w.Edit1, QString::fromLatin1(typed));
+    w.Button3->setFocus();
+    EXPECT_EQ(w.Edit1->text().toStdString(), shown) << typed;
+  }
+  w.close();
+}
+
 TEST(MainWindow, QtDialogsSpeakTheSystemsLanguage) {
   App();
   const QString english = QStringLiteral("Save As");
