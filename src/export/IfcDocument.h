@@ -43,7 +43,7 @@ struct IfcFacts {
 // IfcAnnotation of the same name for its lines, a "Curve3D" representation
 // of IfcIndexedPolyCurves (runs of lines that join end to start, one curve
 // each) styled by an IfcCurveStyle of the colour; the exact layer name in
-// the property set "Vilk25d_Layer" (LayerName, Colour) of the layer's
+// the property set "Vilk25d_Layer" (LayerName) of the layer's
 // proxies and annotation; the layer's representations in one
 // IfcPresentationLayerAssignment of its shown name. Texts outside ASCII
 // as \X2\ (\X4\ beyond the BMP) escapes. GlobalIds derived from what each

@@ -1,12 +1,14 @@
 // The same drawing as three readers see it, layer by layer, printed as one
 // JSON line per file: {file, layers: {NAME: {triangles, segments, faces,
-// lines}}, storeys}. NAME is the layer's shown name with white space as "_"
+// lines}}, storeys, box: [min, max] of the faces as the reader places them
+// (metres; the .glb and web-ifc Y up, the .obj as written, Z up)}. NAME is the layer's shown name with white space as "_"
 // (as the .obj's groups write it); faces and lines are the RRGGBB (sRGB) of
 // the materials they are drawn in.
 //   node layers.mjs BASE   reads BASE.glb (three.js GLTFLoader), BASE.obj
 //   with BASE.mtl (three.js OBJLoader, MTLLoader) and BASE.ifc (web-ifc,
 //   and @ifc-lite/geometry for its triangles per element).
 import { readFile } from 'node:fs/promises';
+import { Box3, Matrix4, Vector3 } from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 import { OBJLoader } from 'three/addons/loaders/OBJLoader.js';
 import { MTLLoader } from 'three/addons/loaders/MTLLoader.js';
@@ -51,6 +53,13 @@ function sceneLayers(scene, layerOf, colourOf) {
   return sorted(layers);
 }
 
+function faceBox(scene) {
+  scene.updateMatrixWorld(true);
+  const box = new Box3();
+  scene.traverse((o) => { if (o.isMesh) box.expandByObject(o); });
+  return [box.min.toArray(), box.max.toArray()];
+}
+
 const out = [];
 {
   const bytes = await readFile(`${base}.glb`);
@@ -62,7 +71,7 @@ const out = [];
     if (group !== undefined && !storeys.includes(group)) storeys.push(group);
   });
   // The material's name is its colour (Color-RRGGBB or Surface-RRGGBB).
-  out.push({ file: 'glb', storeys, layers: sceneLayers(gltf.scene,
+  out.push({ file: 'glb', storeys, box: faceBox(gltf.scene), layers: sceneLayers(gltf.scene,
     // The node's shown name from its extras: three.js strips [ ] . : / from node names.
     (o) => {
       const d = o.parent && o.parent.userData.layer_name !== undefined ? o.parent.userData : o.userData;
@@ -75,7 +84,7 @@ const out = [];
   materials.preload();
   const loader = new OBJLoader().setMaterials(materials);
   const scene = loader.parse((await readFile(`${base}.obj`)).toString('utf8'));
-  out.push({ file: 'obj', layers: sceneLayers(scene, (o) => o.name,
+  out.push({ file: 'obj', box: faceBox(scene), layers: sceneLayers(scene, (o) => o.name,
     (m) => m.color.getHexString().toUpperCase()) });
 }
 {
@@ -87,6 +96,8 @@ const out = [];
   const value = (v) => (v && typeof v === 'object' && 'value' in v ? v.value : v);
   const layers = {}, perElement = {};
   let unstyled = 0;
+  // The faces where web-ifc places them: every placement applied.
+  const box = new Box3(), corner = new Vector3(), place = new Matrix4();
   api.StreamAllMeshes(model, (mesh) => {
     const name = value(api.GetLine(model, mesh.expressID).Name);
     for (let i = 0; i < mesh.geometries.size(); ++i) {
@@ -94,6 +105,11 @@ const out = [];
       if (placed.geomType !== 0) continue;
       const geometry = api.GetGeometry(model, placed.geometryExpressID);
       const triangles = geometry.GetIndexDataSize() / 3;
+      const vertices = api.GetVertexArray(geometry.GetVertexData(), geometry.GetVertexDataSize());
+      place.fromArray(placed.flatTransformation);
+      for (let k = 0; k < vertices.length; k += 6) {
+        box.expandByPoint(corner.set(vertices[k], vertices[k + 1], vertices[k + 2]).applyMatrix4(place));
+      }
       geometry.delete();
       if (!placed.hasColor) ++unstyled;
       const c = placed.color;
@@ -116,7 +132,8 @@ const out = [];
     }
   }
   api.CloseModel(model);
-  out.push({ file: 'web-ifc', storeys, layers: sorted(layers), unstyled, misplaced });
+  out.push({ file: 'web-ifc', storeys, layers: sorted(layers), unstyled, misplaced,
+    box: [box.min.toArray(), box.max.toArray()] });
 
   const processor = new GeometryProcessor();
   await processor.init();

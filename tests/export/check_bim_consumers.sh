@@ -2,7 +2,8 @@
 # The .ifc and the .obj as real consumers see them, layer by layer, against
 # the .glb of the same drawing (itself held to glTF-Validator and three.js
 # by check_layered_consumers.sh):
-# - web-ifc (node): each layer's triangles and face colours, every face set
+# - web-ifc (node): each layer's triangles and face colours, where its faces
+#   stand (the site's centre and storey levels applied), every face set
 #   styled, the storeys' names, each element in its layer group's storey;
 # - @ifc-lite/geometry (node): the same triangles for every element;
 # - check_step.py: every #n resolves, each entity has IFC 4's attribute
@@ -70,6 +71,16 @@ same('web-ifc: elements outside their storey', got['web-ifc']['misplaced'], [])
 same('web-ifc: face sets without a style', got['web-ifc']['unstyled'], 0)
 same('ifc-lite triangles', got['ifc-lite']['triangles'], sum(e['triangles'] for e in glb.values()))
 same('ifc-lite: elements whose triangles differ from web-ifc', got['ifc-lite']['elementsDiffering'], 0)
+# The faces stand where the .glb has them (a millimetre): the site's centre
+# and the storeys' levels in web-ifc, the .obj turned from its Z up.
+def near(what, box, want):
+    if not all(abs(a - b) <= 1e-3 for a, b in zip(box[0] + box[1], want[0] + want[1])):
+        bad.append(f'{what}: faces within {box}, the .glb\'s within {want}')
+if any(e['triangles'] for e in glb.values()):
+    gbox = got['glb']['box']
+    near('web-ifc', got['web-ifc']['box'], gbox)
+    (x0, y0, z0), (x1, y1, z1) = got['obj']['box']
+    near('OBJLoader (Z up)', [[x0, z0, -y1], [x1, z1, -y0]], gbox)
 step = json.load(open(base + '.step.json'))
 same('STEP layers', {key(n): e for n, e in step['layers'].items()},
      {n: {'triangles': e['triangles'], 'segments': e['segments']} for n, e in glb.items()})
