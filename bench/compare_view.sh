@@ -6,7 +6,9 @@
 # the ratios new / old and buffer / client, all measured in one run each.
 #   bench/compare_view.sh [BUILD_DIR] [SMALL] [LARGE]
 # BUILD_DIR defaults to build-bench (configured with -DVILK_BENCH=ON);
-# SMALL and LARGE (default 1000 and 10000) are the towns' buildings.
+# SMALL and LARGE (default 1000 and 10000) are the towns' buildings, of
+# tests/support/drawing.awk's kind VILK_TOWN_KIND (default town: boxes of
+# three items; buildings: about 350 items each).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,15 +18,16 @@ bench=$build/bench/view_bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf '%-9s %9s %11s %9s %9s %10s %13s\n' town items "2 draws" client buffer "new/old" "buffer/client"
+kind=${VILK_TOWN_KIND:-town}
+printf '%-15s %9s %12s %12s %12s %8s %14s\n' drawing items "2 draws" client buffer "new/old" "buffer/client"
 for n in "${2:-1000}" "${3:-10000}"; do
-  awk -v n="$n" -v layers=1 -f tests/support/drawing.awk | iconv -f UTF-8 -t CP932 >"$work/town.txt"
+  awk -v kind="$kind" -v n="$n" -v layers=1 -f tests/support/drawing.awk | iconv -f UTF-8 -t CP932 >"$work/town.txt"
   VILK_VIEW_DRAWING=$work/town.txt "$bench" --benchmark_filter='^BM_Turn/' --benchmark_format=csv \
     2>/dev/null >"$work/turn.csv"
-  awk -F, -v n="$n" '
+  awk -F, -v name="$kind$n" '
     NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
     $1 ~ /BM_Turn/ {
-      printf "%-9s %9d %7.2f fps %5.2f fps %5.2f fps %9.2fx %12.2fx\n", "town" n, $col["\"items\""] + 0,
+      printf "%-15s %9d %8.2f fps %8.2f fps %8.2f fps %7.2fx %13.2fx\n", name, $col["\"items\""] + 0,
         $col["\"fps_two_draws\""], $col["\"fps_client\""], $col["\"fps_buffer\""],
         $col["\"new_vs_two_draws\""], $col["\"buffer_vs_client\""]
     }' "$work/turn.csv"
