@@ -27,15 +27,12 @@ class Render : public ::testing::Test {
     ASSERT_TRUE(gl_.ok()) << "no OSMesa context";
   }
 
-  // Renders twice, so the lights stand where a steady view puts them.
-  void Draw(const TViewInput& in, const TModelArrays* arrays) {
-    RenderScene(in, arrays);
-    RenderScene(in, arrays);
-  }
+  // One frame is the whole picture: nothing of the frame before carries over.
+  void Draw(const TViewInput& in, const TModelArrays* arrays) { RenderScene(in, arrays); }
 
   // The same frame with the model drawn item by item: the reference.
   void DrawReference(const TViewInput& in, const T3DEntData& m) {
-    for (int i = 0; i < 2; ++i) RenderSceneWith(in, [&] { test::DrawModelImmediate(m, in.map); });
+    RenderSceneWith(in, [&] { test::DrawModelImmediate(m, in.map); });
   }
 
   // Window position of a model point under the matrices the last frame set.
@@ -152,6 +149,24 @@ TEST_F(Render, FaceOnTheGroundShowsItsOwnColourEverywhere) {
                             << camera.trackBar3 << (arrays ? " arrays" : " immediate");
     }
   }
+}
+
+// The lights stand where the matrix they are given puts them: by default the
+// frame's own camera's, and another camera's matrix lights the same view
+// otherwise (as the previous frame's matrix once did after a turn).
+TEST_F(Render, LightsFollowTheMatrixTheyAreGiven) {
+  T3DEntData m;
+  m.AddFace4(200, 200, 200, -800, -800, 100, 800, -800, 100, 800, 800, 100, -800, 800, 100);
+  const TViewInput in{{0, 0, 1000}, {20, 8, -45}, kW, kH, {}};
+  const TModelArrays a = BuildModelArrays(m, in.map);
+  RenderScene(in, &a);
+  const auto steady = gl_.Frame();
+  RenderScene(in, &a, {in.Camera().ModelViewMatrix()});
+  EXPECT_EQ(gl_.Frame(), steady);
+  RenderScene(in, &a, {TViewCamera::Design(in.map, {20, 8, 135}).ModelViewMatrix()});
+  EXPECT_NE(gl_.Frame(), steady);
+  RenderScene(in, &a);
+  EXPECT_EQ(gl_.Frame(), steady) << "nothing carried over from the frame before";
 }
 
 TEST_F(Render, ArraysGiveTheImmediateModePicture) {
