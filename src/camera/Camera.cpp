@@ -170,6 +170,23 @@ TViewCamera TViewCamera::Design(const TSceneMap& map, const TCamera& bars) {
   return c;
 }
 
+TViewCamera TViewCamera::Perspective(const TSceneMap& map, const T3DPoint& eye, const T3DPoint& target,
+                                     double fovy) {
+  TViewCamera c;
+  c.kind_ = Kind::Perspective;
+  c.map_ = map;
+  c.eye_ = c.ToScene(eye);
+  c.target_ = c.ToScene(target);
+  const Vec forward = Unit(Sub(c.target_, c.eye_));
+  // Scene +Y is model +z; straight up or down, model +y (scene +X) instead.
+  c.up_ = std::abs(forward[1]) > 1 - 1e-9 ? Vec{1, 0, 0} : Vec{0, 1, 0};
+  c.fovy_ = std::isfinite(fovy) ? std::clamp(fovy, 1.0, 170.0) : 60;
+  const double dist = Length(Sub(c.target_, c.eye_));
+  c.far_ = std::max(30.0, 3 * dist);
+  c.near_ = std::min(c.far_ / 300, dist / 10);
+  return c;
+}
+
 TViewCamera TViewCamera::Named(const TSceneMap& map, TNamedView view) {
   TViewCamera c;
   c.kind_ = Kind::Parallel;

@@ -20,6 +20,8 @@
 // - Matrices: 16 doubles in OpenGL's column-major order, acting on scene
 //   coordinates (camera/Scene.h: the model through TSceneMap, as the
 //   renderer's arrays hold them), for glLoadMatrixd.
+// - An unusable extent (TSceneMap::Usable false, vmax 0) has no picture:
+//   Project and Unproject give non-finite values and the tools do nothing.
 #include <array>
 #include <cstdint>
 
@@ -65,6 +67,12 @@ class TViewCamera {
   // vertical field, near 0.1 and far 30 scene units. Its matrices are,
   // bit for bit, those gluPerspective and gluLookAt leave in OpenGL.
   static TViewCamera Design(const TSceneMap& map, const TCamera& bars);
+
+  // A free perspective camera: the eye at the model point `eye` looking at
+  // `target`, model +z up (+y when looking straight up or down), `fovy`
+  // degrees of vertical field; near and far planes as ZoomAt sets them.
+  static TViewCamera Perspective(const TSceneMap& map, const T3DPoint& eye, const T3DPoint& target,
+                                 double fovy = 60);
 
   // A named view in parallel projection centred on the design's look-at
   // point (xcen, ycen, vmax / 2), with the ground square's height (3 vmax)

@@ -120,6 +120,8 @@ std::vector<TViewCamera> SomeCameras() {
                                    TViewCamera::Design(kMap, {12, 25, -200}),
                                    FittedNamed(TNamedView::Plan), FittedNamed(TNamedView::Isometric),
                                    FittedNamed(TNamedView::East, {320, 240}, 0.1)};
+  cams.push_back(TViewCamera::Perspective(kMap, {-30, -40, 25}, {5, 10, 0}, 45));
+  cams.push_back(TViewCamera::Perspective(kMap, {5, 10, 60}, {5, 10, 0}));  // straight down
   TViewCamera moved = TViewCamera::Design(kMap, {35, 12, 137});
   moved.Pan(30, -12, {320, 240});
   moved.ZoomAt(40, 200, 1.7, {320, 240});
@@ -161,6 +163,26 @@ TEST(Camera, PanFollowsThePointerAndZoomKeepsThePointUnderTheCursor) {
     EXPECT_NEAR(z.y, 30.5, 1e-3);
     EXPECT_NEAR(cam.PixelsPerUnit(vp), 1.5 * scale, 1e-9 * scale);
   }
+}
+
+// A free perspective: the target at the centre, +z up on the screen, the
+// field of view as asked (a point at the target's distance, tan(fovy/2)
+// of that distance above it, on the top edge).
+TEST(Camera, PerspectiveLooksFromItsEyeAtItsTarget) {
+  const TViewport vp{320, 240};
+  const T3DPoint eye{-30, -40, 5}, target{10, 0, 5};
+  const TViewCamera cam = TViewCamera::Perspective(kMap, eye, target, 50);
+  const TScreenPoint c = cam.Project(target, vp);
+  EXPECT_NEAR(c.x, 160, 1e-4);
+  EXPECT_NEAR(c.y, 120, 1e-4);
+  const double d = Dist(eye, target);
+  const TScreenPoint top = cam.Project({10, 0, 5 + d * std::tan(25 * 3.14159265358979323846 / 180)}, vp);
+  EXPECT_NEAR(top.x, 160, 1e-3);
+  EXPECT_NEAR(top.y, 0, 1e-3);
+  EXPECT_NEAR(cam.Frame().up.z, 1, 1e-6);
+  const TViewCamera down = TViewCamera::Perspective(kMap, {5, 10, 60}, {5, 10, 0});
+  EXPECT_NEAR(down.Frame().forward.z, -1, 1e-6);
+  EXPECT_NEAR(std::abs(down.Frame().up.y), 1, 1e-6);
 }
 
 TEST(Camera, LeavingTheDesignCameraKeepsItsPicture) {
