@@ -304,6 +304,10 @@
   function render() {
     place();
     camera().add(lamps);
+    // A software renderer draws a turning frame with the faces alone (when
+    // there are any): the lines cost it about as much again.
+    const bare = moving && software && meshObjects.length > 0;
+    for (const l of lineObjects) l.visible = showLines && !bare;
     if (moving || software) {
       renderer.setRenderTarget(null);
       renderer.render(scene, camera());
@@ -320,7 +324,7 @@
     requestAnimationFrame(() => {
       pending = false;
       render();
-      if (firstPicture || frameWaiters.length > 0) {
+      if (firstPicture || (frameWaiters.length > 0 && !moving)) {
         // The frame is done once a pixel of it can be read; the next
         // animation frame comes after it is on screen.
         gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
@@ -339,13 +343,20 @@
       }
     });
   }
-  // A move: drawn without antialiasing, then once more with it when the
-  // picture has stood still for a moment.
+  // A move: drawn without antialiasing (and, in software, without lines),
+  // then once more in full when the picture stands still: when the drag
+  // ends, or a moment after a wheel step or a key. (A slow renderer gets a
+  // drag's moves one a frame; a pause in them is not the end of the drag.)
   function moved() {
     $('hint').hidden = true;
     moving = true;
     clearTimeout(settle);
-    settle = setTimeout(() => { moving = false; draw(); }, 250);
+    if (pointers.size === 0) settle = setTimeout(stand, 250);
+    draw();
+  }
+  function stand() {
+    if (!moving) return;
+    moving = false;
     draw();
   }
 
@@ -477,6 +488,7 @@
     if (pointers.size > 0) last = { ...centroid(), spread: pointers.size === 2 ? spread() : 0 };
     // A click that did not move picks a point for the measure.
     else if (e.type === 'pointerup' && p && p.button === 0 && travel < 5 && measuring) pick(e.clientX, e.clientY);
+    if (pointers.size === 0) stand();
   };
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);
@@ -515,7 +527,15 @@
     draw();
   }
   $('fold').onclick = () => fold(!panel.classList.contains('folded'));
-  new ResizeObserver(() => draw()).observe(panel);
+  // The panel's size moves the free part of the window: drawn again only
+  // when it changed (not for the observer's first report).
+  let panelSize = '';
+  new ResizeObserver(() => {
+    const r = panel.getBoundingClientRect();
+    const now = `${r.width}x${r.height}`;
+    if (panelSize !== '' && now !== panelSize) draw();
+    panelSize = now;
+  }).observe(panel);
 
   // The tools.
   const tools = $('tools');
@@ -813,6 +833,7 @@
     look: (theta, phi) => { Object.assign(state, { theta, phi, flat: false }); unmarkViews(); frameAll(); },
     turn: (dx, dy) => { turn(dx, dy); moved(); },
     sun: () => sun && { altitude: sun.altitude, azimuth: sun.azimuth, declination: sun.declination },
+    // (the next still frame: a move's quick frames are not waited for)
     frame: () => new Promise((r) => { frameWaiters.push(r); draw(); }),
     software,
   };
