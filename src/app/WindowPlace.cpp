@@ -55,6 +55,18 @@ TPixelPoint PlaceOnScreen(const TPixelRect& frame, int32_t titleBarHeight,
           static_cast<int32_t>(Fit(frame.top, frame.height, s.top, s.height))};
 }
 
+TPixelPoint PlaceBeside(const TPixelRect& owner, TPixelSize tool, const TPixelRect& workArea,
+                        int32_t gap) {
+  const int64_t areaRight = int64_t{workArea.left} + workArea.width;
+  const int64_t areaBottom = int64_t{workArea.top} + workArea.height;
+  int64_t x = int64_t{owner.left} + owner.width + gap;
+  if (x + tool.width > areaRight) x = int64_t{owner.left} - gap - tool.width;
+  if (x < workArea.left) x = std::max<int64_t>(workArea.left, areaRight - tool.width);
+  const int64_t y = std::clamp<int64_t>(owner.top, workArea.top,
+                                        std::max<int64_t>(workArea.top, areaBottom - tool.height));
+  return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+}
+
 TPixelRect CentredPlace(const TPixelRect& workArea, TPixelSize client, TPixelSize frameExtra) {
   const int32_t width = std::min(client.width + frameExtra.width, workArea.width);
   const int32_t height = std::min(client.height + frameExtra.height, workArea.height);

@@ -42,4 +42,13 @@ struct TPixelSize {
 // `workArea` and centred on it: where a first start opens.
 TPixelRect CentredPlace(const TPixelRect& workArea, TPixelSize client, TPixelSize frameExtra);
 
+// The top-left corner of a tool window of frame size `tool` opened beside
+// the frame `owner` on the work area `workArea`: `gap` pixels right of the
+// owner, its top level with the owner's; left of it when the work area ends
+// on the right (a window at the right edge, or maximised); over it at the
+// work area's right edge when neither side has room; always moved down or
+// up as far as it takes to lie whole on the work area.
+TPixelPoint PlaceBeside(const TPixelRect& owner, TPixelSize tool, const TPixelRect& workArea,
+                        int32_t gap = 8);
+
 }  // namespace vilk

@@ -354,8 +354,13 @@ void TMainWindow::RequestRedraw() {
 void TMainWindow::ShowLayersWindow() {
   if (!LayersWindow->isVisible()) {
     LayersWindow->Refill();
-    // Beside the main window's right edge, its top level with the client's.
-    LayersWindow->move(frameGeometry().right() + 8, geometry().top());
+    // Beside the main window, whole on its screen.
+    const QRect f = frameGeometry();
+    const QRect a = screen()->availableGeometry();
+    const QSize tool = LayersWindow->frameGeometry().size();
+    const TPixelPoint at = PlaceBeside({f.x(), f.y(), f.width(), f.height()}, {tool.width(), tool.height()},
+                                       {a.x(), a.y(), a.width(), a.height()});
+    LayersWindow->move(at.x, at.y);
   }
   LayersWindow->show();
   LayersWindow->raise();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "app/WindowPlace.h"
+
 namespace vilk {
 
 namespace {
@@ -88,13 +90,10 @@ POINT TWin32LayersWindow::PlaceBeside(HWND owner) const {
   MONITORINFO info{};
   info.cbSize = sizeof info;
   if (!GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &info)) return {o.right + 8, o.top};
-  // Right of the owner; left of it when the screen ends there (a window at
-  // the right edge, or maximised); over it when neither side has room.
   const RECT& a = info.rcWork;
-  LONG x = o.right + 8;
-  if (x + w > a.right) x = o.left - 8 - w;
-  if (x < a.left) x = std::max(a.left, a.right - w);
-  return {x, std::clamp(o.top, a.top, std::max(a.top, a.bottom - h))};
+  const TPixelPoint at = vilk::PlaceBeside({o.left, o.top, o.right - o.left, o.bottom - o.top}, {w, h},
+                                     {a.left, a.top, a.right - a.left, a.bottom - a.top});
+  return {at.x, at.y};
 }
 
 void TWin32LayersWindow::Show(HINSTANCE instance, HWND owner, HFONT font) {

@@ -76,5 +76,31 @@ TEST(CentredPlace, CentresAndFitsTheWorkArea) {
   }
 }
 
+// The layers tool window beside its owner on a 1280 x 1024 work area (a
+// task bar of 40 at the bottom): right, else left, else over, whole.
+TEST(PlaceBeside, RightElseLeftElseOverAndWholeOnTheWorkArea) {
+  constexpr TPixelRect kArea{0, 0, 1280, 984};
+  constexpr TPixelSize kTool{240, 340};
+  const struct {
+    const char* what;
+    TPixelRect owner;
+    TPixelPoint expected;
+  } cases[] = {
+      {"room on the right", {100, 50, 711, 400}, {819, 50}},
+      {"right side exactly full", {100, 50, 932, 400}, {1040, 50}},
+      {"at the right edge: left", {560, 50, 720, 400}, {312, 50}},
+      {"maximised: over, at the right", {-8, -8, 1296, 1000}, {1040, 0}},
+      {"neither side has room", {100, 50, 1000, 400}, {1040, 50}},
+      {"low on the screen: up", {100, 900, 711, 400}, {819, 644}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlaceBeside(c.owner, kTool, kArea), c.expected) << c.what;
+  }
+  // A tool taller than the work area keeps to its top.
+  EXPECT_EQ(PlaceBeside({100, 50, 711, 400}, {240, 1200}, kArea), (TPixelPoint{819, 0}));
+  // A second screen left of the main one.
+  EXPECT_EQ(PlaceBeside({-1280, 0, 1280, 1024}, kTool, {-1280, 0, 1280, 1024}), (TPixelPoint{-240, 0}));
+}
+
 }  // namespace
 }  // namespace vilk

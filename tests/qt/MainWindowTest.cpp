@@ -318,6 +318,37 @@ TEST(MainWindow, DecimalsBoxShowsItsNumberOnLeaving) {
   w.close();
 }
 
+// The 画層 window opens whole on the screen: left of a main window at the
+// screen's right edge, and over a maximised one.
+TEST(MainWindow, LayersWindowOpensWholeOnTheScreen) {
+  App();
+  WindowManager wm;
+  ASSERT_TRUE(wm.Running()) << "openbox did not start (./build.sh test installs it)";
+  test::TempDir dir;
+  std::filesystem::copy_file(test::SourcePath("examples/house/JWC_TEMP.TXT"),
+                             dir.path() / "JWC_TEMP.TXT");
+  test::WriteFileBytes(dir.path() / "vilk25d.dat", "560\r\n40\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n");
+  StartAndClose(dir.path() / "vilk25d", [](TMainWindow& w) {
+    const QRect screen = w.screen()->availableGeometry();
+    auto open = [&](const char* what) {
+      w.LayersWindow->hide();
+      QTest::mouseClick(w.LayersButton, Qt::LeftButton);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.LayersWindow->isVisible(); }, 3000)) << what;
+      QTest::qWait(300);  // the window manager's frame
+      const QRect tool = w.LayersWindow->frameGeometry();
+      EXPECT_TRUE(screen.contains(tool)) << what << ": " << tool.x() << "," << tool.y() << " "
+                                         << tool.width() << "x" << tool.height();
+    };
+    ASSERT_GT(w.frameGeometry().right() + 8 + w.LayersWindow->width(), screen.right())
+        << "no room on the right";
+    open("at the right edge");
+    EXPECT_LE(w.LayersWindow->frameGeometry().right(), w.frameGeometry().left()) << "on the left";
+    w.showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() > screen.width() - 50; }, 3000));
+    open("maximised");
+  });
+}
+
 TEST(MainWindow, QtDialogsSpeakTheSystemsLanguage) {
   App();
   const QString english = QStringLiteral("Save As");
