@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   g++ cmake make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libqt6opengl6-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
+  qt6-base-dev libqt6opengl6-dev zlib1g-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
   xvfb xauth x11-utils openbox imagemagick fonts-ipafont-gothic qt6-translations-l10n
   assimp-utils python3-collada opencollada-tools libxml2-utils godot3
   python3-ezdxf poppler-utils librsvg2-bin
@@ -36,7 +36,7 @@ install_missing() {
 
 # The Windows build and its tests under Wine (about 1.4 GB): installed only
 # for "windows", and for "test" when the machine allows it.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb xauth imagemagick xdotool wmctrl nodejs)
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64 xvfb xauth imagemagick xdotool wmctrl nodejs)
 
 # Installs the Windows tools; returns non-zero instead of stopping the script.
 install_windows_tools() {

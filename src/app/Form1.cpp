@@ -8,6 +8,7 @@
 #include "app/PanelControls.h"
 #include "app/Paths.h"
 #include "export/ModelBounds.h"
+#include "app/ProgressScope.h"
 #include "export/HtmlPage.h"
 #include "export/NumberFormat.h"
 #include "util/MyFunc.h"
@@ -19,24 +20,6 @@ Text ScaleCaption(double scl) {
   if (scl == 0 || std::isnan(scl)) return u"1/0.0";
   return FormatFixed(1, 1 / scl) + u"/1";
 }
-
-namespace {
-
-// The progress dialog around one piece of work, closed however it ends.
-class ProgressScope {
- public:
-  ProgressScope(TWindowPort& window, TextView caption) : window_(window) {
-    window_.BeginProgress(caption);
-  }
-  ~ProgressScope() { window_.EndProgress(); }
-  ProgressScope(const ProgressScope&) = delete;
-  ProgressScope& operator=(const ProgressScope&) = delete;
-
- private:
-  TWindowPort& window_;
-};
-
-}  // namespace
 
 Text OverBudgetMessage(int32_t budget) {
   return u"図形の要素数が上限（" + IntToText(budget) + u"）を超えたため、途中までを表示します";
@@ -69,8 +52,11 @@ void TForm1::FormShow() {
 
   JG = std::make_unique<TJGdata>();
   // A missing or unreadable file leaves the data set empty; no message.
+  const std::filesystem::path exchangeFile = ExeDir / PathFromText(kExchangeFileName);
+  std::error_code ec;
+  exchangeFileFound_ = std::filesystem::is_regular_file(exchangeFile, ec);
   try {
-    JG->OpenTempFile(ExeDir / PathFromText(kExchangeFileName));
+    JG->OpenTempFile(exchangeFile);
   } catch (const std::bad_alloc&) {
     readOutOfMemory_ = true;
   }
@@ -199,6 +185,7 @@ void TForm1::LayersButtonClick() { window_.ShowLayersWindow(); }
 void TForm1::SetLayerShown(uint8_t key, bool shown) {
   if (hiddenLayers_.test(key) == !shown) return;
   hiddenLayers_.set(key, !shown);
+  if (cutZ_) SetSection(cutZ_);  // the cut's marks of the shown layers only
   window_.RequestRedraw();
 }
 
@@ -208,6 +195,7 @@ void TForm1::SetAllLayersShown(bool shown) {
   } else {
     hiddenLayers_.set();
   }
+  if (cutZ_) SetSection(cutZ_);
   window_.RequestRedraw();
 }
 
@@ -234,6 +222,10 @@ TViewInput TForm1::ViewInput() {
   in.hidden = hiddenLayers_;
   in.camera = {window_.TrackBarPosition(1), window_.TrackBarPosition(2),
                window_.TrackBarPosition(3)};
+  in.view = camera_;
+  in.cutZ = cutZ_;
+  marks_.measure = measure_;
+  in.marks = &marks_;
   in.width = window_.ClientWidth();
   in.height = window_.ClientHeight();
   if (in.height == 0) {
@@ -258,6 +250,7 @@ void TForm1::Make3DData() {
     // settings file): nothing to convert yet.
     Model3D->DataInit();
     ListHeldLayers();
+    ViewAfterConversion();
     return;
   }
   {
@@ -277,6 +270,7 @@ void TForm1::Make3DData() {
   ListHeldLayers();
   ShowViewHint();
   if (readOutOfMemory_) Model3D->outOfMemory = true;
+  ViewAfterConversion();
   // The model built so far is shown; a save of it is refused (SaveDocument).
   if (Model3D->overBudget) window_.ShowMessage(OverBudgetMessage(Model3D->enLimit));
   if (Model3D->outOfMemory) window_.ShowMessage(kOutOfMemoryMessage);

@@ -7,8 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/LayerList.h"
+#include "app/SectionCut.h"
+#include "app/ViewController.h"
+#include "app/ViewPick.h"
 #include "app/WindowPort.h"
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
@@ -53,6 +58,14 @@ inline constexpr char16_t kNothingToSaveMessage[] = u"図形がないため、�
 inline constexpr char16_t kShownLayersSavedMessage[] = u"表示中の画層のみ保存しました";
 inline constexpr char16_t kAllLayersHiddenMessage[] =
     u"すべての画層が非表示のため、保存するものがありません";
+
+// The one line the view shows instead of a picture when there is nothing
+// to show: "JWC_TEMP.TXT がありません", "変換できる図形がありません".
+inline constexpr char16_t kNoExchangeFileText[] = u"JWC_TEMP.TXT がありません";
+inline constexpr char16_t kNothingConvertedText[] = u"変換できる図形がありません";
+
+// The view's tools that take the pointer or cut the model.
+enum class ViewTool : uint8_t { kNone, kMeasure };
 
 // Track-bar ranges and defaults (TrackBar1 distance, 2 height, 3 angle).
 struct TTrackBarRange {
@@ -107,6 +120,39 @@ class TForm1 {
   // The user moved TrackBar`which` (1 to 3): the view follows.
   void TrackBarChanged(int32_t which);
 
+  // ---- the view and its tools (app/ViewTools.cpp) ----
+  // The pointer in the view: the front ends forward their mouse events.
+  TViewController& Pointer() { return pointer_; }
+  // The camera the view draws: the design's of the three track bars, or
+  // the one the tools made (a named view, panned or zoomed).
+  TViewCamera ViewCamera();
+  TViewport Viewport();
+  // A left drag turns the design's camera (its bars); in a named view it pans.
+  bool LeftDragTurns() const;
+  void ViewPan(int32_t dx, int32_t dy);
+  // Zooms towards the pixel (x, y); at the view's centre in the design's
+  // camera that is the design's own zoom (TrackBar1, ViewWheel).
+  void ViewZoomAt(int32_t x, int32_t y, int32_t notches);
+  void ViewClick(int32_t x, int32_t y);  // a pick for the active tool
+  // A key pressed over the window (outside an edit): a tool's key of the
+  // panel's table, or Esc (kEscapeKey), which ends the measuring tool.
+  void KeyPressed(char16_t key);
+  void FitView();                   // 全体表示
+  void ShowNamedView(TNamedView view);
+  void ShowDesignView();            // back to the bars, where they were
+  void MeasureClick();              // 計測: on, or off again
+  void SectionClick();              // 断面: on at the lowest level, or off
+  void SectionLevelClick(size_t i);  // just above SectionLevels()[i]
+  void PictureSaveClick();          // 画像保存
+  ViewTool ActiveTool() const { return tool_; }
+  // The section's height (model z) while it is on.
+  std::optional<double> SectionHeight() const { return cutZ_; }
+  const std::vector<TSectionLevel>& SectionLevels() const { return levels_; }
+  // The measure's two ends, once both are picked.
+  const std::vector<T3DPoint>& MeasurePoints() const { return measure_; }
+  // The view's line of text: a measure, or why there is no picture.
+  const Text& ViewText() const { return viewText_; }
+
   // ---- layers (the 画層 tool window) ----
   // The choice lasts for the drawing on screen: a unit change keeps it, the
   // next start shows everything. Hidden layers are neither drawn nor saved.
@@ -157,6 +203,12 @@ class TForm1 {
   // it was not selected before, raises the unit change.
   void SetRadio(int32_t which, bool checked);
   void SetTrackBar(int32_t which, int32_t position);
+  // After each conversion: the levels, the view's text, the camera's extent.
+  void ViewAfterConversion();
+  void ShowViewText();
+  void SetSection(std::optional<double> z);
+  void ShowToolState();
+  TShownPart ShownPart() const { return {hiddenLayers_, cutZ_}; }
 
   TWindowPort& window_;
   std::filesystem::path exePath_;
@@ -168,6 +220,20 @@ class TForm1 {
   // part, and so is every model converted from it.
   bool readOutOfMemory_ = false;
   std::vector<TLayerGroupEntry> layers_;
+
+  // The view's own state: the camera the tools made (none: the design's of
+  // the bars), the active tool, the measure's ends, the section.
+  std::optional<TViewCamera> camera_;
+  std::optional<TNamedView> named_;
+  ViewTool tool_ = ViewTool::kNone;
+  std::vector<T3DPoint> measure_;
+  std::optional<double> cutZ_;
+  std::vector<TSectionLevel> levels_;
+  Text viewText_;
+  TViewMarks marks_;  // what the view marks: the cut, the measure
+  Text pictureFile_;  // the last picture's path
+  bool exchangeFileFound_ = false;
+  TViewController pointer_{*this};
 };
 
 }  // namespace vilk

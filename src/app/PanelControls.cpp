@@ -10,6 +10,9 @@ namespace {
 using C = PanelControl;
 using K = ControlKind;
 constexpr PanelStrip P1 = PanelStrip::kPanel1;
+constexpr PanelStrip TS = PanelStrip::kToolStrip;
+// A tool strip button at `left`, `width` wide.
+constexpr TControlRect Tool(int left, int width) { return {left, 3, width, 24}; }
 
 constexpr std::array kRows = {
     PanelControlRow{C::kLabel4, K::kLabel, kLabel4Caption, P1, kLabel4Rect},
@@ -28,6 +31,19 @@ constexpr std::array kRows = {
     PanelControlRow{C::kSurfaces, K::kCheckBox, kSurfacesCaption, P1, kSurfacesRect},
     PanelControlRow{C::kLabel8, K::kLabel, kLabel8Caption, P1, kLabel8Rect},
     PanelControlRow{C::kEdit1, K::kEdit, kEdit1Initial, P1, kEdit1Rect},
+    PanelControlRow{C::kFitButton, K::kButton, kFitCaption, TS, Tool(8, 60), 0, u'F'},
+    PanelControlRow{C::kDesignViewButton, K::kButton, kDesignViewCaption, TS, Tool(72, 36), 0, u'0'},
+    PanelControlRow{C::kPlanButton, K::kButton, kPlanCaption, TS, Tool(112, 36), 0, u'1'},
+    PanelControlRow{C::kSouthButton, K::kButton, kSouthCaption, TS, Tool(152, 48), 0, u'2'},
+    PanelControlRow{C::kNorthButton, K::kButton, kNorthCaption, TS, Tool(204, 48), 0, u'3'},
+    PanelControlRow{C::kEastButton, K::kButton, kEastCaption, TS, Tool(256, 48), 0, u'4'},
+    PanelControlRow{C::kWestButton, K::kButton, kWestCaption, TS, Tool(308, 48), 0, u'5'},
+    PanelControlRow{C::kIsoButton, K::kButton, kIsoCaption, TS, Tool(360, 60), 0, u'6'},
+    PanelControlRow{C::kMeasureButton, K::kButton, kMeasureCaption, TS, Tool(428, 36), 0, u'M'},
+    PanelControlRow{C::kPictureButton, K::kButton, kPictureCaption, TS, Tool(468, 60), 0, u'P'},
+    PanelControlRow{C::kSectionButton, K::kButton, kSectionCaption, TS, Tool(536, 36), 0, u'C'},
+    PanelControlRow{C::kSectionEdit, K::kEdit, u"", TS, {576, 4, 40, 22}},
+    PanelControlRow{C::kSectionLevels, K::kLevelButtons, u"", TS, Tool(620, 44)},
 };
 
 }  // namespace
@@ -49,6 +65,13 @@ TPixelSize FirstStartClientSize() {
     size.width = std::max(size.width, row.place.left + row.place.width + kMargin);
   }
   return size;
+}
+
+std::optional<PanelControl> ControlOfKey(char16_t key) {
+  for (const PanelControlRow& row : kRows) {
+    if (key != 0 && row.key == key) return row.id;
+  }
+  return std::nullopt;
 }
 
 }  // namespace vilk

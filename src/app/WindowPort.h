@@ -6,12 +6,24 @@
 // the flow raises them itself where a change must fire them.
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "app/WindowPlace.h"
 #include "export/OutputFormat.h"
 #include "util/Text.h"
+#include "view/Renderer.h"
 
 namespace vilk {
+
+enum class PanelControl : uint8_t;  // app/PanelControls.h
+
+// A file type of the picture save's dialog: its label and the picture's
+// width (0: the view's own size).
+struct TPictureType {
+  std::u16string_view label;
+  int32_t width;
+};
 
 class TWindowPort {
  public:
@@ -77,6 +89,33 @@ class TWindowPort {
   // LayersChanged: the list changed (a conversion), an open one lists anew.
   virtual void ShowLayersWindow() {}
   virtual void LayersChanged() {}
+
+  // ---- the view's tools ----
+  // One line of text over the view, selectable so that it can be copied;
+  // empty: none.
+  virtual void SetViewText(TextView text) { (void)text; }
+  // A tool's button shows whether its tool or view is on.
+  virtual void SetControlChecked(PanelControl id, bool checked) { (void)id, (void)checked; }
+  // An edit of the tool strip shows what the form set (raising no event).
+  virtual void SetControlText(PanelControl id, TextView text) { (void)id, (void)text; }
+  // TForm1::SectionLevels() changed: the level buttons are made anew.
+  virtual void SectionLevelsChanged() {}
+  // The picture save's dialog, like SaveDialog1 with `types` as its file
+  // types (extension ".png"): the chosen path and the type's index, or
+  // nothing when cancelled.
+  virtual std::optional<Text> RunPictureDialog(TextView folder, TextView fileName,
+                                               std::span<const TPictureType> types,
+                                               size_t& chosenType) {
+    (void)folder, (void)fileName, (void)types, (void)chosenType;
+    return std::nullopt;
+  }
+  // Draws `in` (its width and height the picture's) off-screen in the
+  // view's context and reads it back: rows from the top, RGB, 3 bytes a
+  // pixel. False when the context cannot draw off-screen at that size.
+  virtual bool RenderPicture(const TViewInput& in, std::vector<uint8_t>& rgb) {
+    (void)in, (void)rgb;
+    return false;
+  }
 
   // Long work on the window's thread (a conversion, a save): BeginProgress
   // before it, Progress(done, total) as it goes, EndProgress after it. A

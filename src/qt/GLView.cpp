@@ -4,6 +4,7 @@
 #include <QOpenGLContext>
 #include <QWheelEvent>
 #include <cmath>
+#include <optional>
 
 namespace vilk {
 
@@ -37,24 +38,47 @@ void TGLView::paintGL() {
   if (renderer_) renderer_->Draw(in, &form_.ModelArrays());
 }
 
+void TGLView::DrawFrame(const TViewInput& in) {
+  if (renderer_) renderer_->Draw(in, &form_.ModelArrays());
+}
+
+namespace {
+
+std::optional<PointerButton> ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton:
+      return PointerButton::kLeft;
+    case Qt::MiddleButton:
+      return PointerButton::kMiddle;
+    case Qt::RightButton:
+      return PointerButton::kRight;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// The pointer goes to the form's controller as it comes, in pixels.
 void TGLView::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) lastMouse_ = e->position().toPoint();
+  const QPoint p = e->position().toPoint();
+  if (const auto b = ButtonOf(e->button()))
+    form_.Pointer().Press(p.x(), p.y(), *b, (e->modifiers() & Qt::ShiftModifier) != 0);
 }
 
 void TGLView::mouseMoveEvent(QMouseEvent* e) {
-  if (!(e->buttons() & Qt::LeftButton)) return;
   const QPoint p = e->position().toPoint();
-  const QPoint d = p - lastMouse_;
-  lastMouse_ = p;
-  if (!d.isNull()) form_.ViewDrag(d.x(), d.y());
+  form_.Pointer().Move(p.x(), p.y());
+}
+
+void TGLView::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  if (const auto b = ButtonOf(e->button())) form_.Pointer().Release(p.x(), p.y(), *b);
 }
 
 void TGLView::wheelEvent(QWheelEvent* e) {
-  // Touchpads send fractions of a notch: keep the rest for the next event.
-  wheelRemainder_ += e->angleDelta().y();
-  const int notches = wheelRemainder_ / 120;
-  wheelRemainder_ -= notches * 120;
-  if (notches != 0) form_.ViewWheel(notches);
+  const QPoint p = e->position().toPoint();
+  form_.Pointer().Wheel(p.x(), p.y(), e->angleDelta().y());
   e->accept();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL view covering the main window's client area: draws the form's
-// model when Qt asks it to paint, and turns mouse drags and the wheel into
-// track-bar moves through the form. Uses the default surface format: a core
+// model when Qt asks it to paint, and forwards mouse presses, moves and the wheel as
+// pointer events for the form's view controller. Uses the default surface format: a core
 // profile would leave the fixed-function calls drawing nothing.
 #include <QOpenGLWidget>
 #include <memory>
@@ -17,12 +17,16 @@ class TGLView : public QOpenGLWidget {
   ~TGLView() override;
 
   int PaintCount() const { return paints_; }
+  // Draws the form's model as `in` sees it into the current draw buffer
+  // (the context current): the picture save's off-screen frame.
+  void DrawFrame(const TViewInput& in);
 
  protected:
   void initializeGL() override;
   void paintGL() override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
 
  private:
@@ -32,8 +36,6 @@ class TGLView : public QOpenGLWidget {
   // Of the current context, made in initializeGL (a new context when the
   // widget moves to another window) and dropped before that context goes.
   std::unique_ptr<TContextRenderer> renderer_;
-  QPoint lastMouse_;
-  int wheelRemainder_ = 0;
   int paints_ = 0;
 };
 

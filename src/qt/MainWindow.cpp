@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QRegularExpressionValidator>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/PanelControls.h"
+#include "view/OffscreenPicture.h"
 #include "app/PanelLayout.h"
 #include "app/Paths.h"
 #include "app/WindowPlace.h"
@@ -85,8 +87,20 @@ void TMainWindow::BuildPanel() {
   Panel1 = new QWidget(this);
   Panel1->setAutoFillBackground(true);
   Panel1->setGeometry(0, 0, width(), kPanelHeight);
-  for (const PanelControlRow& row : PanelControls()) Place(AddControl(row, Panel1), row.place);
+  ToolStrip = new QWidget(this);
+  ToolStrip->setAutoFillBackground(true);
+  ToolStrip->setGeometry(0, kPanelHeight, width(), kToolStripHeight);
+  for (const PanelControlRow& row : PanelControls()) {
+    QWidget* w = AddControl(row, row.strip == PanelStrip::kPanel1 ? Panel1 : ToolStrip);
+    Place(w, row.place);
+    controls_[row.id] = w;
+  }
   LayersWindow = new TLayersWindow(form_, this);
+  // The view's line of text: read-only but selectable, so a measure can be
+  // copied.
+  ViewText = new QLineEdit(this);
+  ViewText->setReadOnly(true);
+  ViewText->hide();
   Panel1->raise();
   ViewHint = new QLabel(this);
   ViewHint->setAutoFillBackground(true);
@@ -96,6 +110,11 @@ void TMainWindow::BuildPanel() {
   ViewHint->setPalette(hint);
   ViewHint->setContentsMargins(4, 2, 4, 2);
   ViewHint->hide();
+  ToolStrip->raise();
+}
+
+void TMainWindow::PlaceViewText() {
+  ViewText->setGeometry(8, height() - 30, std::max(width() - 16, 50), 24);
 }
 
 QWidget* TMainWindow::AddControl(const PanelControlRow& row, QWidget* strip) {
@@ -151,6 +170,9 @@ QWidget* TMainWindow::AddControl(const PanelControlRow& row, QWidget* strip) {
       if (id == PanelControl::kSurfaces) Surfaces = box;
       return box;
     }
+    case ControlKind::kLevelButtons:
+      // Filled by SectionLevelsChanged.
+      return new QWidget(strip);
     case ControlKind::kEdit: {
       auto* edit = new QLineEdit(caption, strip);
       connect(edit, &QLineEdit::textEdited, this,
@@ -214,7 +236,22 @@ void TMainWindow::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   view_->setGeometry(rect());
   Panel1->setGeometry(0, 0, width(), kPanelHeight);
+  ToolStrip->setGeometry(0, kPanelHeight, width(), kToolStripHeight);
+  PlaceViewText();
   form_.FormResize();
+}
+
+void TMainWindow::keyPressEvent(QKeyEvent* e) {
+  // The keys edits and buttons leave: a tool's letter or digit, or Esc.
+  const int key = e->key();
+  const bool plain = (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+  if (key == Qt::Key_Escape) {
+    form_.KeyPressed(kEscapeKey);
+  } else if (plain && ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) {
+    form_.KeyPressed(static_cast<char16_t>(key));
+  } else {
+    QWidget::keyPressEvent(e);
+  }
 }
 
 // ---- window port ----
@@ -243,7 +280,7 @@ std::optional<TPixelRect> TMainWindow::WorkArea() const {
 void TMainWindow::SetViewHint(TextView text) {
   ViewHint->setText(ToQString(text));
   ViewHint->adjustSize();
-  ViewHint->move(8, kPanelHeight + 8);
+  ViewHint->move(8, kPanelHeight + kToolStripHeight + 8);
   ViewHint->setVisible(!text.empty());
   ViewHint->raise();
 }
@@ -349,6 +386,75 @@ void TMainWindow::ShowMessage(TextView text) {
 
 void TMainWindow::RequestRedraw() {
   if (view_ != nullptr) view_->update();
+}
+
+void TMainWindow::SetViewText(TextView text) {
+  ViewText->setText(ToQString(text));
+  PlaceViewText();
+  ViewText->setVisible(!text.empty());
+  ViewText->raise();
+}
+
+void TMainWindow::SetControlChecked(PanelControl id, bool checked) {
+  auto* button = qobject_cast<QPushButton*>(Control(id));
+  if (button == nullptr) return;
+  // Shown as pressed; a click still goes to the form, which decides.
+  button->setCheckable(true);
+  button->setChecked(checked);
+}
+
+void TMainWindow::SetControlText(PanelControl id, TextView text) {
+  if (auto* edit = qobject_cast<QLineEdit*>(Control(id))) edit->setText(ToQString(text));
+}
+
+void TMainWindow::SectionLevelsChanged() {
+  QWidget* strip = Control(PanelControl::kSectionLevels);
+  if (strip == nullptr) return;
+  qDeleteAll(strip->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly));
+  const TControlRect& place = ControlRow(PanelControl::kSectionLevels).place;
+  int left = 0;
+  const std::vector<TSectionLevel>& levels = form_.SectionLevels();
+  for (size_t i = 0; i < levels.size(); ++i) {
+    auto* button = new QPushButton(ToQString(levels[i].caption), strip);
+    const int w = std::max(place.width, button->sizeHint().width());
+    button->setGeometry(left, 0, w, place.height);
+    connect(button, &QPushButton::clicked, this, [this, i] { form_.SectionLevelClick(i); });
+    button->show();
+    left += w + 4;
+  }
+  strip->setGeometry(place.left, place.top, std::max(left, 1), place.height);
+}
+
+std::optional<Text> TMainWindow::RunPictureDialog(TextView folder, TextView fileName,
+                                                  std::span<const TPictureType> types,
+                                                  size_t& chosenType) {
+  chosenType = 0;
+  if (pictureDialogHook) return pictureDialogHook(folder, fileName, chosenType);
+  QFileDialog dialog(this, QString(), ToQString(folder));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  QStringList filters;
+  for (const TPictureType& t : types) filters << ToQString(t.label) + QStringLiteral(" (*.png)");
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(QStringLiteral("png"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.selectFile(ToQString(fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  chosenType = static_cast<size_t>(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0));
+  return FromQString(dialog.selectedFiles().first());
+}
+
+bool TMainWindow::RenderPicture(const TViewInput& in, std::vector<uint8_t>& rgb) {
+  if (!view_->isValid()) return false;
+  view_->makeCurrent();
+  QOpenGLContext* context = view_->context();
+  const bool drawn = DrawOffscreen(
+      [context](const char* name) {
+        return reinterpret_cast<void*>(context->getProcAddress(name));
+      },
+      in.width, in.height, [&] { view_->DrawFrame(in); }, rgb);
+  view_->doneCurrent();
+  return drawn;
 }
 
 void TMainWindow::ShowLayersWindow() {

@@ -15,6 +15,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,8 @@ class TMainWindow : public QWidget, public TWindowPort {
   // the message box.
   std::function<std::optional<Text>(TextView folder, TextView fileName)> saveDialogHook;
   std::function<void(TextView text)> messageHook;
+  std::function<std::optional<Text>(TextView folder, TextView fileName, size_t& type)>
+      pictureDialogHook;
 
   TForm1& Form() { return form_; }
   TGLView* View() const { return view_; }
@@ -71,6 +74,13 @@ class TMainWindow : public QWidget, public TWindowPort {
   TLayersWindow* LayersWindow = nullptr;
   QCheckBox* Surfaces = nullptr;  // 面
   QLabel* ViewHint = nullptr;     // the line over the view
+  QWidget* ToolStrip = nullptr;   // the view's tools, under Panel1
+  QLineEdit* ViewText = nullptr;  // the view's line of text
+  // The control of a row of the panel's table.
+  QWidget* Control(PanelControl id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+  }
 
   // ---- TWindowPort ----
   int32_t Left() const override;
@@ -102,6 +112,14 @@ class TMainWindow : public QWidget, public TWindowPort {
   OutputFormat SaveFormat() const override { return saveFormat_; }
   void ShowMessage(TextView text) override;
   void RequestRedraw() override;
+  void SetViewText(TextView text) override;
+  void SetControlChecked(PanelControl id, bool checked) override;
+  void SetControlText(PanelControl id, TextView text) override;
+  void SectionLevelsChanged() override;
+  std::optional<Text> RunPictureDialog(TextView folder, TextView fileName,
+                                       std::span<const TPictureType> types,
+                                       size_t& chosenType) override;
+  bool RenderPicture(const TViewInput& in, std::vector<uint8_t>& rgb) override;
   void ShowLayersWindow() override;
   void LayersChanged() override;
   void BeginProgress(TextView caption) override;
@@ -112,11 +130,13 @@ class TMainWindow : public QWidget, public TWindowPort {
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void BuildPanel();
   // One control of the panel's table on `strip`, wired to the form.
   QWidget* AddControl(const PanelControlRow& row, QWidget* strip);
+  void PlaceViewText();
   // A stored place whose title bar would lie on no screen moves onto the
   // nearest one (see PlaceOnScreen).
   void KeepTitleBarOnScreen();
@@ -128,6 +148,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   bool settingTrackBar_ = false;
   OutputFormat saveFormat_ = OutputFormats().front().id;
   std::unique_ptr<QProgressDialog> progress_;
+  std::map<PanelControl, QWidget*> controls_;
 };
 
 }  // namespace vilk

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 
 
 namespace vilk {
@@ -124,7 +125,13 @@ void DrawScene(const TViewInput& in, const std::function<void()>& drawModel, GLf
   const TSceneVec groundNormal = GroundNormal(in.map);
   glNormal3f(groundNormal[0], groundNormal[1], groundNormal[2]);
   DrawAxes(in.map);
+  if (in.cutZ) {
+    const std::array<double, 4> plane = SectionPlane(in.map, *in.cutZ);
+    glClipPlane(GL_CLIP_PLANE0, plane.data());
+    glEnable(GL_CLIP_PLANE0);
+  }
   drawModel();
+  glDisable(GL_CLIP_PLANE0);
 
   glDisable(GL_LIGHTING);
   glEnable(GL_BLEND);
@@ -146,6 +153,7 @@ void DrawScene(const TViewInput& in, const std::function<void()>& drawModel, GLf
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
+  if (in.marks != nullptr) DrawViewMarks(in.map, *in.marks);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "camera/Camera.h"
 #include "view/ModelArrays.h"
+#include "view/ViewMarks.h"
 
 namespace vilk {
 
@@ -23,6 +24,10 @@ struct TViewInput {
   // The camera drawn when set (over the same extent as `map`); otherwise
   // the design's camera of the three track bars.
   std::optional<TViewCamera> view{};
+  // A section: the model above this height (model z) is not drawn.
+  std::optional<double> cutZ{};
+  // Drawn over the picture when set (the tools' marks).
+  const TViewMarks* marks = nullptr;
 
   TViewCamera Camera() const { return view ? *view : TViewCamera::Design(map, camera); }
 };

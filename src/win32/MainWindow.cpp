@@ -13,6 +13,7 @@
 #include "app/PanelControls.h"
 #include "app/PanelLayout.h"
 #include "app/WindowPlace.h"
+#include "view/OffscreenPicture.h"
 #include "view/Renderer.h"
 
 namespace vilk {
@@ -57,6 +58,22 @@ Text WindowText(HWND h) {
   const int got = GetWindowTextW(h, text.data(), n + 1);
   return FromWide(text.data(), static_cast<size_t>(std::max(got, 0)));
 }
+
+PointerButton ButtonOf(UINT msg) {
+  switch (msg) {
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      return PointerButton::kMiddle;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      return PointerButton::kRight;
+    default:
+      return PointerButton::kLeft;
+  }
+}
+
+// The level buttons' child-window ids, after the table's.
+constexpr int kFirstLevelId = 2000;
 
 TWin32Window* FromHandle(HWND hwnd) {
   return reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -146,11 +163,37 @@ void TWin32Window::BuildPanel() {
   panel_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
                            client.right, kPanelHeight, hwnd_, nullptr, instance_, this);
-  for (const PanelControlRow& row : PanelControls()) AddControl(row, panel_);
+  toolStrip_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
+                               WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                               kPanelHeight, client.right, kToolStripHeight, hwnd_, nullptr,
+                               instance_, this);
+  for (const PanelControlRow& row : PanelControls()) {
+    controls_.push_back(AddControl(row, row.strip == PanelStrip::kPanel1 ? panel_ : toolStrip_));
+  }
   hintBrush_ = CreateSolidBrush(kHintColour);
   viewHint_ = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 8,
-                              kPanelHeight + 8, 10, 16, hwnd_, nullptr, instance_, nullptr);
+                              kPanelHeight + kToolStripHeight + 8, 10, 16, hwnd_, nullptr, instance_, nullptr);
   if (viewHint_ != nullptr) SendMessageW(viewHint_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  // The view's line of text: read-only but selectable, so a measure can be copied.
+  viewText_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | ES_READONLY | ES_AUTOHSCROLL,
+                              8, client.bottom - 30, std::max<LONG>(client.right - 16, 50), 24, hwnd_,
+                              nullptr, instance_, nullptr);
+  if (viewText_ != nullptr) SendMessageW(viewText_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+}
+
+void TWin32Window::PlaceToolStrip() {
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  // Without copying old pixels, as for the panel: under Wine that copy
+  // never returns from a child of the view's window.
+  if (toolStrip_ != nullptr) {
+    SetWindowPos(toolStrip_, nullptr, 0, kPanelHeight, client.right, kToolStripHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  }
+  if (viewText_ != nullptr) {
+    SetWindowPos(viewText_, nullptr, 8, client.bottom - 30, std::max<LONG>(client.right - 16, 50), 24,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+  }
 }
 
 HWND TWin32Window::AddControl(const PanelControlRow& row, HWND strip) {
@@ -185,8 +228,12 @@ HWND TWin32Window::AddControl(const PanelControlRow& row, HWND strip) {
       radios_.at(index - 1) = radio;
       return radio;
     }
+    case ControlKind::kLevelButtons:
+      return nullptr;  // made by SectionLevelsChanged
     case ControlKind::kButton: {
-      HWND button = AddControl(strip, WC_BUTTONW, row.caption, BS_PUSHBUTTON | WS_TABSTOP, row.place, id);
+      // The tools' buttons show whether their tool is on (SetControlChecked).
+      const DWORD style = row.strip == PanelStrip::kToolStrip ? BS_CHECKBOX | BS_PUSHLIKE : BS_PUSHBUTTON;
+      HWND button = AddControl(strip, WC_BUTTONW, row.caption, style | WS_TABSTOP, row.place, id);
       if (row.id == PanelControl::kButton3) button3_ = button;
       if (row.id == PanelControl::kLayersButton) layersButton_ = button;
       return button;
@@ -266,6 +313,22 @@ bool TWin32Window::HandleMnemonic(const MSG& msg) {
   return true;
 }
 
+bool TWin32Window::HandleToolKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+  // An edit takes its letters and digits itself.
+  wchar_t cls[16] = {};
+  GetClassNameW(msg.hwnd, cls, 16);
+  const bool inEdit = _wcsicmp(cls, WC_EDITW) == 0;
+  const auto key = static_cast<char16_t>(msg.wParam);
+  if (msg.wParam == VK_ESCAPE) {
+    form_.KeyPressed(kEscapeKey);
+    return true;
+  }
+  if (inEdit || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 || !ControlOfKey(key)) return false;
+  form_.KeyPressed(key);
+  return true;
+}
+
 // ---- window procedures ----
 
 LRESULT CALLBACK TWin32Window::MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -308,6 +371,12 @@ bool TWin32Window::OnControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       }
       return true;
     case WM_COMMAND: {
+      const int levelIndex = static_cast<int>(LOWORD(wp)) - kFirstLevelId;
+      if (HIWORD(wp) == BN_CLICKED && levelIndex >= 0 && static_cast<size_t>(levelIndex) < levelButtons_.size()) {
+        form_.SectionLevelClick(static_cast<size_t>(levelIndex));
+        result = 0;
+        return true;
+      }
       const PanelControlRow* row = RowOfId(LOWORD(wp));
       if (row == nullptr) return false;
       const int code = HIWORD(wp);
@@ -349,25 +418,24 @@ bool TWin32Window::OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       return true;
     }
     case WM_LBUTTONDOWN:
-      dragging_ = true;
-      lastMouse_ = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      // Keys go to the window, not to an edit of the panel, once the view is clicked.
+      SetFocus(hwnd_);
       SetCapture(hwnd_);
+      form_.Pointer().Press(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), ButtonOf(msg), (wp & MK_SHIFT) != 0);
       return true;
     case WM_MOUSEMOVE:
-      if (dragging_ && (wp & MK_LBUTTON) != 0) {
-        const POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        const LONG dx = p.x - lastMouse_.x;
-        const LONG dy = p.y - lastMouse_.y;
-        lastMouse_ = p;
-        if (dx != 0 || dy != 0) form_.ViewDrag(dx, dy);
-      }
+      form_.Pointer().Move(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
       return true;
     case WM_LBUTTONUP:
-      dragging_ = false;
-      ReleaseCapture();
+    case WM_MBUTTONUP:
+    case WM_RBUTTONUP:
+      form_.Pointer().Release(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), ButtonOf(msg));
+      if ((wp & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) == 0 && GetCapture() == hwnd_) ReleaseCapture();
       return true;
     case WM_CAPTURECHANGED:
-      dragging_ = false;
+      form_.Pointer().Cancel();
       return true;
     default:
       return false;
@@ -387,6 +455,7 @@ LRESULT TWin32Window::OnMain(UINT msg, WPARAM wp, LPARAM lp) {
         SetWindowPos(panel_, nullptr, 0, 0, width, kPanelHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
       }
+      PlaceToolStrip();
       form_.FormResize();
       return 0;
     }
@@ -397,11 +466,10 @@ LRESULT TWin32Window::OnMain(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     case WM_MOUSEWHEEL: {
-      // Fine-grained wheels send fractions of a notch: keep the rest.
-      wheelRemainder_ += GET_WHEEL_DELTA_WPARAM(wp);
-      const int notches = wheelRemainder_ / WHEEL_DELTA;
-      wheelRemainder_ -= notches * WHEEL_DELTA;
-      if (notches != 0) form_.ViewWheel(notches);
+      // The wheel's position comes in screen coordinates.
+      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      ScreenToClient(hwnd_, &p);
+      form_.Pointer().Wheel(p.x, p.y, GET_WHEEL_DELTA_WPARAM(wp));
       return 0;
     }
     case WM_CLOSE:
@@ -561,6 +629,93 @@ void TWin32Window::ShowMessage(TextView text) {
 }
 
 void TWin32Window::RequestRedraw() { redrawPending_ = true; }
+
+HWND TWin32Window::ControlOf(PanelControl id) const {
+  const std::span<const PanelControlRow> rows = PanelControls();
+  for (size_t i = 0; i < rows.size() && i < controls_.size(); ++i) {
+    if (rows[i].id == id) return controls_[i];
+  }
+  return nullptr;
+}
+
+void TWin32Window::SetViewText(TextView text) {
+  if (viewText_ == nullptr) return;
+  SetWindowTextW(viewText_, Wide(text).c_str());
+  ShowWindow(viewText_, text.empty() ? SW_HIDE : SW_SHOWNA);
+  redrawPending_ = true;
+}
+
+void TWin32Window::SetControlChecked(PanelControl id, bool checked) {
+  if (HWND h = ControlOf(id)) SendMessageW(h, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TWin32Window::SetControlText(PanelControl id, TextView text) {
+  HWND h = ControlOf(id);
+  if (h == nullptr) return;
+  settingEdit_ = true;
+  SetWindowTextW(h, Wide(text).c_str());
+  settingEdit_ = false;
+}
+
+void TWin32Window::SectionLevelsChanged() {
+  for (HWND b : levelButtons_) DestroyWindow(b);
+  levelButtons_.clear();
+  const TControlRect& place = ControlRow(PanelControl::kSectionLevels).place;
+  int left = place.left;
+  for (const TSectionLevel& level : form_.SectionLevels()) {
+    const int id = kFirstLevelId + static_cast<int>(levelButtons_.size());
+    HWND b = AddControl(toolStrip_, WC_BUTTONW, level.caption, BS_PUSHBUTTON | WS_TABSTOP,
+                        {left, place.top, place.width, place.height}, id);
+    if (b == nullptr) break;
+    // As wide as the caption needs, at least the row's width.
+    HDC dc = GetDC(b);
+    HGDIOBJ old = SelectObject(dc, font_);
+    SIZE size{};
+    const std::wstring caption = Wide(level.caption);
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(b, dc);
+    const int width = std::max<int>(place.width, size.cx + 16);
+    SetWindowPos(b, nullptr, 0, 0, width, place.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    levelButtons_.push_back(b);
+    left += width + 4;
+  }
+}
+
+std::optional<Text> TWin32Window::RunPictureDialog(TextView folder, TextView fileName,
+                                                   std::span<const TPictureType> types,
+                                                   size_t& chosenType) {
+  chosenType = 0;
+  std::wstring file(32768, L'\0');
+  const std::wstring name = Wide(fileName.substr(0, std::min<size_t>(fileName.size(), file.size() - 1)));
+  std::copy(name.begin(), name.end(), file.begin());
+  const std::wstring initialDir = Wide(folder);
+  std::wstring filter;
+  for (const TPictureType& t : types) filter += Wide(t.label) + L" (*.png)" + L'\0' + L"*.png" + L'\0';
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hwnd_;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  ofn.lpstrDefExt = L"png";
+  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+              OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  if (ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= types.size()) chosenType = ofn.nFilterIndex - 1;
+  return FromWide(file.c_str(), std::wcslen(file.c_str()));
+}
+
+bool TWin32Window::RenderPicture(const TViewInput& in, std::vector<uint8_t>& rgb) {
+  if (!gl_.Ready()) return false;
+  const bool drawn = DrawOffscreen(
+      [](const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); }, in.width,
+      in.height, [&] { gl_.Draw(in, form_.ModelArrays()); }, rgb);
+  redrawPending_ = true;
+  return drawn;
+}
 
 // The work runs on this thread: after half a second a small window with a
 // progress bar turns up, the main window is disabled (no clicks while the

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <vector>
 
 #include "app/Form1.h"
 #include "app/PanelControls.h"
@@ -42,6 +43,9 @@ class TWin32Window : public TWindowPort {
   // Alt+S presses Button3 (Alt+L the layers button) wherever the focus is in the window; true when
   // the message was that key and has been handled.
   bool HandleMnemonic(const MSG& msg);
+  // A tool's key (the panel's table) or Esc over the window, outside an
+  // edit; true when handled.
+  bool HandleToolKey(const MSG& msg);
   // Keys of the layers tool window (Tab, Esc); true when handled.
   bool HandleToolWindowMessage(MSG& msg) { return layers_.HandleDialogMessage(msg); }
   TWin32LayersWindow& LayersWindow() { return layers_; }
@@ -76,6 +80,14 @@ class TWin32Window : public TWindowPort {
   OutputFormat SaveFormat() const override { return saveFormat_; }
   void ShowMessage(TextView text) override;
   void RequestRedraw() override;
+  void SetViewText(TextView text) override;
+  void SetControlChecked(PanelControl id, bool checked) override;
+  void SetControlText(PanelControl id, TextView text) override;
+  void SectionLevelsChanged() override;
+  std::optional<Text> RunPictureDialog(TextView folder, TextView fileName,
+                                       std::span<const TPictureType> types,
+                                       size_t& chosenType) override;
+  bool RenderPicture(const TViewInput& in, std::vector<uint8_t>& rgb) override;
   void ShowLayersWindow() override { layers_.Show(instance_, hwnd_, font_); }
   void LayersChanged() override { layers_.LayersChanged(); }
   void BeginProgress(TextView caption) override;
@@ -97,6 +109,8 @@ class TWin32Window : public TWindowPort {
   HWND AddControl(HWND strip, const wchar_t* cls, TextView text, DWORD style, const TControlRect& r,
                   int id);
   void FitLabel(HWND label);
+  void PlaceToolStrip();  // the tool strip and the view's text, after a resize
+  HWND ControlOf(PanelControl id) const;
   RECT Frame() const;
   // A stored place whose title bar would lie on no screen moves onto the
   // nearest one (see PlaceOnScreen).
@@ -108,6 +122,10 @@ class TWin32Window : public TWindowPort {
   HWND hwnd_ = nullptr;
   HWND panel_ = nullptr;
   HWND viewHint_ = nullptr;  // the line over the view
+  HWND toolStrip_ = nullptr;
+  HWND viewText_ = nullptr;
+  std::vector<HWND> controls_;      // per row of the panel's table (null: none)
+  std::vector<HWND> levelButtons_;  // the section's levels
   std::array<HWND, 3> trackBars_{};
   std::array<HWND, 2> radios_{};
   HWND label5_ = nullptr;
@@ -133,9 +151,6 @@ class TWin32Window : public TWindowPort {
   HWND progress_ = nullptr;
   int progressPermille_ = -1;
   bool inProgress_ = false;
-  bool dragging_ = false;
-  POINT lastMouse_{};
-  int wheelRemainder_ = 0;
 };
 
 }  // namespace vilk

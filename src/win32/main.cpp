@@ -18,7 +18,10 @@ int RunMessageLoop(vilk::TWin32Window& window) {
   for (;;) {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-      if (window.HandleMnemonic(msg) || window.HandleToolWindowMessage(msg)) continue;
+      if (window.HandleMnemonic(msg) || window.HandleToolWindowMessage(msg) ||
+          window.HandleToolKey(msg)) {
+        continue;
+      }
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }

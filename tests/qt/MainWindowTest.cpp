@@ -23,6 +23,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/PanelControls.h"
 #include "app/PanelLayout.h"
 #include "app/Paths.h"
 #include "qt/DesignPixels.h"
@@ -393,6 +394,99 @@ TEST(MainWindow, PanelPlacesAreTheDesignsPixels) {
     EXPECT_LT(label->geometry().right(), kDesignClientWidth) << label->text().toStdString();
   EXPECT_EQ(w.Panel1->height(), kPanelHeight);
   EXPECT_EQ(w.font().pixelSize(), kPanelFontPixels);
+  w.close();
+}
+
+// The tool strip as the table builds it; a named view by its button, 全体表示
+// by its key, a measure clicked on the view, and the picture save: at the
+// window's size it holds the window's pixels, the larger size is drawn
+// off-screen at the chosen width.
+TEST(MainWindow, ToolStripViewsMeasureAndPictureSave) {
+  App();
+  test::TempDir dir;
+  std::filesystem::copy_file(test::SourcePath("examples/house/JWC_TEMP.TXT"),
+                             dir.path() / "JWC_TEMP.TXT");
+  test::WriteFileBytes(dir.path() / "vilk25d.dat", "30\r\n40\r\n711\r\n430\r\n0\r\n1\r\n\r\n6\r\n");
+  TMainWindow w(dir.path() / "vilk25d");
+  std::vector<Text> messages;
+  w.messageHook = [&](TextView t) { messages.emplace_back(t); };
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() >= 1; }, 10000));
+  for (const PanelControlRow& row : PanelControls()) {
+    if (row.strip != PanelStrip::kToolStrip || row.kind != ControlKind::kButton) continue;
+    auto* button = qobject_cast<QPushButton*>(w.Control(row.id));
+    ASSERT_NE(button, nullptr) << ToUtf8(row.caption);
+    EXPECT_EQ(button->parentWidget(), w.ToolStrip);
+    EXPECT_EQ(button->text(), ToQString(row.caption));
+    EXPECT_EQ(button->geometry(), QRect(row.place.left, row.place.top, row.place.width, row.place.height));
+  }
+  EXPECT_EQ(w.ToolStrip->geometry(), QRect(0, kPanelHeight, w.width(), kToolStripHeight));
+  const QImage design = ShownView(w);
+
+  int before = w.View()->PaintCount();
+  QTest::mouseClick(w.Control(PanelControl::kPlanButton), Qt::LeftButton);
+  w.View()->setFocus();
+  QTest::keyClick(w.View(), Qt::Key_F);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.View()->PaintCount() > before; }, 5000));
+  EXPECT_EQ(w.Form().ViewCamera().kind(), TViewCamera::Kind::Parallel);
+  EXPECT_GT(DifferingPixels(design, ShownView(w)), 1000);
+
+  // The ends of the roof's ridge, clicked with the mouse.
+  QTest::mouseClick(w.Control(PanelControl::kMeasureButton), Qt::LeftButton);
+  for (const T3DPoint& p : {T3DPoint{27.3, 27.3, 62}, T3DPoint{27.3, 45.5, 62}}) {
+    const TScreenPoint s = w.Form().ViewCamera().Project(p, w.Form().Viewport());
+    QTest::mouseClick(w.View(), Qt::LeftButton, {}, QPoint(static_cast<int>(s.x), static_cast<int>(s.y)));
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.ViewText->isVisible(); }, 3000));
+  EXPECT_EQ(w.ViewText->text(), QString::fromUtf8("距離 1.820 m　X 0.000　Y 1.820　Z 0.000"));
+  EXPECT_TRUE(w.ViewText->isReadOnly());
+  QTest::keyClick(w.View(), Qt::Key_Escape);
+  EXPECT_FALSE(w.ViewText->isVisible());
+
+  size_t type = 0;
+  Text path;
+  w.pictureDialogHook = [&](TextView, TextView, size_t& chosen) -> std::optional<Text> {
+    chosen = type;
+    return path;
+  };
+  path = TextFromPath(dir.path() / "view.png");
+  QTest::mouseClick(w.Control(PanelControl::kPictureButton), Qt::LeftButton);
+  ASSERT_EQ(messages.size(), 1u);
+  QImage saved(ToQString(path), "PNG");
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), w.size());
+  // Below the panel and the tool strip the window shows the same pixels.
+  const int top = kPanelHeight + kToolStripHeight;
+  QTest::qWait(200);
+  const QImage shown = w.screen()->grabWindow(w.winId(), 0, top, w.width(), w.height() - top - 40)
+                           .toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(DifferingPixels(saved.copy(0, top, w.width(), w.height() - top - 40)
+                                .convertToFormat(QImage::Format_RGB32),
+                            shown),
+            0);
+
+  type = 1;
+  path = TextFromPath(dir.path() / "large.png");
+  QTest::mouseClick(w.Control(PanelControl::kPictureButton), Qt::LeftButton);
+  const QImage large(ToQString(path), "PNG");
+  EXPECT_EQ(large.width(), 4000);
+  EXPECT_EQ(large.height(), std::lround(4000.0 * w.height() / w.width()));
+  w.close();
+}
+
+// Without an exchange file the view says so in its line, and no message box.
+TEST(MainWindow, NoExchangeFileIsOneLineInTheView) {
+  App();
+  test::TempDir dir;
+  TMainWindow w(dir.path() / "vilk25d");
+  int messages = 0;
+  w.messageHook = [&](TextView) { ++messages; };
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  EXPECT_TRUE(w.ViewText->isVisible());
+  EXPECT_EQ(w.ViewText->text(), QString::fromUtf8("JWC_TEMP.TXT がありません"));
+  EXPECT_EQ(messages, 0);
   w.close();
 }
 

@@ -3,6 +3,7 @@
 // and logs every call that changes something, in order.
 #include <array>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,23 @@ class FakeWindow : public TWindowPort {
   void ShowLayersWindow() override { Log("layerswindow"); }
   // Counted, not logged: every conversion lists the layers anew.
   void LayersChanged() override { ++layerLists; }
+  // The view's tools: their state is kept, not logged.
+  void SetViewText(TextView t) override { viewText = Text(t); }
+  void SetControlChecked(PanelControl id, bool c) override { checked[id] = c; }
+  void SetControlText(PanelControl id, TextView t) override { controlTexts[id] = Text(t); }
+  void SectionLevelsChanged() override { ++levelLists; }
+  std::optional<Text> RunPictureDialog(TextView folder, TextView fileName,
+                                       std::span<const TPictureType> types, size_t& chosen) override {
+    dialogFolder = Text(folder);
+    dialogName = Text(fileName);
+    pictureTypes.assign(types.begin(), types.end());
+    chosen = pictureType;
+    Log("picturedialog");
+    if (dialogAnswers.empty()) return std::nullopt;
+    auto answer = dialogAnswers.front();
+    dialogAnswers.pop_front();
+    return answer;
+  }
   void BeginProgress(TextView c) override { progress.push_back("begin " + ToUtf8(c)); }
   void Progress(int64_t done, int64_t total) override {
     progress.push_back(std::to_string(done) + "/" + std::to_string(total));
@@ -87,6 +105,12 @@ class FakeWindow : public TWindowPort {
   std::vector<std::string> progress;  // begin CAPTION, done/total ..., end
   int redraws = 0;
   int layerLists = 0;
+  Text viewText;
+  std::map<PanelControl, bool> checked;
+  std::map<PanelControl, Text> controlTexts;
+  int levelLists = 0;
+  size_t pictureType = 0;  // the picture dialog's file type chosen
+  std::vector<TPictureType> pictureTypes;
   std::vector<std::string> log;
 };
 

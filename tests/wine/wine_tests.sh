@@ -22,6 +22,8 @@
 #       vilk25d.exe's layers window: Alt+L opens it listing the layers, a
 #       click on a box changes the picture, the view turns while it is open,
 #       Esc closes it
+#   wine_tests.sh viewer_tools WINDOWS_BUILD SOURCE_DIR
+#       vilk25d.exe's tool strip: an elevation, 全体表示 and a picture save
 #   wine_tests.sh viewer_resize WINDOWS_BUILD SOURCE_DIR
 #       vilk25d.exe resized without a window manager and under openbox
 #       (resize, maximise, restore): drawn at each size, the panel and the
@@ -197,7 +199,7 @@ case "$mode" in
     done
     ;;
 
-  viewer | viewer_nogl | viewer_layers | viewer_resize)
+  viewer | viewer_nogl | viewer_layers | viewer_resize | viewer_tools)
     src=$1
     # The test build without a rendering context runs under the viewer's
     # name, so that it reads and writes the same files.
@@ -209,7 +211,7 @@ case "$mode" in
     fi
     [[ -f $exe ]] || { echo "SKIP: $exe not built"; exit 77; }
     tools=(xvfb-run import convert)
-    [[ $mode == viewer_layers ]] && tools+=(xdotool)
+    [[ $mode == viewer_layers || $mode == viewer_tools ]] && tools+=(xdotool)
     [[ $mode == viewer_resize ]] && tools+=(xdotool openbox wmctrl xdpyinfo)
     for tool in "${tools[@]}"; do
       command -v "$tool" >/dev/null || { echo "SKIP: $tool not installed"; exit 77; }
@@ -221,12 +223,13 @@ case "$mode" in
     script=viewer_run.sh
     [[ $mode == viewer_layers ]] && script=layers_run.sh
     [[ $mode == viewer_resize ]] && script=resize_run.sh
+    [[ $mode == viewer_tools ]] && script=tools_run.sh
     xvfb-run -a -s "-screen 0 1024x768x24" "$(dirname "$0")/$script" "$work" $run_mode
     exit $?
     ;;
 
   *)
-    echo "usage: $0 prefix|convert|write_sample|viewer|viewer_nogl|viewer_layers|viewer_resize WINDOWS_BUILD ..." >&2
+    echo "usage: $0 prefix|convert|write_sample|viewer|viewer_nogl|viewer_layers|viewer_resize|viewer_tools WINDOWS_BUILD ..." >&2
     exit 2
     ;;
 esac
