@@ -1,6 +1,7 @@
 #include "export/IfcDocument.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -314,21 +315,27 @@ class IfcWriter {
   bool PointList(const MeshPositions& points, double level) {
     Begin();
     out_ += "IFCCARTESIANPOINTLIST3D((";
-    bool ok = true;
     for (size_t i = 0; i < points.points.size(); ++i) {
       const T3DPoint& p = points.points[i];
-      out_ += i == 0 ? "(" : ",(";
-      ok = Real(p.x * q_ - cx_) && ok;
-      out_ += ',';
-      ok = Real(p.y * q_ - cy_) && ok;
-      out_ += ',';
-      ok = Real(p.z * q_ - level) && ok;
-      out_ += ')';
+      // A point at a time in a buffer of its own: one append, not eight.
+      char text[3 * kMaxDecimalText + 8];
+      char* at = text;
+      if (i > 0) *at++ = ',';
+      *at++ = '(';
+      const double xyz[3] = {p.x * q_ - cx_, p.y * q_ - cy_, p.z * q_ - level};
+      for (int k = 0; k < 3; ++k) {
+        if (k > 0) *at++ = ',';
+        char* end = WriteDecimal(at, xyz[k], kIfcDecimals, true);
+        if (end == nullptr) return false;
+        at = end;
+      }
+      *at++ = ')';
+      out_.append(text, static_cast<size_t>(at - text));
       if (out_.size() >= kPiece && !Drain(false)) return true;  // the sink's failure ends it
     }
     out_ += "))";
     End();
-    return ok;
+    return true;
   }
 
   // The place of an element of storey `s`.
@@ -418,13 +425,15 @@ class IfcWriter {
         set = Begin();
         out_ += "IFCTRIANGULATEDFACESET(" + Ref(points) + ",$,$,(";
         for (size_t c = 0; c + 2 < g.faces.size(); c += 3) {
-          out_ += c == 0 ? "(" : ",(";
-          AppendUnsigned(out_, uint64_t{g.faces[c]} + 1);
-          out_ += ',';
-          AppendUnsigned(out_, uint64_t{g.faces[c + 1]} + 1);
-          out_ += ',';
-          AppendUnsigned(out_, uint64_t{g.faces[c + 2]} + 1);
-          out_ += ')';
+          char text[3 * 21 + 4];
+          char* at = text;
+          if (c > 0) *at++ = ',';
+          for (size_t k = 0; k < 3; ++k) {
+            *at++ = k == 0 ? '(' : ',';
+            at = std::to_chars(at, at + 20, uint64_t{g.faces[c + k]} + 1).ptr;
+          }
+          *at++ = ')';
+          out_.append(text, static_cast<size_t>(at - text));
           if (out_.size() >= kPiece && !Drain(false)) return true;
         }
         out_ += "),$)";

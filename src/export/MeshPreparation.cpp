@@ -88,6 +88,12 @@ class Preparer {
       gm.face_normal.clear();
       gm.normals.clear();
       normals_.clear();
+      // Room for the group's corners at once, not grown by copies.
+      const size_t corners = corners_ + 6 * g.face_count + 2 * g.line_count;
+      if (needs_.floats)
+        floats_.reserve(corners);
+      else
+        points_.reserve(corners);
       Faces(gm, {t_.faces.data() + g.face_begin, g.face_count});
       const size_t faces_end = corners_;
       switch (needs_.weld) {

@@ -347,33 +347,39 @@ namespace {
 // The digits of `units` / 10^decimals: trailing zeros of the decimals left
 // out, the point kept after the last digit when asked; returns the end.
 char* WriteFixedUnits(char* p, bool negative, uint64_t units, int32_t decimals, bool keep_point) {
-  char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + units % 10);
-    units /= 10;
-  } while (units > 0);
-  while (n <= decimals) digits[n++] = '0';
-  int last = 0;  // the lowest digit written
-  while (last < decimals && digits[last] == '0') ++last;
-  if (negative && !(n == decimals + 1 && digits[decimals] == '0' && last == decimals)) *p++ = '-';
-  for (int i = n - 1; i >= decimals; --i) *p++ = digits[i];
-  if (last < decimals || keep_point) *p++ = '.';
-  for (int i = decimals - 1; i >= last; --i) *p++ = digits[i];
-  return p;
+  const uint64_t whole = units / kPow10[decimals];
+  uint64_t frac = units % kPow10[decimals];
+  if (negative && units != 0) *p++ = '-';
+  p = std::to_chars(p, p + 20, whole).ptr;
+  if (frac == 0) {
+    if (keep_point) *p++ = '.';
+    return p;
+  }
+  // The decimals without their trailing zeros.
+  int32_t digits = decimals;
+  while (frac % 10 == 0) {
+    frac /= 10;
+    --digits;
+  }
+  *p++ = '.';
+  for (int32_t i = digits - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + frac % 10);
+    frac /= 10;
+  }
+  return p + digits;
 }
 
 }  // namespace
 
 char* WriteDecimal(char* p, double v, int32_t decimals, bool keep_point) {
   if (!std::isfinite(v)) return nullptr;
-  static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
+  static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,
                                       1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
   decimals = std::clamp(decimals, int32_t{0}, kMaxDecimals);
   // The common case in integers: the product is within half an ulp of the
   // exact value, so unless it lies that close to a half its rounding is the
   // exact value's (the same digits as std::to_chars below).
-  const double scaled = std::fabs(v) * kPow10[decimals];
+  const double scaled = std::fabs(v) * kScale[decimals];
   if (scaled < 0x1p53) {
     const double whole = std::floor(scaled);
     const double frac = scaled - whole;

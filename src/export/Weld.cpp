@@ -54,9 +54,21 @@ size_t Weld(const unsigned char* bytes, size_t count, size_t runtime_size,
   std::vector<uint32_t> table(slots, 0);
   uint32_t distinct = 0;
   const size_t mask = slots - 1;
+  // The slots of the next vertices are hashed ahead and fetched into the
+  // cache while this one is placed: a large table is otherwise a cache miss
+  // a vertex.
+  constexpr size_t kAhead = 16;
+  size_t ahead[kAhead];
+  const auto slot_of = [&](size_t i) {
+    const size_t s = static_cast<size_t>(HashBytes<Size>(bytes + i * size, size)) & mask;
+    __builtin_prefetch(&table[s]);
+    return s;
+  };
+  for (size_t i = 0; i < count && i < kAhead; ++i) ahead[i] = slot_of(i);
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* v = bytes + i * size;
-    size_t s = static_cast<size_t>(HashBytes<Size>(v, size)) & mask;
+    size_t s = ahead[i % kAhead];
+    if (i + kAhead < count) ahead[i % kAhead] = slot_of(i + kAhead);
     for (;;) {
       const uint32_t held = table[s];
       if (held == 0) {
