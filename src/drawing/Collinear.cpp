@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
 #include <utility>
 
 #include "drawing/DrawingView.h"
+#include "drawing/PointKey.h"
 
 namespace vilk {
 
@@ -15,18 +15,14 @@ namespace {
 // Directions agree when their components do to this.
 constexpr double kDirectionStep = 1e-7;
 
-int64_t Step(double v, double q) { return static_cast<int64_t>(std::llround(v / q)); }
-
-template <size_t N>
 struct Keyed {
-  std::array<int64_t, N> key;
+  uint64_t key;
   uint32_t index;
-  double s0, s1;  // the segment's extent along the direction (s0 <= s1)
+  double s0, s1;  // the segment's extent along its line's direction (s0 <= s1)
 };
 
-template <size_t N>
-void SortByKey(std::vector<Keyed<N>>& v) {
-  std::sort(v.begin(), v.end(), [](const Keyed<N>& a, const Keyed<N>& b) {
+void SortByKey(std::vector<Keyed>& v) {
+  std::sort(v.begin(), v.end(), [](const Keyed& a, const Keyed& b) {
     return a.key != b.key ? a.key < b.key : a.s0 < b.s0;
   });
 }
@@ -56,51 +52,64 @@ std::array<double, 2> Direction2(const DrawnSegment& s) {
   return Canonical<2>({dx / len, dy / len});
 }
 
+// The line a 3D segment lies on, and its extent along it.
+Keyed LineOf(const Segment3& s, uint32_t index, double tol) {
+  const T3DPoint d = Direction3(s);
+  const double sa = Dot(s.a, d), sb = Dot(s.b, d);
+  const T3DPoint o = Sub(s.a, {d.x * sa, d.y * sa, d.z * sa});
+  return {KeyOf({GridStep(d.x, kDirectionStep), GridStep(d.y, kDirectionStep), GridStep(d.z, kDirectionStep),
+                 GridStep(o.x, tol), GridStep(o.y, tol), GridStep(o.z, tol)}),
+          index, std::min(sa, sb), std::max(sa, sb)};
+}
+
 }  // namespace
 
-void RemoveCoveredEdges(std::vector<Segment3>& segments, size_t lines, double tolerance) {
+void RemoveCoveredEdges(std::vector<Segment3>& segments, size_t lines, double tol) {
   if (lines == 0 || lines == segments.size()) return;
-  std::vector<Keyed<6>> keyed;
-  keyed.reserve(segments.size());
-  for (uint32_t i = 0; i < segments.size(); ++i) {
-    const Segment3& s = segments[i];
-    if (!(Dot(Sub(s.b, s.a), Sub(s.b, s.a)) > 0)) continue;
-    const T3DPoint d = Direction3(s);
-    const double sa = Dot(s.a, d), sb = Dot(s.b, d);
-    const T3DPoint o = Sub(s.a, {d.x * sa, d.y * sa, d.z * sa});
-    keyed.push_back({{Step(d.x, kDirectionStep), Step(d.y, kDirectionStep), Step(d.z, kDirectionStep),
-                      Step(o.x, tolerance), Step(o.y, tolerance), Step(o.z, tolerance)},
-                     i, std::min(sa, sb), std::max(sa, sb)});
-  }
-  SortByKey(keyed);
   std::vector<bool> drop(segments.size(), false);
+  std::vector<Keyed> edges;
+  for (size_t i = lines; i < segments.size(); ++i)
+    edges.push_back(LineOf(segments[i], static_cast<uint32_t>(i), tol));
+  SortByKey(edges);
+  // The lines on the same straight lines as the other edges cover parts of
+  // them; a table of bits by key passes the few such lines on to the search.
+  std::vector<bool> maybe(size_t{1} << 20, false);
+  for (const Keyed& e : edges) maybe[e.key >> 44] = true;
+  std::vector<Keyed> covers;
+  for (size_t i = 0; i < lines && !edges.empty(); ++i) {
+    const Keyed k = LineOf(segments[i], static_cast<uint32_t>(i), tol);
+    if (!maybe[k.key >> 44]) continue;
+    const auto at = std::lower_bound(edges.begin(), edges.end(), k.key,
+                                     [](const Keyed& e, uint64_t key) { return e.key < key; });
+    if (at != edges.end() && at->key == k.key) covers.push_back(k);
+  }
+  SortByKey(covers);
   std::vector<Segment3> pieces;
-  std::vector<std::pair<double, double>> cover;
-  for (size_t i = 0; i < keyed.size();) {
+  std::vector<std::pair<double, double>> cover, left;
+  size_t c = 0;
+  for (size_t i = 0; i < edges.size();) {
     size_t j = i;
+    while (j < edges.size() && edges[j].key == edges[i].key) ++j;
+    while (c < covers.size() && covers[c].key < edges[i].key) ++c;
     cover.clear();
-    while (j < keyed.size() && keyed[j].key == keyed[i].key) {
-      if (keyed[j].index < lines) {
-        if (!cover.empty() && keyed[j].s0 <= cover.back().second + tolerance)
-          cover.back().second = std::max(cover.back().second, keyed[j].s1);
-        else
-          cover.emplace_back(keyed[j].s0, keyed[j].s1);
-      }
-      ++j;
+    for (; c < covers.size() && covers[c].key == edges[i].key; ++c) {
+      if (!cover.empty() && covers[c].s0 <= cover.back().second + tol)
+        cover.back().second = std::max(cover.back().second, covers[c].s1);
+      else
+        cover.emplace_back(covers[c].s0, covers[c].s1);
     }
     for (size_t k = i; k < j && !cover.empty(); ++k) {
-      const Keyed<6>& e = keyed[k];
-      if (e.index < lines) continue;
+      const Keyed& e = edges[k];
       // The parts of [s0, s1] outside the cover.
       double from = e.s0;
-      std::vector<std::pair<double, double>> left;
+      left.clear();
       for (const auto& [c0, c1] : cover) {
         if (c1 < from) continue;
         if (c0 > e.s1) break;
-        if (c0 - from > tolerance) left.emplace_back(from, c0);
+        if (c0 - from > tol) left.emplace_back(from, c0);
         from = std::max(from, c1);
       }
-      if (e.s1 - from > tolerance) left.emplace_back(from, e.s1);
+      if (e.s1 - from > tol) left.emplace_back(from, e.s1);
       if (left.size() == 1 && left[0].first == e.s0 && left[0].second == e.s1) continue;
       drop[e.index] = true;
       const Segment3& s = segments[e.index];
@@ -120,7 +129,7 @@ void RemoveCoveredEdges(std::vector<Segment3>& segments, size_t lines, double to
 }
 
 std::vector<DrawnSegment> JoinCollinear(std::vector<DrawnSegment> segments, double tolerance) {
-  std::vector<Keyed<5>> keyed;
+  std::vector<Keyed> keyed;
   keyed.reserve(segments.size());
   for (uint32_t i = 0; i < segments.size(); ++i) {
     const DrawnSegment& s = segments[i];
@@ -128,47 +137,43 @@ std::vector<DrawnSegment> JoinCollinear(std::vector<DrawnSegment> segments, doub
     const auto d = Direction2(s);
     const double sa = s.x1 * d[0] + s.y1 * d[1], sb = s.x2 * d[0] + s.y2 * d[1];
     const double offset = s.y1 * d[0] - s.x1 * d[1];
-    keyed.push_back({{s.layer, s.rgb, Step(d[0], kDirectionStep), Step(d[1], kDirectionStep),
-                      Step(offset, tolerance)},
+    keyed.push_back({KeyOf({s.layer, s.rgb, GridStep(d[0], kDirectionStep), GridStep(d[1], kDirectionStep),
+                            GridStep(offset, tolerance)}),
                      i, std::min(sa, sb), std::max(sa, sb)});
   }
   SortByKey(keyed);
   std::vector<DrawnSegment> joined;
   joined.reserve(keyed.size());
   // The low or the high end of a segment along its line.
-  const auto end_at = [&](const Keyed<5>& k, bool high) {
+  const auto end_at = [&](const Keyed& k, bool high) {
     const DrawnSegment& s = segments[k.index];
     const auto d = Direction2(s);
     const bool first_low = s.x1 * d[0] + s.y1 * d[1] <= s.x2 * d[0] + s.y2 * d[1];
     return first_low != high ? std::pair{s.x1, s.y1} : std::pair{s.x2, s.y2};
   };
-  for (size_t i = 0; i < keyed.size();) {
-    size_t j = i;
-    while (j < keyed.size() && keyed[j].key == keyed[i].key) {
-      // A run of touching pieces from j on.
-      const size_t start = j;
-      double reach = keyed[j].s1;
-      size_t far = j;
+  for (size_t j = 0; j < keyed.size();) {
+    // A run of touching pieces from j on.
+    const size_t start = j;
+    double reach = keyed[j].s1;
+    size_t far = j;
+    ++j;
+    while (j < keyed.size() && keyed[j].key == keyed[start].key && keyed[j].s0 <= reach + tolerance) {
+      if (keyed[j].s1 > reach) {
+        reach = keyed[j].s1;
+        far = j;
+      }
       ++j;
-      while (j < keyed.size() && keyed[j].key == keyed[i].key && keyed[j].s0 <= reach + tolerance) {
-        if (keyed[j].s1 > reach) {
-          reach = keyed[j].s1;
-          far = j;
-        }
-        ++j;
-      }
-      DrawnSegment s = segments[keyed[start].index];
-      if (j - start > 1) {
-        const auto [x1, y1] = end_at(keyed[start], false);
-        const auto [x2, y2] = end_at(keyed[far], true);
-        s.x1 = x1;
-        s.y1 = y1;
-        s.x2 = x2;
-        s.y2 = y2;
-      }
-      joined.push_back(s);
     }
-    i = j;
+    DrawnSegment s = segments[keyed[start].index];
+    if (j - start > 1) {
+      const auto [x1, y1] = end_at(keyed[start], false);
+      const auto [x2, y2] = end_at(keyed[far], true);
+      s.x1 = x1;
+      s.y1 = y1;
+      s.x2 = x2;
+      s.y2 = y2;
+    }
+    joined.push_back(s);
   }
   return joined;
 }

@@ -21,7 +21,8 @@ struct DrawnSegment {
 
 // segments[0, lines) are the model's lines, the rest face edges: the parts
 // of edges that lie on a line are removed (an edge partly covered keeps
-// its other parts).
+// its other parts). Edges that are a line end for end are best left out
+// before (by EndsKey): this is the general, slower case.
 void RemoveCoveredEdges(std::vector<Segment3>& segments, size_t lines, double tolerance);
 
 // Collinear segments of one layer and colour that overlap or touch (a gap

@@ -16,9 +16,9 @@ Drawing BuildDrawing(const T3DEntData& model, double scale, const DrawingSetup& 
   d.colourTable.assign(setup.colourTable.begin(), setup.colourTable.end());
   d.utf8 = setup.utf8;
 
-  const DrawingInput in = CollectDrawingInput(model, setup.hidden);
+  DrawingInput in = CollectDrawingInput(model, setup.hidden);
   const std::vector<VisiblePart> parts =
-      VisibleParts(in.segments, in.triangles, setup.view, in.tolerance);
+      VisibleParts(in.segments, std::move(in.triangles), setup.view, in.tolerance);
   std::vector<DrawnSegment> pieces;
   pieces.reserve(parts.size());
   for (const VisiblePart& p : parts) {

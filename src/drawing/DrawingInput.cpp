@@ -2,79 +2,119 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "drawing/Collinear.h"
 #include "drawing/DrawingView.h"
+#include "drawing/PointKey.h"
 #include "model/ModelWalk.h"
 
 namespace vilk {
 
 namespace {
 
-// A face of the model with its corners (3 or 4), for its edges.
-struct Face {
-  std::array<T3DPoint, 4> p;
-  int n = 3;
-  uint32_t rgb = 0;
-  uint8_t layer = 0;
-  T3DPoint normal;  // unit (Newell's, so a warped quadrilateral has one too)
-  T3DPoint centre;
-};
-
 double Length(const T3DPoint& v) { return std::sqrt(Dot(v, v)); }
-
 T3DPoint Scaled(const T3DPoint& v, double s) { return {v.x * s, v.y * s, v.z * s}; }
 
-bool MakeFace(Face& f, double tol) {
-  T3DPoint nrm{};
-  T3DPoint c{};
-  for (int i = 0; i < f.n; ++i) {
-    const T3DPoint& a = f.p[static_cast<size_t>(i)];
-    const T3DPoint& b = f.p[static_cast<size_t>((i + 1) % f.n)];
-    nrm.x += (a.y - b.y) * (a.z + b.z);
-    nrm.y += (a.z - b.z) * (a.x + b.x);
-    nrm.z += (a.x - b.x) * (a.y + b.y);
-    c = {c.x + a.x, c.y + a.y, c.z + a.z};
-  }
-  const double len = Length(nrm);
-  // Twice the area: a face thinner than the tolerance shows no shape.
-  if (!(len > tol * tol)) return false;
-  f.normal = Scaled(nrm, 1 / len);
-  f.centre = Scaled(c, 1.0 / f.n);
-  return true;
-}
-
-// Corners welded by position, cells of the tolerance: equal corners share
-// an id (corners a rounding apart across a cell border stay apart, which
-// only draws an edge between two faces of one plane).
-struct Weld {
-  std::vector<std::tuple<int64_t, int64_t, int64_t, uint32_t>> keys;
-  std::vector<uint32_t> id;
+// A face's corners as the model holds them.
+struct Corners {
+  std::array<T3DPoint, 4> p;
+  int n = 0;
+  uint32_t rgb = 0;
 };
 
-int64_t Cell(double v, double q) { return static_cast<int64_t>(std::llround(v / q)); }
-
-void AddTriangles(DrawingInput& in, const Face& f) {
-  in.triangles.push_back({f.p[0], f.p[1], f.p[2]});
-  if (f.n == 4) in.triangles.push_back({f.p[0], f.p[2], f.p[3]});
+Corners CornersAt(const T3DEntData& model, const HeldCounts& held, int32_t pos) {
+  Corners c;
+  VisitEntry(model, held, static_cast<size_t>(pos),
+             Overload{[](size_t, const T3DLine&) {},
+                      [&c](size_t, const T3DFace3& f) {
+                        c = {{f.p1, f.p2, f.p3, {}}, 3, PackedColour(f.r, f.g, f.b)};
+                      },
+                      [&c](size_t, const T3DFace4& f) {
+                        c = {{f.p1, f.p2, f.p3, f.p4}, 4, PackedColour(f.r, f.g, f.b)};
+                      }});
+  return c;
 }
 
-// Whether the faces around one edge (a to b) are one plane across it.
-bool FlatAcross(const std::vector<const Face*>& faces, const T3DPoint& a, const T3DPoint& b) {
+// Newell's normal (so a warped quadrilateral has one too), not unit: its
+// length is twice the area.
+T3DPoint AreaNormal(const Corners& c) {
+  T3DPoint n{};
+  for (int i = 0; i < c.n; ++i) {
+    const T3DPoint& a = c.p[static_cast<size_t>(i)];
+    const T3DPoint& b = c.p[static_cast<size_t>((i + 1) % c.n)];
+    n.x += (a.y - b.y) * (a.z + b.z);
+    n.y += (a.z - b.z) * (a.x + b.x);
+    n.z += (a.x - b.x) * (a.y + b.y);
+  }
+  return n;
+}
+
+T3DPoint Centre(const Corners& c) {
+  T3DPoint s{};
+  for (int i = 0; i < c.n; ++i) s = {s.x + c.p[static_cast<size_t>(i)].x, s.y + c.p[static_cast<size_t>(i)].y, s.z + c.p[static_cast<size_t>(i)].z};
+  return Scaled(s, 1.0 / c.n);
+}
+
+// Whether the faces around one edge (a to b) are one plane across it:
+// normals within 1 degree (either way round) and faces on both sides.
+bool FlatAcross(const std::vector<Corners>& faces, const T3DPoint& a, const T3DPoint& b) {
   if (faces.size() < 2) return false;
   static const double kCosOneDegree = std::cos(3.14159265358979323846 / 180);
-  const T3DPoint& n0 = faces[0]->normal;
+  T3DPoint n0 = AreaNormal(faces[0]);
+  n0 = Scaled(n0, 1 / Length(n0));
   T3DPoint e = Sub(b, a);
   e = Scaled(e, 1 / Length(e));
   const T3DPoint side = Cross(n0, e);
   bool left = false, right = false;
-  for (const Face* f : faces) {
-    if (std::fabs(Dot(f->normal, n0)) < kCosOneDegree) return false;
-    const double s = Dot(Sub(f->centre, a), side);
-    (s > 0 ? left : right) = true;
+  for (const Corners& f : faces) {
+    T3DPoint n = AreaNormal(f);
+    n = Scaled(n, 1 / Length(n));
+    if (std::fabs(Dot(n, n0)) < kCosOneDegree) return false;
+    (Dot(Sub(Centre(f), a), side) > 0 ? left : right) = true;
   }
   return left && right;
+}
+
+// A millionth of the model's size: the larger side of its box, but no
+// more than that of the box holding the middle 98 % of its corners on
+// each axis, nor a thousand times its typical item (the median length of
+// a line or a face's first side), each of a sample of up to 2^16 items; so
+// one stray item far away does not make every line of the drawing shorter
+// than the tolerance.
+double Tolerance(const T3DEntData& model, const std::vector<Segment3>& lines,
+                 const std::vector<int32_t>& faces, const HeldCounts& held, const T3DPoint& lo,
+                 const T3DPoint& hi) {
+  constexpr size_t kSample = 1 << 16;
+  std::vector<T3DPoint> sample;
+  std::vector<double> lengths;
+  const size_t n = lines.size() + faces.size();
+  const size_t every = std::max<size_t>(1, n / kSample);
+  for (size_t i = 0; i < lines.size(); i += every) {
+    sample.push_back(lines[i].a);
+    lengths.push_back(Length(Sub(lines[i].b, lines[i].a)));
+  }
+  for (size_t i = (every - lines.size() % every) % every; i < faces.size(); i += every) {
+    const Corners c = CornersAt(model, held, faces[i]);
+    sample.push_back(c.p[0]);
+    lengths.push_back(Length(Sub(c.p[1], c.p[0])));
+  }
+  double size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+  if (sample.size() >= 100) {
+    std::vector<double> v(sample.size());
+    double middle = 0;
+    for (double T3DPoint::*axis : {&T3DPoint::x, &T3DPoint::y, &T3DPoint::z}) {
+      for (size_t i = 0; i < sample.size(); ++i) v[i] = sample[i].*axis;
+      std::sort(v.begin(), v.end());
+      middle = std::max(middle, v[v.size() * 99 / 100] - v[v.size() / 100]);
+    }
+    if (middle > 0) size = std::min(size, middle);
+  }
+  if (!lengths.empty()) {
+    std::nth_element(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(lengths.size() / 2), lengths.end());
+    const double typical = lengths[lengths.size() / 2];
+    if (typical > 0) size = std::min(size, 1000 * typical);
+  }
+  return size > 0 && std::isfinite(size) ? size * 1e-6 : 1e-9;
 }
 
 }  // namespace
@@ -84,9 +124,21 @@ uint32_t PackedColour(int32_t r, int32_t g, int32_t b) {
   return c(r) | c(g) << 8 | c(b) << 16;
 }
 
+uint64_t CornerKey(const T3DPoint& p, double tolerance) {
+  return KeyOf({GridStep(p.x, tolerance), GridStep(p.y, tolerance), GridStep(p.z, tolerance)});
+}
+
+uint64_t EndsKey(const T3DPoint& a, const T3DPoint& b, double tolerance) {
+  const uint64_t ka = CornerKey(a, tolerance), kb = CornerKey(b, tolerance);
+  return KeyOf({std::min(ka, kb), std::max(ka, kb)});
+}
+
 DrawingInput CollectDrawingInput(const T3DEntData& model, const TLayerSet& hidden) {
   DrawingInput in;
-  std::vector<Face> faces;
+  const HeldCounts held = CountHeld(model);
+  // The faces shown, by draw position, with their layers.
+  std::vector<int32_t> faces;
+  std::vector<uint8_t> face_layers;
   T3DPoint lo{HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   const auto grow = [&](const T3DPoint& p) {
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
@@ -94,6 +146,13 @@ DrawingInput CollectDrawingInput(const T3DEntData& model, const TLayerSet& hidde
   };
   const auto layer_of = [&](size_t pos) -> uint8_t {
     return pos < model.enLay.size() ? model.enLay[pos] : uint8_t{0};
+  };
+  const auto face = [&](size_t pos, std::initializer_list<T3DPoint> corners) {
+    const uint8_t k = layer_of(pos);
+    if (hidden[k]) return;
+    faces.push_back(static_cast<int32_t>(pos));
+    face_layers.push_back(k);
+    for (const T3DPoint& p : corners) grow(p);
   };
   ForEachItem(model, Overload{
                          [&](size_t pos, const T3DLine& l) {
@@ -103,81 +162,72 @@ DrawingInput CollectDrawingInput(const T3DEntData& model, const TLayerSet& hidde
                            grow(l.p1);
                            grow(l.p2);
                          },
-                         [&](size_t pos, const T3DFace3& f) {
-                           const uint8_t k = layer_of(pos);
-                           if (hidden[k]) return;
-                           faces.push_back({{f.p1, f.p2, f.p3, {}}, 3, PackedColour(f.r, f.g, f.b), k, {}, {}});
-                           for (const T3DPoint& p : {f.p1, f.p2, f.p3}) grow(p);
-                         },
-                         [&](size_t pos, const T3DFace4& f) {
-                           const uint8_t k = layer_of(pos);
-                           if (hidden[k]) return;
-                           faces.push_back({{f.p1, f.p2, f.p3, f.p4}, 4, PackedColour(f.r, f.g, f.b), k, {}, {}});
-                           for (const T3DPoint& p : {f.p1, f.p2, f.p3, f.p4}) grow(p);
-                         },
+                         [&](size_t pos, const T3DFace3& f) { face(pos, {f.p1, f.p2, f.p3}); },
+                         [&](size_t pos, const T3DFace4& f) { face(pos, {f.p1, f.p2, f.p3, f.p4}); },
                      });
   if (!(lo.x <= hi.x)) return in;
-  const double size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
-  const double tol = size > 0 ? size * 1e-6 : 1e-9;
+  const double tol = Tolerance(model, in.segments, faces, held, lo, hi);
   in.tolerance = tol;
 
   // Lines shorter than the tolerance draw nothing.
   std::erase_if(in.segments, [tol](const Segment3& s) { return !(Length(Sub(s.b, s.a)) >= tol); });
   const size_t lines = in.segments.size();
 
-  std::erase_if(faces, [tol](Face& f) { return !MakeFace(f, tol); });
-  in.triangles.reserve(faces.size() * 2);
-  for (const Face& f : faces) AddTriangles(in, f);
-
-  // Weld the corners, then list each edge by its two corner ids.
-  Weld w;
-  for (uint32_t fi = 0; fi < faces.size(); ++fi)
-    for (int i = 0; i < faces[fi].n; ++i) {
-      const T3DPoint& p = faces[fi].p[static_cast<size_t>(i)];
-      w.keys.emplace_back(Cell(p.x, tol), Cell(p.y, tol), Cell(p.z, tol), fi * 4 + static_cast<uint32_t>(i));
-    }
-  std::sort(w.keys.begin(), w.keys.end());
-  w.id.assign(faces.size() * 4, 0);
-  uint32_t next = 0;
-  for (size_t i = 0; i < w.keys.size(); ++i) {
-    if (i > 0 && (std::get<0>(w.keys[i]) != std::get<0>(w.keys[i - 1]) ||
-                  std::get<1>(w.keys[i]) != std::get<1>(w.keys[i - 1]) ||
-                  std::get<2>(w.keys[i]) != std::get<2>(w.keys[i - 1])))
-      ++next;
-    w.id[std::get<3>(w.keys[i])] = next;
-  }
-  w.keys = {};
+  // Faces thinner than the tolerance neither show a shape nor hide.
   struct Edge {
-    uint32_t lo, hi, face;
-    int corner;
+    uint64_t key;
+    uint32_t face;  // index into faces
+    uint32_t corner;
   };
   std::vector<Edge> edges;
   edges.reserve(faces.size() * 4);
-  for (uint32_t fi = 0; fi < faces.size(); ++fi) {
-    const int n = faces[fi].n;
-    for (int i = 0; i < n; ++i) {
-      const uint32_t a = w.id[fi * 4 + static_cast<uint32_t>(i)];
-      const uint32_t b = w.id[fi * 4 + static_cast<uint32_t>((i + 1) % n)];
-      if (a != b) edges.push_back({std::min(a, b), std::max(a, b), fi, i});
+  in.triangles.reserve(faces.size() * 2);
+  size_t kept = 0;
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const Corners c = CornersAt(model, held, faces[i]);
+    if (!(Length(AreaNormal(c)) > tol * tol)) continue;
+    faces[kept] = faces[i];
+    face_layers[kept] = face_layers[i];
+    in.triangles.push_back({c.p[0], c.p[1], c.p[2]});
+    if (c.n == 4) in.triangles.push_back({c.p[0], c.p[2], c.p[3]});
+    uint64_t keys[4];
+    for (int k = 0; k < c.n; ++k) keys[k] = CornerKey(c.p[static_cast<size_t>(k)], tol);
+    for (int k = 0; k < c.n; ++k) {
+      const uint64_t ka = keys[k], kb = keys[(k + 1) % c.n];
+      if (ka != kb)
+        edges.push_back({KeyOf({std::min(ka, kb), std::max(ka, kb)}), static_cast<uint32_t>(kept),
+                         static_cast<uint32_t>(k)});
     }
+    ++kept;
   }
-  w.id = {};
-  std::sort(edges.begin(), edges.end(), [](const Edge& x, const Edge& y) {
-    return std::tie(x.lo, x.hi, x.face) < std::tie(y.lo, y.hi, y.face);
-  });
-  std::vector<const Face*> around;
+  faces.resize(kept);
+  SortByKey64(edges, [](const Edge& x) { return x.key; });
+  // An edge that is a line end for end is drawn by the line: left out at
+  // once, before its faces are looked at.
+  std::vector<uint64_t> ends(lines);
+  for (size_t i = 0; i < lines; ++i) ends[i] = EndsKey(in.segments[i].a, in.segments[i].b, tol);
+  SortByKey64(ends, [](uint64_t k) { return k; });
+  std::vector<Corners> around;
+  size_t e = 0;
   for (size_t i = 0; i < edges.size();) {
     size_t j = i;
+    while (j < edges.size() && edges[j].key == edges[i].key) ++j;
+    while (e < ends.size() && ends[e] < edges[i].key) ++e;
+    if (e < ends.size() && ends[e] == edges[i].key) {
+      i = j;
+      continue;
+    }
     around.clear();
-    while (j < edges.size() && edges[j].lo == edges[i].lo && edges[j].hi == edges[i].hi)
-      around.push_back(&faces[edges[j++].face]);
-    const Face& f = faces[edges[i].face];
-    const int c = edges[i].corner;
-    const T3DPoint& a = f.p[static_cast<size_t>(c)];
-    const T3DPoint& b = f.p[static_cast<size_t>((c + 1) % f.n)];
-    if (!FlatAcross(around, a, b)) in.segments.push_back({a, b, f.rgb, f.layer});
+    for (size_t k = i; k < j; ++k) around.push_back(CornersAt(model, held, faces[edges[k].face]));
+    const Corners& f = around[0];
+    const uint32_t c = edges[i].corner;
+    const T3DPoint& a = f.p[c];
+    const T3DPoint& b = f.p[(c + 1) % static_cast<uint32_t>(f.n)];
+    if (!FlatAcross(around, a, b)) in.segments.push_back({a, b, f.rgb, face_layers[edges[i].face]});
     i = j;
   }
+  ends = {};
+  edges = {};
   RemoveCoveredEdges(in.segments, lines, tol);
   return in;
 }

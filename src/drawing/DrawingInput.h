@@ -22,14 +22,19 @@ using Triangle3 = std::array<T3DPoint, 3>;
 struct DrawingInput {
   std::vector<Segment3> segments;
   std::vector<Triangle3> triangles;
-  // The on-face tolerance: a millionth of the larger side of the shown
-  // items' box (points closer than this count as the same, a line this
-  // close to a face lies on it).
+  // The on-face tolerance: a millionth of the shown model's size (points
+  // closer than this count as the same, a line this close to a face lies
+  // on it), its size measured without stray items far away.
   double tolerance = 1e-9;
 };
 
 // The packed colour of a model item's components, each clamped to 0..255.
 uint32_t PackedColour(int32_t r, int32_t g, int32_t b);
+
+// The key of a corner on the grid of the tolerance, and of a segment by
+// its two ends either way round (drawing/PointKey.h).
+uint64_t CornerKey(const T3DPoint& p, double tolerance);
+uint64_t EndsKey(const T3DPoint& a, const T3DPoint& b, double tolerance);
 
 // Lines of the model of at least the tolerance's length, with their
 // colours; then each face edge that no other face shares, or whose faces

@@ -30,8 +30,9 @@ struct VisiblePart {
 // (what the grown faces leave at an end), segments whose picture is
 // shorter than the tolerance (seen end on), and in perspective whatever
 // does not lie in front of the eye.
+// The triangles are taken (cut at the near plane in perspective).
 std::vector<VisiblePart> VisibleParts(std::span<const Segment3> segments,
-                                      std::span<const Triangle3> triangles, const DrawingView& view,
+                                      std::vector<Triangle3> triangles, const DrawingView& view,
                                       double tolerance);
 
 }  // namespace vilk

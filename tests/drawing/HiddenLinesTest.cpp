@@ -56,6 +56,18 @@ TEST(HiddenLines, LineInFrontBehindThroughAndOnAFace) {
   }
 }
 
+// One item far away does not make the tolerance swallow the drawing.
+TEST(HiddenLines, StrayItemFarAwayLeavesTheToleranceAlone) {
+  T3DEntData m;
+  Wall(m);
+  m.AddLine(255, 0, 0, {2, -1, 5}, {8, -1, 5});
+  m.AddLine(255, 0, 0, {2, 1, 5}, {8, 1, 5});
+  m.AddLine(0, 255, 0, {0, 1e15, 0}, {1, 1e15, 0});
+  const Drawing d = BuildDrawing(m, 1, {.view = South()});
+  EXPECT_EQ(Drawn(d, kRed), (std::vector<std::array<double, 4>>{{2, 5, 8, 5}}));
+  EXPECT_EQ(Drawn(d, kBlue).size(), 4u);  // the wall's outline
+}
+
 TEST(HiddenLines, ClosedBoxHidesItsBackEdgesAndCoplanarFacesShowNoSeam) {
   T3DEntData m;
   const T3DPoint p[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},

@@ -35,6 +35,13 @@ if(VILK_TESTS)
   vilk_warnings(vilk_testsupport)
 endif()
 
+# The drawings' exactness check, independent of their hidden-line pass: the
+# drawing suite and bench/drawing_exactness use it.
+add_library(vilk_drawing_check STATIC ${_support_dir}/DrawingExactness.cpp)
+target_include_directories(vilk_drawing_check PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(vilk_drawing_check PUBLIC vilk_drawing vilk_model)
+vilk_warnings(vilk_drawing_check)
+
 # The property checks behind the fuzz targets and the regression suite:
 # vilk_properties (exchange, conversion, the documents) and, when the window
 # flow is built, vilk_settings_properties (the settings file on the fake window).
