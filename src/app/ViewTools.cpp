@@ -188,6 +188,7 @@ void TForm1::ViewAfterConversion() {
     levels_ = vilk::SectionLevels(*JG, f);
   }
   window_.SectionLevelsChanged();
+  ShowToolState();
   measure_.clear();
   if (cutZ_) {
     SetSection(cutZ_);

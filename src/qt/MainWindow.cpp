@@ -416,7 +416,8 @@ void TMainWindow::SectionLevelsChanged() {
   const std::vector<TSectionLevel>& levels = form_.SectionLevels();
   for (size_t i = 0; i < levels.size(); ++i) {
     auto* button = new QPushButton(ToQString(levels[i].caption), strip);
-    const int w = std::max(place.width, button->sizeHint().width());
+    // As wide as the caption needs, at least the row's width.
+    const int w = std::max(place.width, button->fontMetrics().horizontalAdvance(button->text()) + 16);
     button->setGeometry(left, 0, w, place.height);
     connect(button, &QPushButton::clicked, this, [this, i] { form_.SectionLevelClick(i); });
     button->show();
