@@ -156,14 +156,25 @@ class IfcWriter {
     return sunk_;
   }
   static std::string Ref(uint64_t id) { return "#" + std::to_string(id); }
+  // "(#a,#b,...)", each reference in a buffer of its own.
   void List(const std::vector<uint64_t>& ids) {
     out_ += '(';
-    for (size_t i = 0; i < ids.size(); ++i) {
-      if (i > 0) out_ += ',';
-      out_ += '#';
-      AppendUnsigned(out_, ids[i]);
-    }
+    for (size_t i = 0; i < ids.size(); ++i) Reference(ids[i], i > 0);
     out_ += ')';
+  }
+  // The same of the entities first to end - 1.
+  void Range(uint64_t first, uint64_t end) {
+    out_ += '(';
+    for (uint64_t id = first; id < end; ++id) Reference(id, id > first);
+    out_ += ')';
+  }
+  void Reference(uint64_t id, bool comma) {
+    char text[24];
+    char* at = text;
+    if (comma) *at++ = ',';
+    *at++ = '#';
+    at = std::to_chars(at, at + 20, id).ptr;
+    out_.append(text, static_cast<size_t>(at - text));
   }
   // A length in metres as a STEP real.
   bool Real(double v) { return AppendDecimal(out_, v, kIfcDecimals, true); }
@@ -402,23 +413,29 @@ class IfcWriter {
                             g.face_sizes.end();
       uint64_t set = 0;
       if (polygons) {
-        std::vector<uint64_t> faces;
-        faces.reserve(g.face_sizes.size());
+        // One entity a face, numbered one after another, each written in a
+        // buffer of its own.
+        const uint64_t first = next_;
         size_t c = 0;
+        static constexpr std::string_view kFace = "=IFCINDEXEDPOLYGONALFACE((";
         for (const uint8_t n : g.face_sizes) {
-          faces.push_back(Begin());
-          out_ += "IFCINDEXEDPOLYGONALFACE((";
+          char text[21 + kFace.size() + 4 * 21 + 8];
+          char* at = text;
+          *at++ = '#';
+          at = std::to_chars(at, at + 20, next_++).ptr;
+          at = std::copy(kFace.begin(), kFace.end(), at);
           for (uint8_t i = 0; i < n; ++i) {
-            if (i > 0) out_ += ',';
-            AppendUnsigned(out_, uint64_t{g.faces[c++]} + 1);
+            if (i > 0) *at++ = ',';
+            at = std::to_chars(at, at + 20, uint64_t{g.faces[c++]} + 1).ptr;
           }
-          out_ += "))";
-          End();
-          if (!Drain(false)) return true;
+          at = std::copy_n("));\r\n", 5, at);
+          out_.append(text, static_cast<size_t>(at - text));
+          if (out_.size() >= kPiece && !Drain(false)) return true;
         }
+        const uint64_t end = next_;
         set = Begin();
         out_ += "IFCPOLYGONALFACESET(" + Ref(points) + ",$,";
-        List(faces);
+        Range(first, end);
         out_ += ",$)";
         End();
       } else {
