@@ -130,6 +130,8 @@ void BM_Turn(benchmark::State& state) {
   state.counters["new_vs_two_draws"] = fps(bufferObject.UsesBufferObjects() ? buffer : client) / fps(twoDraws);
   state.counters["buffer_vs_client"] = bufferObject.UsesBufferObjects() ? fps(buffer) / fps(client) : 0;
   state.counters["items"] = static_cast<double>(s.model.enN);
+  state.counters["vertices"] = static_cast<double>(s.arrays.VertexCount());
+  state.counters["held_vertices"] = static_cast<double>(bufferObject.HeldVertices());
 }
 
 BENCHMARK(BM_FrameWhole)->UseRealTime()->MinTime(2)->Unit(benchmark::kMillisecond);

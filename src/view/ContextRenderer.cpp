@@ -3,8 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "view/FrameParts.h"
 
@@ -41,6 +43,49 @@ void ClearErrors() {
   }
 }
 
+// A vertex in the buffer object: position, normal, colour side by side.
+constexpr size_t kVertexFloats = 3 + 3 + 4;
+constexpr size_t kVertexBytes = kVertexFloats * sizeof(float);
+
+// The flat arrays as shared vertices and one index per flat vertex:
+// newVertex(v) for each flat vertex v that starts a shared one, index(id)
+// for every flat vertex in order. A vertex equal, bit for bit, to one of
+// the last four shared ones reuses it (a quadrilateral's fan repeats two
+// corners, a run of lines of one curve each joint), so the picture stays
+// the same and the GPU transforms and lights each such corner once.
+// Returns the number of shared vertices.
+template <class NewVertex, class Index>
+uint32_t ShareVertices(const TModelArrays& a, NewVertex&& newVertex, Index&& index) {
+  constexpr int kRecent = 4;
+  size_t recentFlat[kRecent] = {};
+  uint32_t recentId[kRecent] = {};
+  int held = 0, next = 0;
+  uint32_t shared = 0;
+  const auto same = [&a](size_t x, size_t y) {
+    return std::memcmp(&a.positions[3 * x], &a.positions[3 * y], 3 * sizeof(float)) == 0 &&
+           std::memcmp(&a.normals[3 * x], &a.normals[3 * y], 3 * sizeof(float)) == 0 &&
+           std::memcmp(&a.colours[4 * x], &a.colours[4 * y], 4 * sizeof(float)) == 0;
+  };
+  const size_t flat = static_cast<size_t>(a.VertexCount());
+  for (size_t v = 0; v < flat; ++v) {
+    int found = -1;
+    for (int k = 0; k < held && found < 0; ++k) {
+      if (same(v, recentFlat[k])) found = k;
+    }
+    if (found >= 0) {
+      index(recentId[found]);
+      continue;
+    }
+    newVertex(v);
+    recentFlat[next] = v;
+    recentId[next] = shared;
+    next = (next + 1) % kRecent;
+    held = std::min(held + 1, kRecent);
+    index(shared++);
+  }
+  return shared;
+}
+
 }  // namespace
 
 TContextRenderer::TContextRenderer(const ProcLookup& lookup) {
@@ -68,27 +113,62 @@ TContextRenderer::TContextRenderer(const ProcLookup& lookup) {
 }
 
 TContextRenderer::~TContextRenderer() {
-  if (buffer_ != 0) Call<PFNGLDELETEBUFFERSPROC>(gl_.del)(1, &buffer_);
+  if (buffers_[0] != 0) Call<PFNGLDELETEBUFFERSPROC>(gl_.del)(2, buffers_);
 }
 
 bool TContextRenderer::Upload(const TModelArrays& a) {
-  const auto bytes = [](const std::vector<float>& v) {
-    return static_cast<GLsizeiptr>(v.size() * sizeof(float));
-  };
-  const GLsizeiptr p = bytes(a.positions), n = bytes(a.normals), c = bytes(a.colours);
+  const size_t flat = static_cast<size_t>(a.VertexCount());
+  const uint32_t shared = ShareVertices(a, [](size_t) {}, [](uint32_t) {});
   ClearErrors();
-  if (buffer_ == 0) Call<PFNGLGENBUFFERSPROC>(gl_.gen)(1, &buffer_);
-  Call<PFNGLBINDBUFFERPROC>(gl_.bind)(GL_ARRAY_BUFFER, buffer_);
-  Call<PFNGLBUFFERDATAPROC>(gl_.data)(GL_ARRAY_BUFFER, p + n + c, nullptr, GL_STATIC_DRAW);
-  Call<PFNGLBUFFERSUBDATAPROC>(gl_.subData)(GL_ARRAY_BUFFER, 0, p, a.positions.data());
-  Call<PFNGLBUFFERSUBDATAPROC>(gl_.subData)(GL_ARRAY_BUFFER, p, n, a.normals.data());
-  Call<PFNGLBUFFERSUBDATAPROC>(gl_.subData)(GL_ARRAY_BUFFER, p + n, c, a.colours.data());
+  if (buffers_[0] == 0) Call<PFNGLGENBUFFERSPROC>(gl_.gen)(2, buffers_);
+  const auto bind = Call<PFNGLBINDBUFFERPROC>(gl_.bind);
+  const auto data = Call<PFNGLBUFFERDATAPROC>(gl_.data);
+  const auto subData = Call<PFNGLBUFFERSUBDATAPROC>(gl_.subData);
+  bind(GL_ARRAY_BUFFER, buffers_[0]);
+  bind(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+  data(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shared * kVertexBytes), nullptr, GL_STATIC_DRAW);
+  data(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(flat * sizeof(GLuint)), nullptr, GL_STATIC_DRAW);
+  bool ok = glGetError() == GL_NO_ERROR;
+  if (ok) {
+    // Sent a block at a time: no second copy of a large model in memory.
+    constexpr size_t kBlock = 1 << 15;
+    std::vector<float> vertices;
+    std::vector<GLuint> indices;
+    vertices.reserve(kBlock * kVertexFloats);
+    indices.reserve(kBlock);
+    GLintptr vertexBytes = 0, indexBytes = 0;
+    const auto send = [&](GLenum target, auto& block, GLintptr& at) {
+      const auto bytes = static_cast<GLsizeiptr>(block.size() * sizeof(block[0]));
+      subData(target, at, bytes, block.data());
+      at += bytes;
+      block.clear();
+    };
+    ShareVertices(
+        a,
+        [&](size_t v) {
+          vertices.insert(vertices.end(), &a.positions[3 * v], &a.positions[3 * v] + 3);
+          vertices.insert(vertices.end(), &a.normals[3 * v], &a.normals[3 * v] + 3);
+          vertices.insert(vertices.end(), &a.colours[4 * v], &a.colours[4 * v] + 4);
+          if (vertices.size() == kBlock * kVertexFloats) send(GL_ARRAY_BUFFER, vertices, vertexBytes);
+        },
+        [&](uint32_t id) {
+          indices.push_back(id);
+          if (indices.size() == kBlock) send(GL_ELEMENT_ARRAY_BUFFER, indices, indexBytes);
+        });
+    send(GL_ARRAY_BUFFER, vertices, vertexBytes);
+    send(GL_ELEMENT_ARRAY_BUFFER, indices, indexBytes);
+    ok = glGetError() == GL_NO_ERROR;
+  }
   ++uploads_;
+  held_ = ok ? shared : 0;
   // Out of memory on the GPU's side: the arrays are drawn from client
-  // memory instead, and the buffer given back.
-  const bool ok = glGetError() == GL_NO_ERROR;
-  if (!ok) Call<PFNGLBUFFERDATAPROC>(gl_.data)(GL_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
-  Call<PFNGLBINDBUFFERPROC>(gl_.bind)(GL_ARRAY_BUFFER, 0);
+  // memory instead, and the buffers given back.
+  if (!ok) {
+    data(GL_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+    data(GL_ELEMENT_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+  }
+  bind(GL_ELEMENT_ARRAY_BUFFER, 0);
+  bind(GL_ARRAY_BUFFER, 0);
   return ok;
 }
 
@@ -109,13 +189,16 @@ void TContextRenderer::Draw(const TViewInput& in, const TModelArrays* arrays, co
                           {arrays->positions.data(), arrays->normals.data(), arrays->colours.data()});
           return;
         }
-        // Offsets into the bound buffer: positions, normals, colours.
-        const size_t p = arrays->positions.size() * sizeof(float);
-        const size_t n = arrays->normals.size() * sizeof(float);
+        // Offsets into a shared vertex: position, normal, colour.
         const auto offset = [](size_t bytes) { return reinterpret_cast<const void*>(bytes); };
-        Call<PFNGLBINDBUFFERPROC>(gl_.bind)(GL_ARRAY_BUFFER, buffer_);
-        DrawModelArrays(*arrays, in.hidden, {offset(0), offset(p), offset(p + n)});
-        Call<PFNGLBINDBUFFERPROC>(gl_.bind)(GL_ARRAY_BUFFER, 0);
+        const auto bind = Call<PFNGLBINDBUFFERPROC>(gl_.bind);
+        bind(GL_ARRAY_BUFFER, buffers_[0]);
+        bind(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+        DrawModelArrays(*arrays, in.hidden,
+                        {offset(0), offset(3 * sizeof(float)), offset(6 * sizeof(float)),
+                         static_cast<int32_t>(kVertexBytes), true});
+        bind(GL_ELEMENT_ARRAY_BUFFER, 0);
+        bind(GL_ARRAY_BUFFER, 0);
       },
       arrays != nullptr && arrays->addedSurfaces);
 }

@@ -3,9 +3,12 @@
 // context: RenderScene's frame, with the model's arrays held on the GPU.
 // Where the context offers OpenGL 1.5 or ARB_vertex_buffer_object (found
 // through the procedure lookup passed in, the toolkit's or WGL's) the arrays
-// live in one buffer object, sent again only when their generation changes;
-// otherwise, or when the upload fails, they are drawn from client memory as
-// RenderScene draws them. The picture is the same either way.
+// live in buffer objects, sent again only when their generation changes:
+// the vertices that repeat their neighbours (a quadrilateral's shared
+// corners, the joints of a curve's lines) held once and drawn through an
+// index per vertex. Otherwise, or when the upload fails, they are drawn
+// from client memory as RenderScene draws them. The picture is the same
+// either way.
 #include <cstdint>
 #include <functional>
 
@@ -32,8 +35,10 @@ class TContextRenderer {
   void Draw(const TViewInput& in, const TModelArrays* arrays, const TLights& lights = {});
 
   bool UsesBufferObjects() const { return gl_.bind != nullptr; }
-  // How many times arrays were sent to a buffer object (for tests).
+  // How many times arrays were sent to a buffer object, and how many shared
+  // vertices the last upload held (for tests and benchmarks).
   int64_t Uploads() const { return uploads_; }
+  int64_t HeldVertices() const { return held_; }
 
  private:
   bool Upload(const TModelArrays& a);
@@ -47,10 +52,11 @@ class TContextRenderer {
     void* subData = nullptr;
     void* del = nullptr;
   } gl_;
-  uint32_t buffer_ = 0;
+  uint32_t buffers_[2] = {0, 0};  // the shared vertices and the indices
   uint64_t generation_ = 0;  // of the arrays in buffer_; 0: none held
   bool failed_ = false;      // the upload of generation_ failed: client arrays
   int64_t uploads_ = 0;
+  int64_t held_ = 0;
 };
 
 }  // namespace vilk

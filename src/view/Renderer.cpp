@@ -77,9 +77,9 @@ void DrawModelArrays(const TModelArrays& a, const TLayerSet& hidden, const TArra
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, from.positions);
-  glNormalPointer(GL_FLOAT, 0, from.normals);
-  glColorPointer(4, GL_FLOAT, 0, from.colours);
+  glVertexPointer(3, GL_FLOAT, from.stride, from.positions);
+  glNormalPointer(GL_FLOAT, from.stride, from.normals);
+  glColorPointer(4, GL_FLOAT, from.stride, from.colours);
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
   // Added surfaces lie under the lines that outline them: pushed a little
@@ -89,8 +89,14 @@ void DrawModelArrays(const TModelArrays& a, const TLayerSet& hidden, const TArra
     glPolygonOffset(kFaceOffset, kFaceOffset);
     glEnable(GL_POLYGON_OFFSET_FILL);
   }
-  ForEachShownStretch(a, hidden, [](TModelArrays::RunKind kind, int32_t first, int32_t count) {
-    glDrawArrays(kind == TModelArrays::RunKind::Lines ? GL_LINES : GL_TRIANGLES, first, count);
+  ForEachShownStretch(a, hidden, [&from](TModelArrays::RunKind kind, int32_t first, int32_t count) {
+    const GLenum mode = kind == TModelArrays::RunKind::Lines ? GL_LINES : GL_TRIANGLES;
+    if (from.indexed) {
+      glDrawElements(mode, count, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(GLuint)));
+    } else {
+      glDrawArrays(mode, first, count);
+    }
   });
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_COLOR_MATERIAL);

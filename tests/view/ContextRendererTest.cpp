@@ -54,6 +54,28 @@ TEST(ContextRenderer, UploadsOncePerBuildAndDrawsRenderScenesPicture) {
   EXPECT_EQ(gl.Frame(), reference());
 }
 
+// A quadrilateral's fan repeats two corners and a curve's lines their
+// joints: each is held once, and the picture stays RenderScene's.
+TEST(ContextRenderer, HoldsRepeatedVerticesOnce) {
+  test::OsMesaContext gl(kW, kH);
+  ASSERT_TRUE(gl.ok());
+  T3DEntData m;
+  m.AddFace4(30, 200, 30, -500, 500, 0, 500, 500, 0, 500, 500, 600, -500, 500, 600);
+  m.AddLine(255, 0, 0, -900, -900, 0, -300, -900, 0);  // a curve of three lines
+  m.AddLine(255, 0, 0, -300, -900, 0, 0, -500, 0);
+  m.AddLine(255, 0, 0, 0, -500, 0, 300, -200, 0);
+  m.AddLine(0, 0, 255, 300, -200, 0, 900, 0, 0);  // another colour: its own corners
+  const TViewInput in{{0, 0, 1000}, {25, 8, -30}, kW, kH, {}};
+  const TModelArrays arrays = BuildModelArrays(m, in.map);
+  ASSERT_EQ(arrays.VertexCount(), 6 + 8);
+  TContextRenderer renderer(test::OsMesaProcLookup);
+  renderer.Draw(in, &arrays);
+  EXPECT_EQ(renderer.HeldVertices(), 4 + 4 + 2);
+  const auto shared = gl.Frame();
+  RenderScene(in, &arrays);
+  EXPECT_EQ(shared, gl.Frame());
+}
+
 TEST(ContextRenderer, WithoutALookupOrWithoutBuffersDrawsFromClientMemory) {
   test::OsMesaContext gl(kW, kH);
   ASSERT_TRUE(gl.ok());
