@@ -43,11 +43,14 @@ std::string UsageText() {
   const std::string formats = FormatOptions();
   const std::string decimals =
       ExtensionList([](const OutputFormatRow& row) { return row.decimals; });
-  const std::string layered = ExtensionList([](const OutputFormatRow& row) { return row.layers; }) +
-                              " (also --compact)";
+  // The layered 3D outputs; the compact document shares .dae with the default one.
+  const std::string layered = ExtensionList([](const OutputFormatRow& row) {
+                                return row.layers && !row.drawing && row.option.empty();
+                              });
   return "usage: vilk25d-convert [--unit m|mm] [--decimals N]" + formats +
-         " [--surfaces|--no-surfaces]\n"
-         "                       [--site LAT,LON] [--max-items N] [--quiet] INPUT OUTPUT\n"
+         "\n"
+         "                       [--surfaces|--no-surfaces] [--site LAT,LON]\n"
+         "                       [--max-items N] [--quiet] INPUT OUTPUT\n"
          "       vilk25d-convert [--unit m|mm] --view plan|south|north|east|west|iso\n"
          "                       [--max-items N] [--quiet] INPUT OUTPUT (" +
          ExtensionList([](const OutputFormatRow& row) { return row.drawing; }) + ")\n"
@@ -75,7 +78,8 @@ std::string UsageText() {
          "  --surfaces        add the faces that the drawn outlines enclose: walls,\n"
          "                    the sides of members, cylinders, slabs, globes (in a\n"
          "                    lighter tint of their colour, grouped apart); the\n"
-         "                    default for OUTPUT ending in " + layered + "\n"
+         "                    default with --compact and for OUTPUT ending in\n"
+         "                    " + layered + "\n"
          "  --no-surfaces     lines and the drawing's own faces only\n"
          "  --site LAT,LON    where the page's sun shines from, in degrees (north and\n"
          "                    east positive; default Tokyo, 35.68,139.77); only for\n"
