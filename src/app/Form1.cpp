@@ -10,6 +10,7 @@
 #include "export/ModelBounds.h"
 #include "app/ProgressScope.h"
 #include "export/HtmlPage.h"
+#include "export/LayerGroups.h"
 #include "export/NumberFormat.h"
 #include "util/MyFunc.h"
 
@@ -22,7 +23,29 @@ Text ScaleCaption(double scl) {
 }
 
 Text OverBudgetMessage(int32_t budget) {
-  return u"図形の要素数が上限（" + IntToText(budget) + u"）を超えたため、途中までを表示します";
+  return u"図形の要素数が上限（" + FromUtf8(GroupedDigits(budget)) + u"）を超えたため、途中までを表示します";
+}
+
+Text MostItemsLines(const TItemTally& tally, const TJGdata& jg) {
+  const LayerNames names{jg.LGrpName, jg.LayName};
+  auto layerName = [&](int32_t key) {
+    const uint8_t k = static_cast<uint8_t>(key);
+    return FromUtf8(LayerDisplayNames(names, std::span(&k, 1)).front().Joined());
+  };
+  Text lines;
+  Text layers;
+  for (const TItemTally::Entry& e : tally.TopLayers(3)) {
+    if (!layers.empty()) layers += u"、";
+    layers += layerName(e.layer) + u"（" + FromUtf8(GroupedDigits(e.items)) + u"）";
+  }
+  if (!layers.empty()) lines += u"\n要素の多い画層：" + layers;
+  Text texts;
+  for (const TItemTally::Entry& e : tally.TopCodeTexts(3)) {
+    if (!texts.empty()) texts += u"、";
+    texts += u"「" + e.text + u"」（" + layerName(e.layer) + u"、" + FromUtf8(GroupedDigits(e.items)) + u"）";
+  }
+  if (!texts.empty()) lines += u"\n要素の多いコード文字：" + texts;
+  return lines;
 }
 
 Text MillimetreHintText(double heightMetres) {
@@ -61,6 +84,7 @@ void TForm1::FormShow() {
     readOutOfMemory_ = true;
   }
   converter_ = std::make_unique<TConverter>(*JG, *Model3D);
+  tally_.Watch(*converter_, *JG);
   converter_->OnProgress = [this](const TConvertProgress& p) {
     window_.Progress(p.entitiesDone, p.entities);
   };
@@ -255,6 +279,7 @@ void TForm1::Make3DData() {
   }
   {
     const ProgressScope progress(window_, kConvertingCaption);
+    tally_.Clear();
     converter_->Make3DData(
         scl, {.metres = window_.RadioChecked(1), .surfaces = window_.SurfacesChecked()});
   }
@@ -272,7 +297,9 @@ void TForm1::Make3DData() {
   if (readOutOfMemory_) Model3D->outOfMemory = true;
   ViewAfterConversion();
   // The model built so far is shown; a save of it is refused (SaveDocument).
-  if (Model3D->overBudget) window_.ShowMessage(OverBudgetMessage(Model3D->enLimit));
+  if (Model3D->overBudget) {
+    window_.ShowMessage(OverBudgetMessage(Model3D->enLimit) + MostItemsLines(tally_, *JG));
+  }
   if (Model3D->outOfMemory) window_.ShowMessage(kOutOfMemoryMessage);
 }
 

@@ -15,6 +15,7 @@
 #include "app/ViewController.h"
 #include "app/ViewPick.h"
 #include "app/WindowPort.h"
+#include "convert/ItemTally.h"
 #include "convert/Make3DData.h"
 #include "exchange/JwwGaibu.h"
 #include "export/DaeTimes.h"
@@ -37,8 +38,13 @@ inline constexpr char16_t kConvertingCaption[] = u"\u5909\u63DB\u4E2D\u2026";
 inline constexpr char16_t kSavingCaption[] = u"\u4FDD\u5B58\u4E2D\u2026";
 
 // After a conversion stopped at the model's item budget: "図形の要素数が上限
-// （N）を超えたため、途中までを表示します".
+// （N）を超えたため、途中までを表示します", N's digits grouped (10,000,000).
 Text OverBudgetMessage(int32_t budget);
+// The lines added to it that say where the items came from: the three
+// layers and the three code texts with the most, "要素の多い画層：G-L（N）、…"
+// and "要素の多いコード文字：「text」（G-L、N）、…" (layers as the layers
+// window shows them), each line left out when it names nothing.
+Text MostItemsLines(const TItemTally& tally, const TJGdata& jg);
 // After memory ran out while the drawing was read or converted.
 inline constexpr char16_t kOutOfMemoryMessage[] = u"メモリが足りないため、途中までを表示します";
 
@@ -213,6 +219,7 @@ class TForm1 {
   TWindowPort& window_;
   std::filesystem::path exePath_;
   std::unique_ptr<TConverter> converter_;
+  TItemTally tally_;  // of the last conversion
   TModelArrays arrays_;
   bool arraysStale_ = true;
   TLayerSet heldLayers_, hiddenLayers_;

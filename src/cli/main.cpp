@@ -12,6 +12,7 @@
 #include "cli/CodeTextReport.h"
 #include "cli/Diagnostics.h"
 #include "cli/InfoCommand.h"
+#include "cli/MostItems.h"
 #include "cli/Options.h"
 #include "cli/ProgressLine.h"
 #include "convert/Make3DData.h"
@@ -100,6 +101,8 @@ int Convert(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg, dou
   TConverter conv(jg, model);
   cli::CodeTextUsage usage;
   if (o.report) usage.Watch(conv);
+  TItemTally tally;
+  tally.Watch(conv, jg);
   conv.OnProgress = [&progress](const TConvertProgress& p) {
     progress.Show(cli::PercentText("converting: layer " + std::to_string(p.layersDone) + " of " +
                                        std::to_string(p.layers) + ", ",
@@ -111,13 +114,17 @@ int Convert(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg, dou
   plan = {conv.xmin, conv.ymin, conv.xmax, conv.ymax};
   progress.Clear();
   // A model cut off at the budget lacks part of the drawing: never saved.
-  if (model.overBudget)
+  if (model.overBudget) {
+    std::string where = cli::MostItemsReport(tally, jg);
+    if (!where.empty()) where.pop_back();
     return Fail(kOverBudget, "nothing written: the drawing asks for more than " +
-                                 std::to_string(o.maxItems) +
+                                 GroupedDigits(o.maxItems) +
                                  " items (lines, triangles and quadrilaterals), the item "
-                                 "budget; raise it with --max-items N");
+                                 "budget; raise it with --max-items N" +
+                                 (where.empty() ? "" : "\n" + where));
+  }
   if (model.outOfMemory) return OutOfMemory(o);
-  return o.report ? PrintOut(usage.Report(jg)) : kOk;
+  return o.report ? PrintOut(usage.Report(jg) + cli::MostItemsReport(tally, jg)) : kOk;
 }
 
 // Writes OUTPUT; kOk with the colours of the document in `colours`.

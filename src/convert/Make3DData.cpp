@@ -325,7 +325,9 @@ void TConverter::Convert(double scl, const ConvertOptions& options) {
       // to be dropped.
       if (!Model3D.Whole()) return;
       if (OnProgress && ++progress.entitiesDone % 256 == 0) OnProgress(progress);
+      const int32_t before = Model3D.enN;
       pass.Convert(JG.EntNo[pos]);
+      if (OnEntityConverted) OnEntityConverted(k, int64_t{Model3D.enN} - before);
     }
     if (!Model3D.Whole()) return;
     walls.FaceOutward(Model3D);

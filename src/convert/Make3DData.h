@@ -70,6 +70,9 @@ class TConverter {
   // once per lookup with the layer key, the point and the index in
   // JG.EntText of the text it returns (-1 when none). Empty by default.
   std::function<void(int32_t k, double x, double y, int32_t text)> OnCodeTextLookup;
+  // Optional observer of each entity converted: its layer key and the items
+  // it added to the model (the code-text lookups for it come before).
+  std::function<void(int32_t k, int64_t items)> OnEntityConverted;
   // Optional progress report of Make3DData: once before the first layer key
   // (all counts done 0), after every 256 entities and after each layer key
   // that has entities; the last call has layersDone = layers and

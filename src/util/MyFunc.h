@@ -19,6 +19,8 @@ int32_t TextToInt(TextView s);
 // The same for text of ASCII bytes, one unit a byte.
 int32_t TextToInt(std::string_view ascii);
 Text IntToText(int32_t n);
+// n's decimal digits grouped by threes with ",": "10,000,000", "-1,234".
+std::string GroupedDigits(int64_t n);
 // Leading spaces, optional sign, digits with an optional "." (".5" and "5."
 // are valid), optional exponent; nothing may follow. Correctly rounded to
 // double. Not a number, or a value beyond the range of double (e.g. "1e400"),

@@ -150,6 +150,19 @@ Text IntToText(int32_t n) {
   return Widen(buf.data(), r.ptr);
 }
 
+std::string GroupedDigits(int64_t n) {
+  std::array<char, 24> buf{};
+  const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), n);
+  const std::string digits(buf.data(), r.ptr);
+  const size_t sign = n < 0 ? 1 : 0;
+  std::string out = digits.substr(0, sign);
+  for (size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 namespace {
 
 constexpr int kShortDecimals = 8;

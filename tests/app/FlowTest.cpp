@@ -277,7 +277,11 @@ TEST_F(FormTest, OverBudgetShowsThePartAndRefusesToSave) {
   Form().FormShow();
   EXPECT_EQ(Form().Model3D->enN, 1);
   ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0], u"図形の要素数が上限（1）を超えたため、途中までを表示します");
+  // It says where: the wall's layer and its code text.
+  EXPECT_EQ(window.messages[0],
+            u"図形の要素数が上限（1）を超えたため、途中までを表示します\n"
+            u"要素の多い画層：0-0（1）\n"
+            u"要素の多いコード文字：「2400」（0-0、1）");
 
   const Text dae = TextFromPath(dir.path() / "cut.dae");
   window.dialogAnswers = {dae};

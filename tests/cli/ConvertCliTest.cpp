@@ -453,7 +453,9 @@ TEST_F(ConvertCli, ReportListsUnusedCodeTextsAndNearMisses) {
       "layer group 0, layer 1: (1000.0002, 0) \"3000\"; near miss: point (1000, 0), distance "
       "0.0002\n"
       "layer group 0, layer 1: (500, 500) \"1000\"\n"
-      "unused code texts: 2\n";
+      "unused code texts: 2\n"
+      "most items by layer: 0-1 (2)\n"
+      "most items by code text: \"2400\" on 0-1 (2)\n";
   RunResult r = Run({"--report", Fixture()});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, expected + kSummary);
@@ -476,7 +478,9 @@ TEST_F(ConvertCli, ReportListsUnusedCodeTextsAndNearMisses) {
             "layer group 0, layer 0: (0, 0) \"1000\"; near miss: point (0, 0), distance 0 "
             "(a later text there is used)\n"
             "layer group 0, layer 2: (1000, 0) \"3000\"\n"
-            "unused code texts: 2\n");
+            "unused code texts: 2\n"
+            "most items by layer: 0-0 (2)\n"
+            "most items by code text: \"2400\" on 0-0 (2)\n");
 }
 
 // The fixture's two lines ask for two items: a budget of one is exceeded.
@@ -486,8 +490,19 @@ TEST_F(ConvertCli, OverTheItemBudgetExitsFourAndWritesNothing) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
             "vilk25d-convert: nothing written: the drawing asks for more than 1 items (lines, "
-            "triangles and quadrilaterals), the item budget; raise it with --max-items N\n");
+            "triangles and quadrilaterals), the item budget; raise it with --max-items N\n"
+            "most items by layer: 0-1 (1)\n"
+            "most items by code text: \"2400\" on 0-1 (1)\n");
   EXPECT_TRUE(Listing().empty());
+  // The example house over a budget of 1,000: its layers and codes by name,
+  // the digits grouped.
+  const RunResult house =
+      Run({"--unit", "mm", "--max-items", "1000", SourcePath("examples/house/JWC_TEMP.TXT").string(),
+           Path("h.dae")});
+  EXPECT_EQ(house.status, 4);
+  EXPECT_NE(house.err.find("more than 1,000 items"), std::string::npos) << house.err;
+  EXPECT_NE(house.err.find("\nmost items by layer: 1階-"), std::string::npos) << house.err;
+  EXPECT_NE(house.err.find("\nmost items by code text: \""), std::string::npos) << house.err;
   // An older document stays as it was.
   WriteFileBytes(Path("x.dae"), "old");
   EXPECT_EQ(Run({"--max-items=1", Fixture(), Path("x.dae")}).status, 4);

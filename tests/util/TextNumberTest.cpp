@@ -202,3 +202,22 @@ TEST(Colour, MakeAndSplitAreInverse) {
 
 }  // namespace
 }  // namespace vilk
+
+namespace vilk {
+namespace {
+
+TEST(GroupedDigits, ThreesWithCommas) {
+  const struct {
+    int64_t n;
+    const char* text;
+  } cases[] = {
+      {0, "0"},           {7, "7"},
+      {999, "999"},       {1000, "1,000"},
+      {-1234, "-1,234"},  {10'000'000, "10,000,000"},
+      {-999, "-999"},     {INT64_MIN, "-9,223,372,036,854,775,808"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GroupedDigits(c.n), c.text) << c.n;
+}
+
+}  // namespace
+}  // namespace vilk
