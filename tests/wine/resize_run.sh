@@ -4,8 +4,10 @@
 #                        a window manager (xdotool windowsize), then under
 #                        openbox (its resize, maximise and restore); after
 #                        each the view is drawn at the new size, the panel
-#                        and the view still answer, WM_CLOSE ends the
-#                        program and the settings file holds the new size.
+#                        and the view still answer (精度 shows the decimals
+#                        a save writes once it loses the focus), WM_CLOSE
+#                        ends the program and the settings file holds the
+#                        new size.
 # The X window xdotool finds is Wine's client area; Wine's frame adds 8
 # pixels to its width and 27 to its height.
 set -euo pipefail
@@ -95,6 +97,12 @@ win=$(xdotool search --name 'Vilk' | head -n 1)
 xdotool windowsize "$win" 800 500
 drawn wider 800 500
 read -r cx cy cw ch <<<"$(client)"
+# "ab" typed in 精度, then the click on mm takes the focus: the box shows 0,
+# the decimals a save would write, and that is what the settings keep.
+xdotool mousemove $((cx + 487 + 25)) $((cy + 35 + 12)) click 1
+sleep 0.3
+xdotool key End BackSpace BackSpace BackSpace type ab
+sleep 0.3
 xdotool mousemove $((cx + 60 + 8)) $((cy + 42 + 8)) click 1
 for _ in $(seq 20); do
   sleep 0.5
@@ -105,6 +113,8 @@ diff=$(changed wider mm "$cx" $((cy + 80)) "$cw" $((ch - 80)))
 ((diff > 1000)) || fail "after the resize a click on mm changed only $diff pixels of the view"
 close 808 527
 [[ $(sed -n 6p vilk25d.dat | tr -d '\r') == 1 ]] || fail "the click on mm was not stored"
+decimals=$(sed -n 8p vilk25d.dat | tr -d '\r')
+[[ $decimals == 0 ]] || fail "精度 left with \"ab\" stored \"$decimals\", not the 0 a save writes"
 echo "without a window manager: resized to 800x500, mm converts again ($diff pixels), closed"
 
 # Under openbox: its resize, maximise and restore; a drag then still turns
