@@ -481,8 +481,11 @@ class IfcWriter {
         AppendUnsigned(out_, points);
         out_ += ",(IFCLINEINDEX((";
         for (size_t k = chain_start_[c]; k < chain_start_[c + 1]; ++k) {
-          if (k > chain_start_[c]) out_ += ',';
-          AppendUnsigned(out_, uint64_t{chain_[k]} + 1);
+          char text[24];
+          char* at = text;
+          if (k > chain_start_[c]) *at++ = ',';
+          at = std::to_chars(at, at + 20, uint64_t{chain_[k]} + 1).ptr;
+          out_.append(text, static_cast<size_t>(at - text));
         }
         out_ += "))),$)";
         End();
