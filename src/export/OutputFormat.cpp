@@ -135,7 +135,7 @@ constexpr OutputFormatRow kFormats[] = {
     {OutputFormat::kIfc, u"IFC 4", ".ifc", false, true, false, kIfcMesh, "",
      "IFC 4 Reference View for BIM, a storey per layer group", SaveIfc},
     {OutputFormat::kObj, u"Wavefront OBJ", ".obj", false, true, false, kObjMesh, "",
-     "Wavefront OBJ with its .mtl beside it, Z up, a group per layer", SaveObj},
+     "Wavefront OBJ and its .mtl, Z up, a group per layer", SaveObj},
     {OutputFormat::kSvg, u"SVG Drawing", ".svg", false, true, false, {}, "",
      "drawing of --view, hidden lines removed, 1 unit = 1 mm", SaveSvg, true},
     {OutputFormat::kPdf, u"PDF Drawing", ".pdf", false, true, false, {}, "",
