@@ -20,7 +20,7 @@ void TForm1::OpenDatFile() {
   SetRadio(1, true);
   DAEfile.clear();
   window_.SetEditText(u"8");
-  window_.SetSurfacesChecked(false);
+  SetSurfaces(false);
 
   // A missing or unreadable file leaves the defaults, without a message,
   // and a first start's place.
@@ -41,7 +41,7 @@ void TForm1::OpenDatFile() {
       case 6: SetRadio(2, TextIsTrue(line)); break;
       case 7: DAEfile = line; break;
       case 8: window_.SetEditText(line); break;
-      case 9: window_.SetSurfacesChecked(TextIsTrue(line)); break;
+      case 9: SetSurfaces(TextIsTrue(line)); break;
       default: break;
     }
   }
@@ -55,11 +55,11 @@ void TForm1::SaveDatFile() {
       IntToText(Fmy),
       IntToText(Fmw),
       IntToText(Fmh),
-      BoolToText(window_.RadioChecked(1)),
-      BoolToText(window_.RadioChecked(2)),
+      BoolToText(radio_[0]),
+      BoolToText(radio_[1]),
       DAEfile,
       window_.EditText(),
-      BoolToText(window_.SurfacesChecked()),
+      BoolToText(surfaces_),
   };
   // Through a temporary file: a failed write keeps the older settings whole.
   platform::WriteFileAtomic(DatFile, EncodeTextFile(lines, true));

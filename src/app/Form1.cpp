@@ -125,14 +125,18 @@ void TForm1::RadioButton1Click() {
 }
 
 void TForm1::SurfacesClick() {
+  // The toolkit ticked the box itself: the form takes the new state.
+  surfaces_ = window_.SurfacesChecked();
   Make3DData();
   window_.RequestRedraw();
 }
 
 void TForm1::Edit1Exit() { ShowDecimals(); }
 
+int32_t TForm1::Decimals() const { return DecimalsFromText(window_.EditText()); }
+
 int32_t TForm1::ShowDecimals() {
-  const int32_t decimals = DecimalsFromText(window_.EditText());
+  const int32_t decimals = Decimals();
   const Text shown = IntToText(decimals);
   if (window_.EditText() != shown) window_.SetEditText(shown);
   return decimals;
@@ -184,7 +188,7 @@ void TForm1::Button3Click() {
          .path = PathFromText(DAEfile),
          .clock = clock,
          .title = PageTitle(JG ? JG->ZumenFile : Text(), ExeDir / PathFromText(kExchangeFileName)),
-         .metres = window_.RadioChecked(1),
+         .metres = radio_[0],
          .progress = [this](uint64_t done, uint64_t total) {
            window_.Progress(static_cast<int64_t>(done), static_cast<int64_t>(total));
          }});
@@ -281,7 +285,7 @@ void TForm1::Make3DData() {
     const ProgressScope progress(window_, kConvertingCaption);
     tally_.Clear();
     converter_->Make3DData(
-        scl, {.metres = window_.RadioChecked(1), .surfaces = window_.SurfacesChecked()});
+        scl, {.metres = radio_[0], .surfaces = surfaces_});
   }
   // A repaint during the work may have built the arrays of a part.
   arraysStale_ = true;
@@ -305,7 +309,7 @@ void TForm1::Make3DData() {
 
 void TForm1::ShowViewHint() {
   const double height = ModelHeightMetres(*Model3D, scl);
-  window_.SetViewHint(window_.RadioChecked(1) && height > kMillimetreHintHeight
+  window_.SetViewHint(radio_[0] && height > kMillimetreHintHeight
                           ? MillimetreHintText(height)
                           : Text());
 }
@@ -330,14 +334,24 @@ void TForm1::ListHeldLayers() {
   window_.LayersChanged();
 }
 
+void TForm1::SetRadioShown(int32_t which, bool checked) {
+  radio_.at(static_cast<size_t>(which - 1)) = checked;
+  window_.SetRadioChecked(which, checked);
+}
+
+void TForm1::SetSurfaces(bool on) {
+  surfaces_ = on;
+  window_.SetSurfacesChecked(on);
+}
+
 void TForm1::SetRadio(int32_t which, bool checked) {
   if (!checked) {
-    window_.SetRadioChecked(which, false);
+    SetRadioShown(which, false);
     return;
   }
-  const bool was = window_.RadioChecked(which);
-  window_.SetRadioChecked(which, true);
-  window_.SetRadioChecked(which == 1 ? 2 : 1, false);
+  const bool was = radio_[static_cast<size_t>(which - 1)];
+  SetRadioShown(which, true);
+  SetRadioShown(which == 1 ? 2 : 1, false);
   if (!was) RadioButton1Click();
 }
 

@@ -4,6 +4,7 @@
 // The toolkit forwards its events to the handlers below and draws the view
 // with its TContextRenderer's Draw(ViewInput(), &ModelArrays()) whenever it is asked to; the
 // layers tool window lists Layers() and sets them through SetLayerShown.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -151,6 +152,11 @@ class TForm1 {
   void SectionLevelClick(size_t i);  // just above SectionLevels()[i]
   void PictureSaveClick();          // 画像保存
   ViewTool ActiveTool() const { return tool_; }
+  // The unit (RadioButton1 chosen: metres) and the surfaces switch as the
+  // form holds them; the decimals a save writes (Edit1 read as a number).
+  bool UnitMetres() const { return radio_[0]; }
+  bool SurfacesOn() const { return surfaces_; }
+  int32_t Decimals() const;
   // The section's height (model z) while it is on.
   std::optional<double> SectionHeight() const { return cutZ_; }
   const std::vector<TSectionLevel>& SectionLevels() const { return levels_; }
@@ -208,6 +214,9 @@ class TForm1 {
   // Sets radio button `which`; selecting it deselects the other and, when
   // it was not selected before, raises the unit change.
   void SetRadio(int32_t which, bool checked);
+  // The form's state of a radio button or the surfaces box, shown by the window.
+  void SetRadioShown(int32_t which, bool checked);
+  void SetSurfaces(bool on);
   void SetTrackBar(int32_t which, int32_t position);
   // After each conversion: the levels, the view's text, the camera's extent.
   void ViewAfterConversion();
@@ -228,6 +237,10 @@ class TForm1 {
   bool readOutOfMemory_ = false;
   std::vector<TLayerGroupEntry> layers_;
 
+  // The choices the window shows: the unit's two radio buttons (both may
+  // be clear, as a settings file can leave them) and the surfaces box.
+  std::array<bool, 2> radio_{true, false};
+  bool surfaces_ = false;
   // The view's own state: the camera the tools made (none: the design's of
   // the bars), the active tool, the measure's ends, the section.
   std::optional<TViewCamera> camera_;

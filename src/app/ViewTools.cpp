@@ -184,7 +184,7 @@ void TForm1::ViewAfterConversion() {
   }
   levels_.clear();
   if (JG && scl >= 1e-10) {
-    const double f = (window_.RadioChecked(1) ? 1000 : 1) / scl;
+    const double f = (radio_[0] ? 1000 : 1) / scl;
     levels_ = vilk::SectionLevels(*JG, f);
   }
   window_.SectionLevelsChanged();

@@ -119,7 +119,8 @@ TEST_F(FormTest, SurfacesBoxIsTheOptionalNinthLine) {
 TEST_F(FormTest, SurfacesBoxRoundTrips) {
   WriteSettings("1\n2\n300\n200\n1\n0\nd.dae\n3\n");
   Form().FormShow();
-  window.surfaces = true;
+  window.surfaces = true;  // the toolkit ticks the box, then reports the click
+  Form().SurfacesClick();
   Form().FormClose();
   const std::string saved = Settings();
   // The eight lines an older build reads come first, unchanged.
