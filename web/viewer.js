@@ -106,9 +106,22 @@
   }
   $('model').textContent = '';
 
+  // A software renderer draws every pixel itself: no antialiasing there,
+  // where it costs several times a frame (a test may ask for it anyway).
+  // Antialiasing is fixed when a context is made, so a first context only
+  // asks who renders.
+  const software = !window.vilkAntialiasAnyway && (() => {
+    const probe = document.createElement('canvas').getContext('webgl2');
+    if (!probe) return false;
+    const info = probe.getExtension('WEBGL_debug_renderer_info');
+    const name = info ? String(probe.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    const lose = probe.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return /swiftshader|llvmpipe|software|softpipe/i.test(name);
+  })();
   let renderer;
   try {
-    renderer = new THREE.WebGLRenderer({ canvas: $('view'), antialias: false });
+    renderer = new THREE.WebGLRenderer({ canvas: $('view'), antialias: !software });
   } catch (e) {
     fail(T.nogl);
     throw e;
@@ -118,12 +131,6 @@
   renderer.outputColorSpace = THREE.SRGBColorSpace;
   renderer.localClippingEnabled = true;
   const gl = renderer.getContext();
-  // A software renderer draws every pixel itself: no antialiasing there.
-  const software = (() => {
-    const info = gl.getExtension('WEBGL_debug_renderer_info');
-    const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
-    return /swiftshader|llvmpipe|software|softpipe/i.test(name);
-  })();
 
   const scene = new THREE.Scene();
   const model = new THREE.Group();
@@ -279,25 +286,6 @@
     }
   }
 
-  // Antialiasing where it is cheap: a multisampled target copied to the
-  // screen, on a hardware renderer, when the picture stands still.
-  let still = null;
-  const copyScene = new THREE.Scene();
-  const copyCamera = new THREE.OrthographicCamera(-1, 1, 1, -1, 0, 1);
-  const copyQuad = new THREE.Mesh(new THREE.PlaneGeometry(2, 2),
-    new THREE.MeshBasicMaterial({ depthTest: false, depthWrite: false, toneMapped: false }));
-  copyScene.add(copyQuad);
-  function stillTarget() {
-    const w = Math.round(width * renderer.getPixelRatio()), h = Math.round(height * renderer.getPixelRatio());
-    if (!still || still.width !== w || still.height !== h) {
-      if (still) still.dispose();
-      still = new THREE.WebGLRenderTarget(w, h, { samples: 4, type: THREE.HalfFloatType });
-      copyQuad.material.map = still.texture;
-      copyQuad.material.needsUpdate = true;
-    }
-    return still;
-  }
-
   let pending = false, moving = false, settle = 0;
   const frameWaiters = [];
   let firstPicture = true;
@@ -308,15 +296,7 @@
     // there are any): the lines cost it about as much again.
     const bare = moving && software && meshObjects.length > 0;
     for (const l of lineObjects) l.visible = showLines && !bare;
-    if (moving || software) {
-      renderer.setRenderTarget(null);
-      renderer.render(scene, camera());
-    } else {
-      renderer.setRenderTarget(stillTarget());
-      renderer.render(scene, camera());
-      renderer.setRenderTarget(null);
-      renderer.render(copyScene, copyCamera);
-    }
+    renderer.render(scene, camera());
   }
   function draw() {
     if (pending) return;
@@ -343,8 +323,8 @@
       }
     });
   }
-  // A move: drawn without antialiasing (and, in software, without lines),
-  // then once more in full when the picture stands still: when the drag
+  // A move: drawn quickly (in software, without lines), then once more in
+  // full when the picture stands still: when the drag
   // ends, or a moment after a wheel step or a key. (A slow renderer gets a
   // drag's moves one a frame; a pause in them is not the end of the drag.)
   function moved() {

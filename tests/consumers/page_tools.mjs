@@ -21,7 +21,7 @@ const browser = await puppeteer.launch({
     '--proxy-server=127.0.0.1:9', '--proxy-bypass-list=<-loopback>', '--no-first-run'],
 });
 
-async function open(file, { width = 800, height = 600, phone = false, language = 'en-US' } = {}) {
+async function open(file, { width = 800, height = 600, phone = false, language = 'en-US', antialias = false } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, isMobile: phone, hasTouch: phone });
   await page.setOfflineMode(true);
@@ -33,9 +33,11 @@ async function open(file, { width = 800, height = 600, phone = false, language =
   });
   page.on('console', (m) => { if (m.type() === 'error') fail(`console error: ${m.text()}`); });
   page.on('pageerror', (e) => fail(`page error: ${e.message}`));
-  await page.evaluateOnNewDocument((lang) => {
+  await page.evaluateOnNewDocument((lang, antialias) => {
     Object.defineProperty(navigator, 'language', { get: () => lang });
-  }, language);
+    // The antialiased still frames of a hardware renderer, here in software.
+    if (antialias) window.vilkAntialiasAnyway = true;
+  }, language, antialias);
   await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
   return page;
@@ -256,6 +258,16 @@ await canvasOnly(site);
   const change = await differ(fresh, await shot(fresh), await shot(plain));
   if (!(change < 0.002)) fail(`the compressed page's picture differs from the plain one in ${(100 * change).toFixed(2)} % of it`);
   console.log(`compressed and plain pages: ${(100 * change).toFixed(3)} % of the pixels differ`);
+  // Antialiased (as on a hardware renderer): the same picture but for its edges.
+  const smooth = await open(siteFile, { antialias: true });
+  await canvasOnly(smooth);
+  const edges = await differ(fresh, await shot(fresh), await shot(smooth));
+  if (!(edges > 0 && edges < 0.01)) fail(`the antialiased picture differs in ${(100 * edges).toFixed(2)} % of it`);
+  const slab = await pixel(smooth, await screen(smooth, [6, 8, 0]));
+  const same = await pixel(fresh, await screen(fresh, [6, 8, 0]));
+  if (slab.some((c, k) => Math.abs(c - same[k]) > 2)) fail(`the antialiased slab shows ${slab}, ${same} without`);
+  console.log(`antialiased: ${(100 * edges).toFixed(3)} % of the pixels differ (edges), the slab ${slab}`);
+  await smooth.close();
   await plain.close();
   await fresh.close();
 }
