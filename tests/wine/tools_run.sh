@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Inside a private X server (xvfb-run), beside the example exchange file:
 #   tools_run.sh WORK   WORK/vilk25d.exe's tool strip worked with the mouse
-#                       and keys (xdotool): 南立面, 全体表示 and 画像保存
+#                       and keys (xdotool): 南立面, 全体表示, 北立面 by its key
+#                       and 画像保存
 # The main window's frame is stored at 0,0 800x520; without a window
 # manager Wine puts it exactly there, its client area 792x493 at 4,23, the
 # tool strip's buttons 76 to 100 down in the client area and the view below
@@ -78,13 +79,22 @@ south_ground=$(pixels south ground)
 read -r lo hi < <(span south)
 echo "south elevation: $south_ground ground pixels (design view $ground), coloured columns $lo to $hi"
 
-# 全体表示 by its key: the elevation fills the view's width but its margin.
-xdotool key f
+# 全体表示: the elevation fills the view's width but its margin.
+click 8 60
 settle fit changed south fit
 read -r flo fhi < <(span fit)
 ((flo >= 15 && flo <= 80 && fhi >= 712 && fhi <= 777)) ||
   fail "fitted, the model spans columns $flo to $fhi of 792 (before: $lo to $hi)"
 echo "fitted: coloured columns $flo to $fhi of 792"
+
+# 北立面 by its key (3): looking south, the picture mirrored, still level.
+xdotool key 3
+settle north changed fit north
+north_ground=$(pixels north ground)
+changed fit north || fail "the key 3 did not change the view"
+((north_ground < 500)) || fail "the north elevation shows the ground ($north_ground pixels)"
+xdotool key 2 f
+settle fit2 changed north fit2
 
 # 画像保存 at the window's size, through the save dialog.
 shot before-save
