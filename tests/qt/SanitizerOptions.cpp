@@ -5,6 +5,6 @@
 // can name, so leak checks are off here. Leaks of our own code are checked by
 // the flow and renderer suites, which run in the sanitizer tree with leak
 // checks on; they load no X, D-Bus or font library, and the renderer's
-// OSMesa allocations are suppressed by name (tests/view/LsanSuppressions.cpp).
+// OSMesa allocations are suppressed by name (tests/support/OsMesaLeaks.cpp).
 extern "C" const char* __asan_default_options();
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }

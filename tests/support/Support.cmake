@@ -20,6 +20,9 @@ if(TARGET vilk_view)
   if(TARGET PkgConfig::OSMESA)
     add_library(vilk_osmesa INTERFACE)
     target_link_libraries(vilk_osmesa INTERFACE PkgConfig::OSMESA vilk_support vilk_view)
+    # Compiled into every program that draws on OSMesa: the leak checker's
+    # suppressions of the driver's own allocations.
+    target_sources(vilk_osmesa INTERFACE ${_support_dir}/OsMesaLeaks.cpp)
   endif()
 endif()
 
