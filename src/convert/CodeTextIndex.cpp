@@ -1,7 +1,9 @@
 #include "convert/CodeTextIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "util/MyFunc.h"
 
@@ -9,19 +11,22 @@ namespace vilk {
 
 namespace {
 
-// Cells are far wider than the tolerance. The grid is shifted by an odd
-// fraction so that points on round coordinates, the usual case, lie well
-// inside a cell and a lookup probes one cell only.
-constexpr double kCellSize = 1.0;
-constexpr double kCellShift = 0.3183098861837907;
+// Cells are ten times the tolerance: wide enough that a lookup's reach box
+// spans at most two cells per axis, narrow enough that texts crowded near a
+// point (a column of texts a few hundredths apart, none on a line end) fall
+// into cells of their own instead of being tested at every lookup. The grid
+// is shifted by half a cell so that points on round coordinates, the usual
+// case, lie mid-cell and a lookup probes one cell only.
+constexpr double kCellSize = 1e-3;
+constexpr double kCellShift = 0.5;
 // A lookup probes the cells of the box of this half-width around the point:
 // twice the tolerance, which covers the rounding of the tolerance test for
-// any magnitude where a nonzero difference can pass it (beyond, only equal
-// coordinates match, and they share a cell).
+// any magnitude where a nonzero difference can pass it.
 constexpr double kReach = 2e-4;
-// Cells beyond this stay 32-bit integers; such far points share a cell,
-// which costs speed only, never a match.
-constexpr double kCellLimit = 2.0e9;
+// From this magnitude on the spacing of doubles (1/8) is far above the
+// tolerance: only equal coordinates match, so the coordinate itself is the
+// cell, and the cells below stay within 64 bits.
+constexpr double kExactFrom = 0x1p50;
 
 int32_t TextCount(const TJGdata& jg) {
   return static_cast<int32_t>(
@@ -30,23 +35,32 @@ int32_t TextCount(const TJGdata& jg) {
 
 bool IsCodeText(const TJwwEntText& t) { return t.no == 8 || t.no == 9; }
 
-// Monotone in v (every step rounds monotonically), so a text within reach
-// of a point has its cell between the cells of the reach box's corners.
-int32_t CellOf(double v) {
-  const double c = std::floor(v / kCellSize + kCellShift);
-  return static_cast<int32_t>(std::clamp(c, -kCellLimit, kCellLimit));
+// Monotone in v below kExactFrom (every step rounds monotonically), so a
+// text within reach of a point has its cell between the cells of the reach
+// box's corners; beyond, the bits of v (far from every cell below).
+int64_t CellOf(double v) {
+  if (std::fabs(v) >= kExactFrom) {
+    return std::bit_cast<int64_t>(v) | (int64_t{1} << 62);
+  }
+  return static_cast<int64_t>(std::floor(v / kCellSize + kCellShift));
+}
+
+// The cells a lookup at v probes on one axis: [first, last].
+std::pair<int64_t, int64_t> ReachOf(double v) {
+  if (std::fabs(v) >= kExactFrom) return {CellOf(v), CellOf(v)};
+  return {CellOf(v - kReach), CellOf(v + kReach)};
 }
 
 }  // namespace
 
-uint32_t CodeTextIndex::Hash(int32_t layer, int32_t cx, int32_t cy) {
+uint32_t CodeTextIndex::Hash(int32_t layer, int64_t cx, int64_t cy) {
   uint64_t h = static_cast<uint32_t>(layer) * 0x9E3779B97F4A7C15ull;
-  h = (h ^ static_cast<uint32_t>(cx)) * 0xC2B2AE3D27D4EB4Full;
-  h = (h ^ static_cast<uint32_t>(cy)) * 0x165667B19E3779F9ull;
+  h = (h ^ static_cast<uint64_t>(cx)) * 0xC2B2AE3D27D4EB4Full;
+  h = (h ^ (h >> 29) ^ static_cast<uint64_t>(cy)) * 0x165667B19E3779F9ull;
   return static_cast<uint32_t>(h >> 32);
 }
 
-size_t CodeTextIndex::SlotOf(int32_t layer, int32_t cx, int32_t cy) const {
+size_t CodeTextIndex::SlotOf(int32_t layer, int64_t cx, int64_t cy) const {
   const size_t mask = slots_.size() - 1;
   size_t i = Hash(layer, cx, cy) & mask;
   while (slots_[i].layer >= 0 &&
@@ -77,9 +91,10 @@ void CodeTextIndex::Build(const TJGdata& jg) {
         !std::isfinite(t.y1)) {
       continue;
     }
-    const int32_t k = static_cast<int32_t>(layer), cx = CellOf(t.x1), cy = CellOf(t.y1);
+    const int32_t k = static_cast<int32_t>(layer);
+    const int64_t cx = CellOf(t.x1), cy = CellOf(t.y1);
     const size_t s = SlotOf(k, cx, cy);
-    if (slots_[s].layer < 0) slots_[s] = Slot{k, cx, cy, 0, 0};
+    if (slots_[s].layer < 0) slots_[s] = Slot{cx, cy, k, 0, 0};
     ++slots_[s].end;  // the cell's size for now
     slot_of[i] = static_cast<int32_t>(s);
   }
@@ -102,11 +117,11 @@ int32_t CodeTextIndex::Find(int32_t k, double x, double y) const {
   if (k < 0 || k > 255 || !std::isfinite(x) || !std::isfinite(y) || entries_.empty()) {
     return -1;
   }
-  const int32_t x0 = CellOf(x - kReach), x1 = CellOf(x + kReach);
-  const int32_t y0 = CellOf(y - kReach), y1 = CellOf(y + kReach);
+  const auto [x0, x1] = ReachOf(x);
+  const auto [y0, y1] = ReachOf(y);
   int32_t best = -1;
-  for (int32_t cx = x0; cx <= x1; ++cx) {
-    for (int32_t cy = y0; cy <= y1; ++cy) {
+  for (int64_t cx = x0; cx <= x1; ++cx) {
+    for (int64_t cy = y0; cy <= y1; ++cy) {
       const Slot& slot = slots_[SlotOf(k, cx, cy)];
       if (slot.layer < 0) continue;
       // Latest first: the first match is this cell's latest.

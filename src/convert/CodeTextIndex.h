@@ -1,7 +1,8 @@
 #pragma once
 // Finds code texts by position in constant time per point: texts of number 8
 // or 9 on layer keys 0..255 are bucketed by (layer key, cell of their start
-// point). A lookup gives exactly the text the plain backwards scan gives
+// point), cells ten times the tolerance wide, so that a lookup tests only
+// the texts within about a thousandth of the point. A lookup gives exactly the text the plain backwards scan gives
 // (ScanCodeText): the latest one in the data set whose start lies within
 // 1e-4 of the point in x and in y, the tolerance inclusive as SamePointTol
 // computes it.
@@ -28,7 +29,8 @@ class CodeTextIndex {
   // One cell of the open-addressing table; layer < 0 marks a free slot.
   // Kept small: lookups are bound by memory, not arithmetic.
   struct Slot {
-    int32_t layer = -1, cx = 0, cy = 0;
+    int64_t cx = 0, cy = 0;
+    int32_t layer = -1;
     int32_t begin = 0, end = 0;
   };
   // A text's start point beside its index, so the tolerance test reads the
@@ -38,9 +40,9 @@ class CodeTextIndex {
     int32_t text;
   };
 
-  static uint32_t Hash(int32_t layer, int32_t cx, int32_t cy);
+  static uint32_t Hash(int32_t layer, int64_t cx, int64_t cy);
   // The slot holding the cell, or the free slot where it belongs.
-  size_t SlotOf(int32_t layer, int32_t cx, int32_t cy) const;
+  size_t SlotOf(int32_t layer, int64_t cx, int64_t cy) const;
 
   std::vector<Slot> slots_;     // a power of two long, at most half full
   std::vector<Entry> entries_;  // ascending text index within each cell

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "ConvertTestSupport.h"
@@ -60,6 +61,24 @@ TEST(CodeTextIndex, ToleranceIsInclusiveAcrossCellBorders) {
   EXPECT_EQ(index.Find(0, 0.00020000000000001, 2), -1);
   EXPECT_EQ(index.Find(1, 0, 2), -1);
   ExpectAgreement(jg, {{1, -1}, {0.99995, -1}, {1.0001, -1.0001}, {0, 2}, {0.0002, 2}});
+}
+
+// Texts crowded closer than the cells, on cell borders and around the
+// points looked up (ties, exact tolerance steps, duplicates).
+TEST(CodeTextIndex, AgreesWhereTextsCrowd) {
+  TJGdata jg;
+  std::mt19937_64 rng(5);
+  std::uniform_int_distribution<int> step(-40, 40);
+  std::vector<T2DPoint> points;
+  for (int i = 0; i < 3000; ++i) {
+    // Multiples of 0.25e-4 around a cell border at 0.0005.
+    const double x = 0.0005 + step(rng) * 0.25e-4, y = -0.0005 + step(rng) * 0.25e-4;
+    gen::TextAt(jg, {}, i % 2 == 0 ? 8 : 9, x, y, u"1");
+    points.push_back({x + 1e-4, y});
+    points.push_back({x, y - 1e-4});
+    points.push_back({x + 0.5e-4, y + 1.25e-4});
+  }
+  ExpectAgreement(jg, points);
 }
 
 TEST(CodeTextIndex, AgreesAtLargeMagnitudes) {
