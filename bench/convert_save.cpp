@@ -104,7 +104,9 @@ int main(int argc, char** argv) {
                                              .path = path,
                                              .clock = clock});
     if (r.status != SaveResult::Status::kSaved) {
-      std::fprintf(stderr, "convert_save: %s\n", r.detail.c_str());
+      std::fprintf(stderr, "convert_save: the save failed (reason %d, file problem %d) %s\n",
+                   static_cast<int>(r.why), static_cast<int>(r.file.problem),
+                   r.file.system.c_str());
       return 1;
     }
     save = Since(saving);

@@ -56,7 +56,7 @@ void BM_SaveDaeFile(benchmark::State& state) {
   for (auto _ : state) {
     const SaveResult r =
         SaveModel(OutputFormat::kDae, {.model = m, .scale = 100, .path = path, .clock = clock});
-    if (r.status != SaveResult::Status::kSaved) state.SkipWithError(r.detail.c_str());
+    if (r.status != SaveResult::Status::kSaved) state.SkipWithError("the save failed");
   }
   std::error_code ec;
   const auto bytes = std::filesystem::file_size(path, ec);

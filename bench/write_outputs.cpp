@@ -32,7 +32,9 @@ double BestSeconds(const std::function<SaveResult()>& save) {
     const SaveResult r = save();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     if (r.status != SaveResult::Status::kSaved) {
-      std::fprintf(stderr, "write_outputs: %s\n", r.detail.c_str());
+      std::fprintf(stderr, "write_outputs: the save failed (reason %d, file problem %d) %s\n",
+                   static_cast<int>(r.why), static_cast<int>(r.file.problem),
+                   r.file.system.c_str());
       return -1;
     }
     best = std::min(best, took.count());

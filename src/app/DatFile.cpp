@@ -23,8 +23,11 @@ void TForm1::OpenDatFile() {
   SetSurfaces(false);
 
   // A missing or unreadable file leaves the defaults, without a message,
-  // and a first start's place.
-  const auto content = LoadTextFile(DatFile);
+  // and a first start's place. One that is there but could not be read (no
+  // permission, a FIFO) is not ours to replace at close.
+  platform::FileFailure failure;
+  const auto content = LoadTextFile(DatFile, &failure);
+  datUnreadable_ = !content && failure.problem != platform::FileProblem::kNotFound;
   if (!content) {
     PlaceFirstStart();
     return;
@@ -50,6 +53,7 @@ void TForm1::OpenDatFile() {
 }
 
 void TForm1::SaveDatFile() {
+  if (datUnreadable_) return;
   const std::vector<Text> lines = {
       IntToText(Fmx),
       IntToText(Fmy),

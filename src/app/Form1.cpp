@@ -7,10 +7,11 @@
 
 #include "app/PanelControls.h"
 #include "app/Paths.h"
-#include "export/ModelBounds.h"
 #include "app/ProgressScope.h"
+#include "app/SaveMessages.h"
 #include "export/HtmlPage.h"
 #include "export/LayerGroups.h"
+#include "export/ModelBounds.h"
 #include "export/NumberFormat.h"
 #include "util/MyFunc.h"
 
@@ -79,7 +80,7 @@ void TForm1::FormShow() {
   std::error_code ec;
   exchangeFileFound_ = std::filesystem::is_regular_file(exchangeFile, ec);
   try {
-    JG->OpenTempFile(exchangeFile);
+    JG->OpenTempFile(exchangeFile, nullptr, ExchangeFileByteLimit(Model3D->enLimit));
   } catch (const std::bad_alloc&) {
     readOutOfMemory_ = true;
   }
@@ -186,6 +187,7 @@ void TForm1::Button3Click() {
          .decimals = decimalsText,
          .names = names,
          .path = PathFromText(DAEfile),
+         .input = ExeDir / PathFromText(kExchangeFileName),
          .clock = clock,
          .title = PageTitle(JG ? JG->ZumenFile : Text(), ExeDir / PathFromText(kExchangeFileName)),
          .metres = radio_[0],
@@ -193,13 +195,14 @@ void TForm1::Button3Click() {
            window_.Progress(static_cast<int64_t>(done), static_cast<int64_t>(total));
          }});
   }
+  Text message = SaveMessage(result, DAEfile);
   if (result.status == SaveResult::Status::kSaved && FormatRow(*format).decimals) {
-    result.message += u"\n" + DecimalsSavedMessage(decimals);
+    message += u"\n" + DecimalsSavedMessage(decimals);
   }
   if (result.status == SaveResult::Status::kSaved && &model == &part) {
-    result.message += u"\n" + Text(kShownLayersSavedMessage);
+    message += u"\n" + Text(kShownLayersSavedMessage);
   }
-  if (!result.message.empty()) window_.ShowMessage(result.message);
+  if (!message.empty()) window_.ShowMessage(message);
 }
 
 const T3DEntData& TForm1::ModelToSave(T3DEntData& part) const {

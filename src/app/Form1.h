@@ -180,6 +180,7 @@ class TForm1 {
 
   // ---- settings file ----
   void OpenDatFile();
+  // Writes the settings, unless OpenDatFile found a file it could not read.
   void SaveDatFile();
 
   // ---- state ----
@@ -235,6 +236,9 @@ class TForm1 {
   // Memory ran out while the exchange file was read: the data set is a
   // part, and so is every model converted from it.
   bool readOutOfMemory_ = false;
+  // The settings file is there but could not be read: SaveDatFile leaves
+  // it alone rather than replace the user's settings by the defaults.
+  bool datUnreadable_ = false;
   std::vector<TLayerGroupEntry> layers_;
 
   // The choices the window shows: the unit's two radio buttons (both may

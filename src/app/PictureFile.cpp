@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include "platform/AtomicFile.h"
-#include "util/TextFile.h"
 
 namespace vilk {
 
@@ -20,10 +19,6 @@ void Chunk(std::string& out, const char (&type)[5], const std::string& data) {
   out += data;
   const auto* bytes = reinterpret_cast<const Bytef*>(out.data() + start);
   Put32(out, static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(out.size() - start))));
-}
-
-Text Message(const std::filesystem::path& path, std::u16string_view tail) {
-  return u"ファイル【" + PathText(path) + Text(tail);
 }
 
 }  // namespace
@@ -60,19 +55,22 @@ std::string EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>&
 
 SaveResult SavePng(const std::filesystem::path& path, int32_t width, int32_t height,
                    const std::vector<uint8_t>& rgb) {
-  const auto failed = [&](std::string detail) {
-    return SaveResult{SaveResult::Status::kFailed, Message(path, u"】は保存出来ませんでした"),
-                      std::move(detail)};
-  };
+  SaveResult r;
+  r.status = SaveResult::Status::kFailed;
   if (width <= 0 || height <= 0 ||
       rgb.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
-    return failed("no picture was drawn");
+    r.why = SaveResult::Why::kNoPicture;
+    return r;
   }
   platform::AtomicFile file(path);
-  if (!file.ok()) return failed(file.error());
-  file.Write(EncodePng(width, height, rgb));
-  if (!file.Commit()) return failed(file.error());
-  return {SaveResult::Status::kSaved, Message(path, u"】を保存しました"), {}};
+  if (file.ok()) file.Write(EncodePng(width, height, rgb));
+  if (!file.ok() || !file.Commit()) {
+    r.why = SaveResult::Why::kFile;
+    r.file = file.failure();
+    return r;
+  }
+  r.status = SaveResult::Status::kSaved;
+  return r;
 }
 
 }  // namespace vilk

@@ -14,9 +14,9 @@ namespace vilk {
 // from the top.
 std::string EncodePng(int32_t width, int32_t height, const std::vector<uint8_t>& rgb);
 
-// Writes it to `path`: kSaved with "ファイル【path】を保存しました", or
-// kFailed with "ファイル【path】は保存出来ませんでした" and the reason in
-// `detail` (an older file untouched).
+// Writes it to `path`: kSaved, or kFailed with why (kNoPicture when
+// nothing was drawn, kFile with the file's failure), an older file
+// untouched; SaveMessage (app/SaveMessages.h) words it.
 SaveResult SavePng(const std::filesystem::path& path, int32_t width, int32_t height,
                    const std::vector<uint8_t>& rgb);
 

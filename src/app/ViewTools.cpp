@@ -7,6 +7,7 @@
 #include "app/PanelControls.h"
 #include "app/Paths.h"
 #include "app/PictureFile.h"
+#include "app/SaveMessages.h"
 #include "app/ProgressScope.h"
 #include "export/ModelBounds.h"
 #include "util/MyFunc.h"
@@ -166,7 +167,7 @@ void TForm1::PictureSaveClick() {
     if (!window_.RenderPicture(in, rgb)) rgb.clear();
     result = SavePng(PathFromText(pictureFile_), in.width, in.height, rgb);
   }
-  window_.ShowMessage(result.message);
+  window_.ShowMessage(SaveMessage(result, pictureFile_));
 }
 
 void TForm1::ViewAfterConversion() {

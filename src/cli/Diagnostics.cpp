@@ -1,37 +1,15 @@
 #include "cli/Diagnostics.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
 
 #include "export/ColourGroups.h"
 #include "export/GlbDocument.h"
 #include "export/ModelBounds.h"
 #include "model/ModelWalk.h"
-#include "platform/Platform.h"
 
 namespace vilk::cli {
-
-std::string UnreadableReason(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status st = fs::status(path, ec);
-  if (st.type() == fs::file_type::not_found || ec == std::errc::no_such_file_or_directory ||
-      ec == std::errc::not_a_directory)
-    return "no such file";
-  if (st.type() == fs::file_type::directory) return "is a folder";
-  errno = 0;
-  if (std::FILE* f = platform::OpenFile(path, "rb")) {
-    std::fclose(f);
-    return "read error";
-  }
-  const int err = errno;
-  if (err == EACCES || err == EPERM) return "permission denied";
-  if (err == 0) return ec ? ec.message() : "cannot open";
-  return std::generic_category().message(err);
-}
 
 ModelFacts MeasureModel(const T3DEntData& model, bool colours) {
   ModelFacts facts;

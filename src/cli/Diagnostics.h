@@ -1,7 +1,7 @@
 #pragma once
-// What the converter tells a user beyond the design's own messages: why an
-// input could not be read, and a hint when the heights look like millimetres
-// read as metres.
+// What the converter tells a user beyond the design's own messages: a hint
+// when the heights look like millimetres read as metres, and one when the
+// .glb's floats lose millimetres.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -11,10 +11,6 @@
 #include "model/T3DEntData.h"
 
 namespace vilk::cli {
-
-// Why `path` cannot be read, in a few words ("no such file", "is a folder",
-// "permission denied", or the system's own text); asked after a read failed.
-std::string UnreadableReason(const std::filesystem::path& path);
 
 // What the command line reads off the whole model, in one walk: its box
 // (ModelBounds) and, when asked, the colours of its default COLLADA

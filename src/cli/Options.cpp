@@ -105,9 +105,10 @@ std::string UsageText() {
          "\n"
          "Exit status: 0 done; 1 INPUT cannot be read, memory ran out or OUTPUT cannot\n"
          "be written (nothing is left behind), or the standard output cannot be\n"
-         "written; 2 bad usage; 3 nothing to write (no convertible entities, or\n"
-         "drawing scale 0); 4 the drawing asks for more items than the item budget\n"
-         "(nothing written; see --max-items).\n";
+         "written; 2 bad usage (also an OUTPUT that is INPUT or not a regular file);\n"
+         "3 nothing to write (no convertible entities, or drawing scale 0);\n"
+         "4 the drawing asks for more items than the item budget (nothing written;\n"
+         "see --max-items).\n";
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/CodeTextReport.h"
+#include "cli/FailureText.h"
 #include "cli/Diagnostics.h"
 #include "cli/InfoCommand.h"
 #include "cli/MostItems.h"
@@ -21,6 +22,7 @@
 #include "export/DaeDocument.h"
 #include "export/HtmlPage.h"
 #include "export/OutputFormat.h"
+#include "export/SaveDocument.h"
 #include "model/T3DEntData.h"
 #include "platform/Platform.h"
 #include "util/TextFile.h"
@@ -87,10 +89,10 @@ int Read(const cli::Options& o, cli::ProgressLine& progress, TJGdata& jg) {
     progress.Show(cli::PercentText("reading: ", static_cast<long long>(done),
                                    static_cast<long long>(total)));
   };
-  const bool read = jg.OpenTempFile(o.input);
+  platform::FileFailure failure;
+  const bool read = jg.OpenTempFile(o.input, &failure, ExchangeFileByteLimit(o.maxItems));
   progress.Clear();
-  if (!read)
-    return Fail(kIoError, "cannot read " + PathUtf8(o.input) + ": " + cli::UnreadableReason(o.input));
+  if (!read) return Fail(kIoError, cli::FileFailureText(failure));
   return kOk;
 }
 
@@ -137,6 +139,7 @@ int Save(const cli::Options& o, cli::ProgressLine& progress, const TJGdata& jg,
                  .decimals = o.decimals,
                  .names = {jg.LGrpName, jg.LayName},
                  .path = o.output,
+                 .input = o.input,
                  .clock = SystemLocalTime,
                  .title = PageTitle(jg.ZumenFile, o.input),
                  .site = o.site,
@@ -153,7 +156,7 @@ int Save(const cli::Options& o, cli::ProgressLine& progress, const TJGdata& jg,
                  .bounds = &facts.box});
   progress.Clear();
   if (r.status != SaveResult::Status::kSaved)
-    return Fail(kIoError, ToUtf8(r.message) + (r.detail.empty() ? "" : " (" + r.detail + ")"));
+    return Fail(kIoError, cli::SaveFailureText(r, PathUtf8(o.output), scl));
   if (!r.note.empty()) Print(stderr, "vilk25d-convert: " + r.note + "\n");
   // Only the default document counts its colours on the way.
   colours = r.colours > 0 ? r.colours : facts.colours;
@@ -163,6 +166,16 @@ int Save(const cli::Options& o, cli::ProgressLine& progress, const TJGdata& jg,
 int Run(const cli::Options& o) {
   cli::ProgressLine progress(stderr, !o.quiet && platform::IsTerminal(stderr),
                              cli::ProgressLine::SteadySeconds, ProgressDelay());
+  // Refused before any work: the drawing itself, or a FIFO or a device
+  // that a file in its place would break.
+  if (!o.output.empty()) {
+    const platform::FileProblem refusal = OutputRefusal(o.output, o.input);
+    if (refusal == platform::FileProblem::kSameAsInput)
+      return Fail(kUsage, "will not write " + PathUtf8(o.output) + ": it is the input file");
+    if (refusal == platform::FileProblem::kNotRegular)
+      return Fail(kUsage, "will not write " + PathUtf8(o.output) +
+                              ": it exists and is not a regular file");
+  }
   TJGdata jg;
   if (const int status = Read(o, progress, jg); status != kOk) return status;
   if (o.summary) return PrintOut(SummarizeDataSet(jg));
@@ -195,9 +208,14 @@ int Run(const cli::Options& o) {
              status != kOk) {
     return status;
   }
-  return PrintOut("lines " + std::to_string(model.lnN) + ", triangles " +
+  const std::string summary = "lines " + std::to_string(model.lnN) + ", triangles " +
                   std::to_string(model.f3N) + ", quadrilaterals " + std::to_string(model.f4N) +
-                  ", colours " + std::to_string(colours) + ", scale 1/" + Shortest(scl) + "\n");
+                  ", colours " + std::to_string(colours) + ", scale 1/" + Shortest(scl) + "\n";
+  if (o.output.empty()) return PrintOut(summary);
+  if (Print(stdout, summary)) return kOk;
+  // The document is in place; only its summary line is lost.
+  return Fail(kIoError, PathUtf8(o.output) + " was written, but its summary line could not be "
+                                             "written to standard output");
 }
 
 }  // namespace

@@ -31,6 +31,15 @@ struct ConverterSet {
   decltype(&Make3DSolidOG) SolidOG = &Make3DSolidOG;
 };
 
+// The largest exchange file worth reading for a model of at most
+// `itemBudget` items: 256 bytes per item and 16 MiB besides. Drawings hold
+// far fewer (a wall with a height text at each end is about 60 bytes for
+// its four items; notes and dimensions add little), so a larger file is a
+// mistake, and reading it would only run out of memory.
+constexpr uint64_t ExchangeFileByteLimit(int32_t itemBudget) {
+  return static_cast<uint64_t>(itemBudget > 0 ? itemBudget : 0) * 256 + (uint64_t{16} << 20);
+}
+
 // How far a conversion is: layer keys with entities and their entities.
 struct TConvertProgress {
   int32_t layersDone = 0, layers = 0;

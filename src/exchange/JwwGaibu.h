@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "exchange/LineFields.h"
+#include "platform/FileFailure.h"
 #include "util/Text.h"
 #include "util/TextList.h"
 
@@ -281,8 +282,10 @@ class TJGdata {
   // Reads the exchange file through ReadTempBytes. A missing or unreadable
   // file (or an empty name) parses nothing and leaves the data set as it
   // was but for MojiCode, which is false then; the result says whether the
-  // file was read.
-  bool OpenTempFile(const std::filesystem::path& fn);
+  // file was read, *failure (when given) why not. Only a regular file is
+  // read, and none of more than maxBytes (LoadFileBytes).
+  bool OpenTempFile(const std::filesystem::path& fn, platform::FileFailure* failure = nullptr,
+                    uint64_t maxBytes = UINT64_MAX);
   // Reads the bytes of an exchange file: MojiCode is set when they begin
   // with the UTF-8 byte-order mark, UTF-16 is decoded by its mark, CP932
   // otherwise; then every line in order through ReadTempLine (runs of plain

@@ -157,10 +157,14 @@ int32_t TextKind(std::basic_string_view<Char> f0) {
 
 }  // namespace
 
-bool TJGdata::OpenTempFile(const std::filesystem::path& fn) {
+bool TJGdata::OpenTempFile(const std::filesystem::path& fn, platform::FileFailure* failure,
+                           uint64_t maxBytes) {
   MojiCode = false;
-  if (fn.empty()) return false;
-  const auto bytes = LoadFileBytes(fn);
+  if (fn.empty()) {
+    if (failure) *failure = {platform::FileProblem::kNotFound, platform::FileStep::kRead, fn, {}};
+    return false;
+  }
+  const auto bytes = LoadFileBytes(fn, failure, maxBytes);
   if (!bytes) return false;
   ReadTempBytes(*bytes);
   return true;

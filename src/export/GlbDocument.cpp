@@ -87,7 +87,7 @@ double SrgbToLinear(uint32_t c) {
 }
 
 constexpr const char* kTooLarge = "a coordinate is too large for a 32-bit float";
-constexpr const char* kNotFinite = "a coordinate is not a finite number";
+constexpr const char* kNotFinite = kGlbNotFiniteReason;
 constexpr const char* kTooMany = "the model is too large for a .glb file (4 GiB)";
 
 // The layer's exact name beside the shown one, and the shown name's two
@@ -325,11 +325,12 @@ WriteStatus WriteGlb(const T3DEntData& model, double q, const LayerNames& names,
   if (!b.FindCentre(box)) {
     // The model holds finite coordinates only: a finite scale took them
     // past a double's range, and so past a float's.
-    return {WriteStatus::kRefused, std::isfinite(q) ? kTooLarge : kNotFinite};
+    if (!std::isfinite(q)) return {WriteStatus::kNotFinite, kNotFinite};
+    return {WriteStatus::kRefused, kTooLarge};
   }
   std::string head, tail;
   if (!b.Build(names, &error, progress) || !b.Container(head, tail, &error))
-    return {WriteStatus::kRefused, error};
+    return {error == kNotFinite ? WriteStatus::kNotFinite : WriteStatus::kRefused, error};
   if (total) total(head.size() + b.bin().size() + tail.size());
   if (!sink(head)) return WriteStatus::kSinkFailed;
   for (const std::string& block : b.bin().blocks())

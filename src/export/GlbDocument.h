@@ -16,6 +16,10 @@ namespace vilk {
 inline constexpr MeshNeeds kGlbMesh{MeshNeeds::Weld::kPrimitive, /*normals=*/false,
                                     /*floats=*/true, /*y_up=*/true, /*quads=*/false};
 
+// The reason BuildGlbDocument gives for a coordinate that is not finite at
+// the scale, which writers that build on it answer as WriteStatus::kNotFinite.
+inline constexpr char kGlbNotFiniteReason[] = "a coordinate is not a finite number";
+
 // Appends the .glb of `model` to `out`. Coordinates are multiplied by q
 // (scl * 0.001, metres at full size) and turned from Z up to glTF's Y up
 // (x, y, z) -> (x, z, -y). Positions are 32-bit floats relative to the

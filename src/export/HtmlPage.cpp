@@ -129,7 +129,7 @@ WriteStatus WriteHtmlPageDocument(const T3DEntData& model, double q, const Layer
                                   const WriteProgress& progress, const Bounds* box) {
   std::string glb, small, error;
   if (!BuildGlbDocument(model, q, names, glb, &error, progress, box))
-    return {WriteStatus::kRefused, error};
+    return {error == kGlbNotFiniteReason ? WriteStatus::kNotFinite : WriteStatus::kRefused, error};
   if (!CompressGlbMeshopt(glb, small, &error)) return {WriteStatus::kRefused, error};
   glb = {};
   return WriteHtmlPage(small, facts, sink) ? WriteStatus::kDone : WriteStatus::kSinkFailed;

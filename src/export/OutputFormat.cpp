@@ -26,7 +26,7 @@ double Metres(const SaveRequest& r) {
 // Streamed: the document is never whole in memory.
 SaveResult SaveDae(const SaveRequest& r) {
   size_t colours = 0;
-  SaveResult result = SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
+  SaveResult result = SaveDocument(r.model, r.path, [&](const ByteSink& sink) {
     const auto [created, now] = DaeDocumentTimes(r.path, r.clock);
     const ColourTable table = GroupByColour(r.model);
     colours = table.groups.size();
@@ -38,7 +38,7 @@ SaveResult SaveDae(const SaveRequest& r) {
 }
 
 SaveResult SaveCompactDae(const SaveRequest& r) {
-  return SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
+  return SaveDocument(r.model, r.path, [&](const ByteSink& sink) {
     const auto [created, now] = DaeDocumentTimes(r.path, r.clock);
     return WriteCompactDaeDocument(r.model, Metres(r), DecimalsFromText(r.decimals), r.names,
                                    created, now, sink, r.progress);
@@ -46,13 +46,13 @@ SaveResult SaveCompactDae(const SaveRequest& r) {
 }
 
 SaveResult SaveGlb(const SaveRequest& r) {
-  return SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
+  return SaveDocument(r.model, r.path, [&](const ByteSink& sink) {
     return WriteGlbDocument(r.model, Metres(r), r.names, sink, r.progress, r.bounds);
   });
 }
 
 SaveResult SaveHtml(const SaveRequest& r) {
-  return SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
+  return SaveDocument(r.model, r.path, [&](const ByteSink& sink) {
     PageFacts facts = ModelPageFacts(r.model, r.title);
     facts.site = r.site;
     return WriteHtmlPageDocument(r.model, Metres(r), r.names, facts, sink, r.progress, r.bounds);
@@ -60,7 +60,7 @@ SaveResult SaveHtml(const SaveRequest& r) {
 }
 
 SaveResult SaveIfc(const SaveRequest& r) {
-  return SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
+  return SaveDocument(r.model, r.path, [&](const ByteSink& sink) {
     std::string stamp = FormatDaeTime(r.clock ? r.clock() : SystemLocalTime());
     if (!stamp.empty() && stamp.back() == 'Z') stamp.pop_back();  // local time, not UTC
     const std::u8string file = r.path.filename().u8string();
@@ -74,7 +74,7 @@ SaveResult SaveObj(const SaveRequest& r) {
   std::filesystem::path mtl = r.path;
   mtl.replace_extension(".mtl");
   const std::u8string name = mtl.filename().u8string();
-  return SaveDocumentPair(r.model, r.scale, r.path, mtl,
+  return SaveDocumentPair(r.model, r.path, mtl,
                           [&](const ByteSink& obj, const ByteSink& materials) {
                             return WriteObjDocument(r.model, Metres(r), r.names,
                                                     std::string(name.begin(), name.end()), obj,
@@ -96,7 +96,7 @@ SaveResult SaveDrawing(const SaveRequest& r, DrawingWriter write) {
   const auto told = [&r](uint64_t done) {
     if (r.progress) r.progress(done, 2);
   };
-  SaveResult result = SaveDocument(r.model, r.scale, r.path, [&](const ByteSink& sink) {
+  SaveResult result = SaveDocument(r.model, r.path, [&](const ByteSink& sink) {
     told(0);
     if (!std::isfinite(r.scale)) return WriteStatus(WriteStatus::kNotFinite);
     Drawing d = BuildDrawing(r.model, r.scale, r.drawing);
@@ -205,6 +205,14 @@ std::string ExtensionList(const std::function<bool(const OutputFormatRow&)>& whi
 }
 
 SaveResult SaveModel(OutputFormat format, const SaveRequest& request) {
+  if (const auto problem = OutputRefusal(request.path, request.input);
+      problem != platform::FileProblem::kNone) {
+    SaveResult r;
+    r.status = SaveResult::Status::kFailed;
+    r.why = SaveResult::Why::kFile;
+    r.file = {problem, platform::FileStep::kCreate, request.path, {}};
+    return r;
+  }
   return FormatRow(format).save(request);
 }
 

@@ -39,6 +39,9 @@ struct SaveRequest {
   // The drawing's layer names; read by the formats that carry layers.
   LayerNames names{};
   std::filesystem::path path{};
+  // The file the drawing was read from, which a save never replaces
+  // (OutputRefusal); may be empty.
+  std::filesystem::path input{};
   // Called once for the created and modified times of the formats that
   // write times; empty: the machine's local time.
   LocalClock clock{};
@@ -105,8 +108,10 @@ std::optional<OutputFormat> FormatForExtension(std::string_view extension,
 // table order, as "a, b or c" (".dae or .glb").
 std::string ExtensionList(const std::function<bool(const OutputFormatRow&)>& which = {});
 
-// Saves `request.model` as `format` (the row's save): never throws; a
-// model without items writes nothing (kNothing); see SaveDocument.
+// Saves `request.model` as `format` (the row's save): never throws; an
+// output that OutputRefusal refuses is not touched (kFailed, kFile with
+// its problem); a model without items writes nothing (kNothing); see
+// SaveDocument.
 SaveResult SaveModel(OutputFormat format, const SaveRequest& request);
 
 }  // namespace vilk

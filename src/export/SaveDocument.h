@@ -1,7 +1,7 @@
 #pragma once
 // The one save path of every output: the model's checks, the temporary file
 // that replaces the target only when complete, and the result the window
-// shows and the command line prints.
+// and the command line each put into their own words.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -9,19 +9,27 @@
 
 #include "export/ByteSink.h"
 #include "model/T3DEntData.h"
-#include "util/Text.h"
+#include "platform/FileFailure.h"
 
 namespace vilk {
 
 struct SaveResult {
   enum class Status { kSaved, kNothing, kFailed };
+  // Why a save failed (kFailed); kNone otherwise.
+  enum class Why : uint8_t {
+    kNone,
+    kOverBudget,   // the model was cut off at its item budget
+    kOutOfMemory,  // memory ran out while the drawing was read or converted
+    kNotFinite,    // a coordinate is not a finite double at the drawing scale
+    kRefused,      // a limit of the format; `refusal` names it
+    kFile,         // the file could not be written; `file` says why
+    kNoPicture,    // a picture of the view was asked for and none was drawn
+  };
   Status status = Status::kNothing;
-  // The message to show: "ファイル【path】を保存しました" or
-  // "ファイル【path】は保存出来ませんでした" (with the reason in front for a
-  // model over its budget); empty for kNothing.
-  Text message;
-  // Why a save failed, in plain words (for the command line); else empty.
-  std::string detail;
+  Why why = Why::kNone;
+  platform::FileFailure file;
+  // The writer's own words for kRefused (a limit of the format), else empty.
+  std::string refusal;
   // Colours (effects) of a saved default COLLADA document, counted on the
   // way; 0 otherwise.
   size_t colours = 0;
@@ -30,28 +38,34 @@ struct SaveResult {
   std::string note{};
 };
 
+// Why `output` must not be written at all, before any work: it is the file
+// `input` the drawing was read from (the same file after links:
+// kSameAsInput), or it exists and is not a regular file or folder (a FIFO,
+// a device, also behind a link: kNotRegular). kNone when it may be written
+// (a folder is refused by the save itself).
+platform::FileProblem OutputRefusal(const std::filesystem::path& output,
+                                    const std::filesystem::path& input);
+
 // Writes the document of `write` to `path`. A model that ran out of memory
-// (outOfMemory), even an empty one, writes nothing and returns kFailed with
-// "メモリが足りないため、ファイル【path】は保存出来ませんでした". A model without
-// lines, triangles and quadrilaterals writes nothing and returns kNothing. A model
-// cut off at its item budget (overBudget) lacks part of the drawing: it
-// writes nothing and returns kFailed with
-// "要素数が上限を超えたため、ファイル【path】は保存出来ませんでした".
-// Otherwise `write` hands the document to the sink, in pieces or at once,
-// and it goes to a temporary file in the folder of `path`
+// (outOfMemory), even an empty one, writes nothing and fails with
+// kOutOfMemory. A model without lines, triangles and quadrilaterals writes
+// nothing and returns kNothing. A model cut off at its item budget
+// (overBudget) lacks part of the drawing: it writes nothing and fails with
+// kOverBudget. Otherwise `write` hands the document to the sink, in pieces
+// or at once, and it goes to a temporary file in the folder of `path`
 // (platform::AtomicFile) that replaces `path` only when complete: on any
-// failure (folder not writable, disk full, `path` a folder, the writer's
-// own reason; a coordinate that is not finite is named with the drawing
-// scale `scl`) an older file at `path` is left untouched, nothing else
-// remains, and kFailed comes back with the message. Never throws.
-SaveResult SaveDocument(const T3DEntData& model, double scl, const std::filesystem::path& path,
+// failure (folder not writable, disk full, `path` a folder or no regular
+// file, the writer's own reason) an older file at `path` is left
+// untouched, nothing else remains, and kFailed comes back with the reason.
+// Never throws.
+SaveResult SaveDocument(const T3DEntData& model, const std::filesystem::path& path,
                         const std::function<WriteStatus(const ByteSink& sink)>& write);
 
 // The same for a document of two files (an .obj and its .mtl): `write`
 // hands each its bytes, and either both replace their targets or neither
-// does (platform::CommitTogether); the messages name `path`.
+// does (platform::CommitTogether); a failure names the file that failed.
 SaveResult SaveDocumentPair(
-    const T3DEntData& model, double scl, const std::filesystem::path& path,
+    const T3DEntData& model, const std::filesystem::path& path,
     const std::filesystem::path& companion,
     const std::function<WriteStatus(const ByteSink& sink, const ByteSink& companion)>& write);
 

@@ -12,17 +12,6 @@ namespace vilk::platform {
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& p) {
-  const std::u8string s = p.u8string();
-  return "\"" + std::string(s.begin(), s.end()) + "\"";
-}
-
-std::string Describe(const char* what, const std::filesystem::path& p, int code) {
-  std::string s = std::string(what) + " " + Quoted(p);
-  if (code != 0) s += ": " + native::ErrorText(code);
-  return s;
-}
-
 // ".<name>.tmp-<random>" shows which file it belongs to; a name already near
 // the length limit gets the bare ".tmp-<random>".
 std::filesystem::path TempNameFor(const std::filesystem::path& target, bool bare,
@@ -42,16 +31,23 @@ std::filesystem::path TempNameFor(const std::filesystem::path& target, bool bare
 
 AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
   if (target.empty() || !target.has_filename()) {
-    Fail(Describe("not a file name:", target, 0));
+    Fail({target.empty() ? FileProblem::kNotFound : FileProblem::kIsFolder, FileStep::kCreate,
+          target, {}});
     return;
   }
   if (const int err = native::FinalTarget(target, replaced_); err != 0) {
-    Fail(Describe("cannot follow the link", target, err));
+    Fail(native::Failure(FileStep::kCreate, target, err));
     return;
   }
   std::error_code ec;
-  if (std::filesystem::is_directory(replaced_, ec)) {
-    Fail(Describe("cannot replace folder", target, native::IsDirectoryCode()));
+  const auto st = std::filesystem::status(replaced_, ec);
+  if (std::filesystem::is_directory(st)) {
+    Fail({FileProblem::kIsFolder, FileStep::kCreate, target, {}});
+    return;
+  }
+  // Replacing a FIFO or a device by a file would break whatever uses it.
+  if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+    Fail({FileProblem::kNotRegular, FileStep::kCreate, target, {}});
     return;
   }
 
@@ -75,13 +71,13 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
   }
   if (err != 0) {
     temp_.clear();
-    Fail(Describe("cannot create a file in the folder of", target, err));
+    Fail(native::Failure(FileStep::kCreate, target, err));
     return;
   }
   handle_ = file.value;
   open_ = true;
   if (const int perr = native::CopyPermissions(replaced_, file); perr != 0) {
-    Fail(Describe("cannot give the new file the permissions of", target, perr));
+    Fail(native::Failure(FileStep::kCreate, target, perr));
     return;
   }
   buffer_ = std::make_unique<char[]>(kBufferSize);
@@ -89,8 +85,8 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
 
 AtomicFile::~AtomicFile() { Discard(); }
 
-bool AtomicFile::Fail(std::string message) {
-  if (error_.empty()) error_ = std::move(message);
+bool AtomicFile::Fail(FileFailure failure) {
+  if (!failure_.failed()) failure_ = std::move(failure);
   Discard();
   return false;
 }
@@ -113,7 +109,7 @@ bool AtomicFile::Flush() {
   if (used_ == 0) return true;
   const int err = native::WriteAll(native::FileHandle{handle_}, buffer_.get(), used_);
   used_ = 0;
-  if (err != 0) return Fail(Describe("cannot write", target_, err));
+  if (err != 0) return Fail(native::Failure(FileStep::kWrite, target_, err));
   return true;
 }
 
@@ -129,7 +125,7 @@ bool AtomicFile::Write(std::string_view bytes) {
   // A piece as large as the buffer goes straight to the file.
   if (bytes.size() >= kBufferSize) {
     const int err = native::WriteAll(native::FileHandle{handle_}, bytes.data(), bytes.size());
-    if (err != 0) return Fail(Describe("cannot write", target_, err));
+    if (err != 0) return Fail(native::Failure(FileStep::kWrite, target_, err));
     return true;
   }
   std::memcpy(buffer_.get(), bytes.data(), bytes.size());
@@ -144,19 +140,18 @@ bool AtomicFile::Finish() {
   // Synced before the rename: a power cut must not leave an empty file
   // where the old one stood.
   if (const int err = native::Sync(file); err != 0) {
-    return Fail(Describe("cannot write", target_, err));
+    return Fail(native::Failure(FileStep::kWrite, target_, err));
   }
   open_ = false;
   if (const int err = native::Close(file); err != 0) {
-    return Fail(Describe("cannot write", target_, err));
+    return Fail(native::Failure(FileStep::kWrite, target_, err));
   }
   return true;
 }
 
 bool AtomicFile::Place() {
   if (const int err = native::Rename(temp_, replaced_); err != 0) {
-    return Fail("cannot rename " + Quoted(temp_) + " to " + Quoted(replaced_) + ": " +
-                native::ErrorText(err));
+    return Fail(native::Failure(FileStep::kReplace, target_, err));
   }
   temp_.clear();
   buffer_.reset();
@@ -184,8 +179,11 @@ bool CommitTogether(AtomicFile& first, AtomicFile& second) {
       std::filesystem::path name = TempNameFor(first.replaced_, false, rng);
       if (!std::filesystem::exists(name, ec)) kept = std::move(name);
     }
-    if (kept.empty() || native::Rename(first.replaced_, kept) != 0) {
-      first.Fail("cannot set the old " + Quoted(first.target_) + " aside");
+    const int err = kept.empty() ? 0 : native::Rename(first.replaced_, kept);
+    if (kept.empty() || err != 0) {
+      first.Fail(kept.empty() ? FileFailure{FileProblem::kOther, FileStep::kReplace, first.target_,
+                                            "no free name to set the old file aside"}
+                              : native::Failure(FileStep::kReplace, first.target_, err));
       second.Discard();
       return false;
     }

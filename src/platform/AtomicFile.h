@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileFailure.h"
+
 namespace vilk::platform {
 
 class AtomicFile {
@@ -19,8 +21,10 @@ class AtomicFile {
   // Creates the temporary file for `target`. A symbolic link at `target` is
   // followed: its final target is the file replaced, in that file's own
   // folder, and the link stays. The new file takes the permission bits of
-  // the file it replaces (new files get the usual defaults). On failure
-  // ok() is false and error() says why; nothing is created.
+  // the file it replaces (new files get the usual defaults). A folder, or
+  // anything else that is not a regular file (a FIFO, a device), at the
+  // target is refused and stays as it is. On failure ok() is false and
+  // failure() says why; nothing is created.
   explicit AtomicFile(const std::filesystem::path& target);
   // Not committed: the temporary file is removed and `target` untouched.
   ~AtomicFile();
@@ -28,7 +32,7 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   // Appends bytes. Returns false once anything has failed; later writes
-  // are ignored and the first failure's description is kept.
+  // are ignored and the first failure is kept.
   bool Write(std::string_view bytes);
   // Writes out the buffer, flushes the file to the disk, closes it, renames
   // it over the target and (POSIX) syncs the folder, so that after a power
@@ -42,17 +46,17 @@ class AtomicFile {
   // Both are written out and synced before either is renamed; should the
   // second rename fail, the first target gets its old file back (or goes
   // again, when it was new). On failure both temporary files are removed
-  // and the failing file's error() says why.
+  // and the failing file's failure() says why.
   friend bool CommitTogether(AtomicFile& first, AtomicFile& second);
 
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
+  bool ok() const { return !failure_.failed(); }
+  const FileFailure& failure() const { return failure_; }
   // Bytes accepted by Write so far.
   uint64_t size() const { return size_; }
 
  private:
   bool Flush();
-  bool Fail(std::string message);
+  bool Fail(FileFailure failure);
   // Flushes, syncs and closes the temporary file, which is then complete.
   bool Finish();
   // Renames the finished temporary file over the target.
@@ -66,7 +70,7 @@ class AtomicFile {
   size_t used_ = 0;
   uint64_t size_ = 0;
   bool open_ = false;
-  std::string error_;
+  FileFailure failure_;
 };
 
 bool CommitTogether(AtomicFile& first, AtomicFile& second);

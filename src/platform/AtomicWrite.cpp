@@ -6,10 +6,10 @@
 namespace vilk::platform {
 
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
-                     std::string* error) {
+                     FileFailure* failure) {
   AtomicFile file(target);
   if (file.Write(data) && file.Commit()) return true;
-  if (error) *error = file.error();
+  if (failure) *failure = file.failure();
   return false;
 }
 

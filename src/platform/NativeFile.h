@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/FileFailure.h"
+
 namespace vilk::platform::native {
 
 // An open file: a descriptor on POSIX, a HANDLE on Windows.
@@ -15,10 +17,14 @@ struct FileHandle {
 };
 
 std::string ErrorText(int code);
+// The problem a system error code names.
+FileProblem ProblemOf(int code);
+// The failure of `step` on `path` with system error `code`.
+inline FileFailure Failure(FileStep step, const std::filesystem::path& path, int code) {
+  return {ProblemOf(code), step, path, code != 0 ? ErrorText(code) : std::string()};
+}
 bool IsAlreadyExists(int code);
 bool IsNameTooLong(int code);
-// The code for "is a directory".
-int IsDirectoryCode();
 
 // The file a save to `path` replaces: `path` itself, or for a symbolic link
 // the end of its chain (which need not exist yet).

@@ -19,9 +19,29 @@ int Fd(FileHandle f) { return static_cast<int>(f.value); }
 }  // namespace
 
 std::string ErrorText(int code) { return std::generic_category().message(code); }
+FileProblem ProblemOf(int code) {
+  switch (code) {
+    case 0: return FileProblem::kNone;
+    case ENOENT:
+    case ENOTDIR: return FileProblem::kNotFound;
+    case EACCES:
+    case EPERM: return FileProblem::kNoPermission;
+    case ENAMETOOLONG: return FileProblem::kNameTooLong;
+    case EISDIR: return FileProblem::kIsFolder;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FileProblem::kNoSpace;
+    case EROFS: return FileProblem::kReadOnly;
+    case ELOOP: return FileProblem::kTooManyLinks;
+    case ENOMEM: return FileProblem::kNoMemory;
+    case ENXIO:
+    case ENODEV: return FileProblem::kNotRegular;
+    default: return FileProblem::kOther;
+  }
+}
+
 bool IsAlreadyExists(int code) { return code == EEXIST; }
 bool IsNameTooLong(int code) { return code == ENAMETOOLONG; }
-int IsDirectoryCode() { return EISDIR; }
 
 int FinalTarget(const std::filesystem::path& path, std::filesystem::path& out) {
   out = path;

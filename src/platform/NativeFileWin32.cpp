@@ -17,10 +17,31 @@ int LastError() { return static_cast<int>(GetLastError()); }
 
 // ErrorText is defined in PlatformWin32.cpp beside the system-message helper.
 
+FileProblem ProblemOf(int code) {
+  switch (code) {
+    case 0: return FileProblem::kNone;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH: return FileProblem::kNotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FileProblem::kNoPermission;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW: return FileProblem::kNameTooLong;
+    case ERROR_DIRECTORY: return FileProblem::kIsFolder;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileProblem::kNoSpace;
+    case ERROR_WRITE_PROTECT: return FileProblem::kReadOnly;
+    case ERROR_CANT_RESOLVE_FILENAME: return FileProblem::kTooManyLinks;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return FileProblem::kNoMemory;
+    default: return FileProblem::kOther;
+  }
+}
+
 bool IsAlreadyExists(int code) { return code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS; }
 bool IsNameTooLong(int code) { return code == ERROR_FILENAME_EXCED_RANGE; }
-// No system text fits "is a folder" well; the message says it alone.
-int IsDirectoryCode() { return 0; }
 
 int FinalTarget(const std::filesystem::path& path, std::filesystem::path& out) {
   out = path;

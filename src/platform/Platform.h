@@ -2,11 +2,14 @@
 // The few operating-system services the core needs, behind one header:
 // one POSIX implementation (PlatformPosix.cpp) and one Win32 implementation.
 // Nothing outside this folder calls iconv, POSIX or Win32 directly.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/FileFailure.h"
 
 namespace vilk::platform {
 
@@ -24,6 +27,14 @@ std::string EncodeAnsi(std::u16string_view text);
 // std::fopen for a path of any characters (the native wide name on Windows).
 // nullptr on failure; the caller closes the file.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
+
+// Opens an existing regular file for reading in binary, its size in *size.
+// Anything else is refused without waiting on it: a folder (kIsFolder), a
+// FIFO, a device or a socket (kNotRegular), which could block or never end.
+// nullptr with the reason in *failure (step kRead) when it cannot; the
+// caller closes the file.
+std::FILE* OpenRegularFile(const std::filesystem::path& path, uint64_t* size,
+                           FileFailure* failure);
 
 // The program's arguments, argv[0] first, as UTF-8. On Windows they come
 // from the wide command line: the narrow argv is in the ANSI code page, where
@@ -74,8 +85,8 @@ bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path&
 // when every byte was written; a symbolic link at `target` stays and its
 // target is replaced; the permission bits of a replaced file are kept. On
 // any failure the temporary file is removed, an older `target` is
-// untouched, and false is returned with a description in *error.
+// untouched, and false is returned with the reason in *failure.
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data,
-                     std::string* error = nullptr);
+                     FileFailure* failure = nullptr);
 
 }  // namespace vilk::platform

@@ -1,6 +1,8 @@
 // POSIX services: CP932 through glibc's iconv, /proc for the executable.
+#include <fcntl.h>
 #include <iconv.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/NativeFile.h"
 #include "platform/Platform.h"
 
 namespace vilk::platform {
@@ -201,6 +204,38 @@ bool EscapeKeyDown() { return false; }
 
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
   return std::fopen(path.c_str(), mode);
+}
+
+std::FILE* OpenRegularFile(const std::filesystem::path& path, uint64_t* size,
+                           FileFailure* failure) {
+  const auto fail = [&](FileFailure f) -> std::FILE* {
+    if (failure) *failure = std::move(f);
+    return nullptr;
+  };
+  // Without waiting: opening a FIFO for reading blocks until a writer comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(native::Failure(FileStep::kRead, path, errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(native::Failure(FileStep::kRead, path, err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail({S_ISDIR(st.st_mode) ? FileProblem::kIsFolder : FileProblem::kNotRegular,
+                 FileStep::kRead, path, {}});
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    return fail(native::Failure(FileStep::kRead, path, err));
+  }
+  if (size) *size = static_cast<uint64_t>(st.st_size);
+  return f;
 }
 
 std::vector<std::string> Utf8Arguments(int argc, const char* const* argv) {

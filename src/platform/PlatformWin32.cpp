@@ -187,6 +187,40 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
   return _wfopen(path.c_str(), wmode.c_str());
 }
 
+std::FILE* OpenRegularFile(const std::filesystem::path& path, uint64_t* size,
+                           FileFailure* failure) {
+  const auto fail = [&](FileFailure f) -> std::FILE* {
+    if (failure) *failure = std::move(f);
+    return nullptr;
+  };
+  const DWORD attrs = GetFileAttributesW(path.c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return fail({FileProblem::kIsFolder, FileStep::kRead, path, {}});
+  const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE)
+    return fail(native::Failure(FileStep::kRead, path, static_cast<int>(GetLastError())));
+  // A pipe, a console or a device such as NUL is no file of bytes.
+  LARGE_INTEGER bytes{};
+  if (GetFileType(h) != FILE_TYPE_DISK || !GetFileSizeEx(h, &bytes)) {
+    CloseHandle(h);
+    return fail({FileProblem::kNotRegular, FileStep::kRead, path, {}});
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(h);
+    return fail({FileProblem::kOther, FileStep::kRead, path, {}});
+  }
+  std::FILE* f = _fdopen(fd, "rb");
+  if (f == nullptr) {
+    _close(fd);
+    return fail({FileProblem::kOther, FileStep::kRead, path, {}});
+  }
+  if (size) *size = static_cast<uint64_t>(bytes.QuadPart);
+  return f;
+}
+
 std::vector<std::string> Utf8Arguments(int argc, const char* const* argv) {
   std::vector<std::string> args;
   int n = 0;

@@ -151,28 +151,37 @@ Text PathText(const std::filesystem::path& path) {
   }
 }
 
-std::optional<std::string> LoadFileBytes(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::unique_ptr<std::FILE, FileCloser> file(platform::OpenFile(path, "rb"));
+std::optional<std::string> LoadFileBytes(const std::filesystem::path& path,
+                                         platform::FileFailure* failure, uint64_t maxBytes) {
+  uint64_t size = 0;
+  std::unique_ptr<std::FILE, FileCloser> file(platform::OpenRegularFile(path, &size, failure));
   if (!file) return std::nullopt;
+  const auto tooLarge = [&] {
+    if (failure) *failure = {platform::FileProblem::kTooLarge, platform::FileStep::kRead, path, {}};
+    return std::nullopt;
+  };
+  if (size > maxBytes) return tooLarge();
   // Straight into the string, sized by the file's size and grown by halves
-  // when the file turns out longer (or has no known size).
-  const auto size = std::filesystem::file_size(path, ec);
-  std::string bytes(ec ? size_t{1} << 16 : static_cast<size_t>(size) + 1, '\0');
+  // when the file turns out longer (it may grow while it is read).
+  std::string bytes(static_cast<size_t>(size) + 1, '\0');
   size_t have = 0;
   for (;;) {
     have += std::fread(bytes.data() + have, 1, bytes.size() - have, file.get());
+    if (have > maxBytes) return tooLarge();
     if (have < bytes.size()) break;
     bytes.resize(bytes.size() + bytes.size() / 2);
   }
-  if (std::ferror(file.get())) return std::nullopt;
+  if (std::ferror(file.get())) {
+    if (failure) *failure = {platform::FileProblem::kOther, platform::FileStep::kRead, path, {}};
+    return std::nullopt;
+  }
   bytes.resize(have);
   return bytes;
 }
 
-std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path) {
-  const auto bytes = LoadFileBytes(path);
+std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path,
+                                            platform::FileFailure* failure) {
+  const auto bytes = LoadFileBytes(path, failure);
   if (!bytes) return std::nullopt;
   return DecodeTextFile(*bytes);
 }

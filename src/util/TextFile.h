@@ -2,6 +2,7 @@
 // Whole-file text reading and writing in the host's conventions: the encoding
 // comes from the byte-order mark, lines end in CR LF, CR or LF on reading and
 // in CR LF on writing.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileFailure.h"
 #include "util/Text.h"
 #include "util/TextList.h"
 
@@ -33,8 +35,10 @@ size_t LineBreakLength(std::basic_string_view<Char> text, size_t at) {
 // UTF-16BE (the mark is not part of the text), no mark: CP932. Lines are cut
 // at CR LF, lone CR and lone LF; a break at the very end adds no empty line,
 // and an empty file has no lines. nullopt when the file cannot be opened or
-// read (a folder included). Malformed bytes decode to U+FFFD.
-std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path);
+// read, with the reason in *failure when given (LoadFileBytes). Malformed
+// bytes decode to U+FFFD.
+std::optional<TextFileContent> LoadTextFile(const std::filesystem::path& path,
+                                            platform::FileFailure* failure = nullptr);
 
 // Same decoding and splitting for bytes already in memory.
 TextFileContent DecodeTextFile(std::string_view bytes);
@@ -58,9 +62,14 @@ bool ForEachTextLine(std::string_view bytes, const std::function<void(TextView)>
 // that is not valid UTF-8 shows U+FFFD where its bad bytes are.
 Text PathText(const std::filesystem::path& path);
 
-// The whole file as bytes; nullopt when it cannot be opened or read (a
-// folder included).
-std::optional<std::string> LoadFileBytes(const std::filesystem::path& path);
+// The whole of a regular file as bytes; nullopt with the reason in *failure
+// (when given) when it cannot be opened or read, is no regular file (a
+// folder, a FIFO, a device: refused without waiting on it), or holds more
+// than maxBytes (kTooLarge: not read further).
+inline constexpr uint64_t kNoByteLimit = UINT64_MAX;
+std::optional<std::string> LoadFileBytes(const std::filesystem::path& path,
+                                         platform::FileFailure* failure = nullptr,
+                                         uint64_t maxBytes = kNoByteLimit);
 
 // Every line followed by CR LF; UTF-8 preceded by EF BB BF when utf8Bom,
 // otherwise CP932 with '?' for characters it cannot hold.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "FormFixture.h"
 
@@ -152,6 +156,32 @@ TEST_F(FormTest, FailedSettingsWriteLeavesNoStrayFile) {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
 }
+
+#ifndef _WIN32
+// A settings file that is there but cannot be read (a FIFO, which must not
+// block the start either, or one without read permission) gives the
+// defaults and is left as it was at close.
+TEST_F(FormTest, UnreadableSettingsAreLeftAlone) {
+  const std::filesystem::path dat = exe.string() + ".dat";
+  ASSERT_EQ(mkfifo(dat.c_str(), 0600), 0);
+  Form().FormShow();
+  ExpectSettings(Form(), window, {50, 50, 320, 240, true, false, "", "8"});
+  Form().FormClose();
+  EXPECT_EQ(std::filesystem::status(dat).type(), std::filesystem::file_type::fifo);
+  std::filesystem::remove(dat);
+
+  WriteSettings("1\n2\n300\n200\n0\n1\n");
+  std::filesystem::permissions(dat, std::filesystem::perms::owner_write);
+  if (std::ifstream(dat).is_open()) GTEST_SKIP() << "permissions do not bind root";
+  FakeWindow w;
+  TForm1 f(w, exe);
+  f.FormShow();
+  ExpectSettings(f, w, {50, 50, 320, 240, true, false, "", "8"});
+  f.FormClose();
+  std::filesystem::permissions(dat, std::filesystem::perms::owner_all);
+  EXPECT_EQ(Settings(), "1\n2\n300\n200\n0\n1\n");
+}
+#endif
 
 }  // namespace
 }  // namespace vilk::test

@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "FormFixture.h"
 #include "app/Paths.h"
@@ -288,7 +294,9 @@ TEST_F(FormTest, OverBudgetShowsThePartAndRefusesToSave) {
   Form().Button3Click();
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "cut.dae"));
   ASSERT_EQ(window.messages.size(), 2u);
-  EXPECT_EQ(window.messages[1], u"要素数が上限を超えたため、ファイル【" + dae + u"】は保存出来ませんでした");
+  EXPECT_EQ(window.messages[1], u"ファイル【" + dae +
+                                    u"】は保存出来ませんでした\n図形の要素数が上限を超えたため、"
+                                    u"モデルが途中までしかありません");
 
   // Room enough again: the unit change converts in full, silently.
   Form().Model3D->enLimit = 1000;
@@ -296,6 +304,57 @@ TEST_F(FormTest, OverBudgetShowsThePartAndRefusesToSave) {
   EXPECT_FALSE(Form().Model3D->overBudget);
   EXPECT_EQ(window.messages.size(), 2u);
 }
+
+// A save that fails says why on a second line; the drawing's own exchange
+// file is never written over.
+TEST_F(FormTest, FailedSaveGivesItsReason) {
+  WriteExchange();
+  Form().FormShow();
+  const std::string exchange = ReadFileBytes(dir.path() / "JWC_TEMP.TXT");
+  struct Case {
+    std::filesystem::path path;
+    std::u16string reason;
+  };
+  std::filesystem::create_directory(dir.path() / "folder.dae");
+  const std::vector<Case> cases = {
+      {dir.path() / "missing" / "x.dae", u"保存先のフォルダがありません"},
+      {dir.path() / "folder.dae", u"同じ名前のフォルダがあります"},
+      {dir.path() / (std::string(256, 'n') + ".dae"), u"ファイル名が長すぎます"},
+      {dir.path() / "JWC_TEMP.TXT.dae", u""},  // a different file: saved
+  };
+  for (const Case& c : cases) {
+    window.messages.clear();
+    window.dialogAnswers = {TextFromPath(c.path)};
+    Form().Button3Click();
+    ASSERT_EQ(window.messages.size(), 1u);
+    if (c.reason.empty()) {
+      const Text saved = u"ファイル【" + TextFromPath(c.path) + u"】を保存しました";
+      EXPECT_EQ(window.messages[0].substr(0, saved.size()), saved);
+    } else {
+      EXPECT_EQ(window.messages[0],
+                u"ファイル【" + TextFromPath(c.path) + u"】は保存出来ませんでした\n" + c.reason);
+    }
+  }
+  // A link named .dae to the exchange file: its extension makes it a save.
+  std::filesystem::create_symlink(dir.path() / "JWC_TEMP.TXT", dir.path() / "drawing.dae");
+  window.messages.clear();
+  window.dialogAnswers = {TextFromPath(dir.path() / "drawing.dae")};
+  Form().Button3Click();
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_EQ(window.messages[0], u"ファイル【" + TextFromPath(dir.path() / "drawing.dae") +
+                                    u"】は保存出来ませんでした\n図形を読み込んだファイルです");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "JWC_TEMP.TXT"), exchange);
+}
+
+#ifndef _WIN32
+// A FIFO as the exchange file neither blocks the start nor is read.
+TEST_F(FormTest, ExchangeFileThatIsNoFileGivesAnEmptyModel) {
+  ASSERT_EQ(mkfifo((dir.path() / "JWC_TEMP.TXT").c_str(), 0600), 0);
+  Form().FormShow();
+  EXPECT_EQ(Form().Model3D->enN, 0);
+  EXPECT_TRUE(window.messages.empty());
+}
+#endif
 
 // The conversion and the save each run inside one progress dialog that
 // hears its work from nothing to the end (the layer's three entities: the

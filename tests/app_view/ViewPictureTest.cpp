@@ -191,7 +191,8 @@ TEST_F(ViewPictureTest, ASavedPictureHasTheAskedSizeAndTheWindowsPixels) {
   window.dialogAnswers = {TextFromPath(nowhere)};
   form->PictureSaveClick();
   ASSERT_EQ(window.messages.size(), 1u);
-  EXPECT_EQ(window.messages[0], u"ファイル【" + PathText(nowhere) + u"】は保存出来ませんでした");
+  EXPECT_EQ(window.messages[0], u"ファイル【" + PathText(nowhere) +
+                                    u"】は保存出来ませんでした\n保存先のフォルダがありません");
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 
   // Cancelled: nothing at all.

@@ -11,6 +11,7 @@
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -218,15 +219,14 @@ TEST_F(ConvertCli, UnreadableInputOrUnwritableOutputExitsOneAndLeavesNothing) {
   }
 
   WriteFileBytes(Path("file"), "a file, not a folder");
-  r = Run({Fixture(), Path("file") + "/x.dae"});
+  r = Run({"--unit", "mm", Fixture(), Path("file") + "/x.dae"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("ファイル【" + Path("file") + "/x.dae】は保存出来ませんでした"),
-            std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.err, "vilk25d-convert: cannot write " + Path("file") + "/x.dae: no such folder\n");
 
   fs::create_directory(Path("folder.dae"));
-  r = Run({Fixture(), Path("folder.dae")});
+  r = Run({"--unit", "mm", Fixture(), Path("folder.dae")});
   EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vilk25d-convert: cannot write " + Path("folder.dae") + ": is a folder\n");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"file", "folder.dae"}));
   EXPECT_TRUE(fs::is_empty(Path("folder.dae")));
 }
@@ -248,6 +248,59 @@ TEST_F(ConvertCli, CoordinatesBeyondADoubleWriteNothing) {
   }
   EXPECT_EQ(Listing(), std::vector<std::string>{"far.txt"});
 }
+
+#if !defined(_WIN32)
+// Reading takes regular files only, and every failure names its reason:
+// a FIFO or a device is refused at once (neither blocks nor reads without
+// end), and a name too long says so.
+TEST_F(ConvertCli, EveryFailureSaysWhy) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  const std::string longName = Path(std::string(256, 'n') + ".txt");
+  const std::vector<std::pair<std::string, std::string>> inputs = {
+      {"/dev/zero", "not a regular file"},
+      {Path("fifo"), "not a regular file"},
+      {longName, "the name is too long"},
+  };
+  for (const auto& [input, why] : inputs) {
+    const RunResult r = Run({input, Path("x.dae")});
+    EXPECT_EQ(r.status, 1) << input;
+    EXPECT_EQ(r.err, "vilk25d-convert: cannot read " + input + ": " + why + "\n");
+  }
+  const std::string longOut = Path(std::string(256, 'n') + ".dae");
+  const RunResult r = Run({"--unit", "mm", Fixture(), longOut});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vilk25d-convert: cannot write " + longOut + ": the name is too long\n");
+  EXPECT_EQ(Listing(), std::vector<std::string>{"fifo"});
+}
+
+// An output that is the input (also through a link), or that exists and is
+// not a regular file (a FIFO, a link to a device), is refused before any
+// work: exit 2, one line, everything left as it was.
+TEST_F(ConvertCli, OutputThatIsTheInputOrNoFileIsRefused) {
+  const std::string drawing = ReadFileBytes(Fixture());
+  WriteFileBytes(Path("drawing.dae"), drawing);
+  fs::create_symlink(Path("drawing.dae"), Path("view.dae"));
+  ASSERT_EQ(mkfifo(Path("pipe.glb").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", Path("null.glb"));
+  const std::vector<std::pair<std::string, std::string>> outputs = {
+      {Path("drawing.dae"), "it is the input file"},
+      {Path("view.dae"), "it is the input file"},
+      {Path("pipe.glb"), "it exists and is not a regular file"},
+      {Path("null.glb"), "it exists and is not a regular file"},
+  };
+  for (const auto& [output, why] : outputs) {
+    const RunResult r = Run({Path("drawing.dae"), output});
+    EXPECT_EQ(r.status, 2) << output;
+    EXPECT_EQ(r.err, "vilk25d-convert: will not write " + output + ": " + why + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(ReadFileBytes(Path("drawing.dae")), drawing);
+  EXPECT_EQ(fs::symlink_status(Path("view.dae")).type(), fs::file_type::symlink);
+  EXPECT_EQ(fs::status(Path("pipe.glb")).type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"drawing.dae", "null.glb", "pipe.glb", "view.dae"}));
+}
+#endif
 
 // The argument bytes are the file names as they stand, whatever their
 // encoding: UTF-8 outside CP932, CP932 bytes (not UTF-8), a lone 0xFF.
@@ -320,7 +373,6 @@ TEST_F(ConvertCli, BadUsageExitsTwoWithOneLine) {
 // is an I/O failure, not a success.
 TEST_F(ConvertCli, UnwritableStandardOutputExitsOne) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--unit", "mm", Fixture(), Path("x.dae")},
       {"--report", Fixture()},
       {"--summary", Fixture()},
       {"--info", Fixture()},
@@ -332,6 +384,13 @@ TEST_F(ConvertCli, UnwritableStandardOutputExitsOne) {
     EXPECT_EQ(r.status, 1) << testing::PrintToString(args);
     EXPECT_EQ(r.err, "vilk25d-convert: cannot write to standard output\n");
   }
+  // The document was written: only its summary line is lost, and that is said.
+  const RunResult r = Run({"--unit", "mm", Fixture(), Path("x.dae")}, "/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vilk25d-convert: " + Path("x.dae") +
+                       " was written, but its summary line could not be written to standard "
+                       "output\n");
+  EXPECT_NE(ReadFileBytes(Path("x.dae")).find("</COLLADA>"), std::string::npos);
 }
 #endif
 

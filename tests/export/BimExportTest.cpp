@@ -165,7 +165,7 @@ TEST(SaveObj, TheMaterialLibraryGoesWithItOrNothingDoes) {
   Fill(m, n);
   const fs::path obj = dir.path() / "model.obj", mtl = dir.path() / "model.mtl";
   SaveResult r = SaveModel(OutputFormat::kObj, {.model = m, .scale = 100, .names = n.View(), .path = obj});
-  ASSERT_EQ(r.status, SaveResult::Status::kSaved) << r.detail;
+  ASSERT_EQ(r.status, SaveResult::Status::kSaved) << static_cast<int>(r.why);
   EXPECT_NE(test::ReadFileBytes(obj).find("mtllib model.mtl\r\n"), std::string::npos);
   EXPECT_NE(test::ReadFileBytes(mtl).find("newmtl Color-FF0000"), std::string::npos);
 
@@ -174,6 +174,8 @@ TEST(SaveObj, TheMaterialLibraryGoesWithItOrNothingDoes) {
   fs::create_directory(mtl);  // the .mtl cannot be written
   r = SaveModel(OutputFormat::kObj, {.model = m, .scale = 100, .path = obj});
   EXPECT_EQ(r.status, SaveResult::Status::kFailed);
+  EXPECT_EQ(r.file.problem, platform::FileProblem::kIsFolder);
+  EXPECT_EQ(r.file.path, mtl);
   EXPECT_EQ(test::ReadFileBytes(obj), "old obj");
   EXPECT_TRUE(fs::is_directory(mtl));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);

@@ -37,12 +37,6 @@ std::string Expected(const std::string& name) {
   return crlf;
 }
 
-Text Saved(const fs::path& p) {
-  return u"ファイル【" + p.u16string() + u"】を保存しました";
-}
-Text NotSaved(const fs::path& p) {
-  return u"ファイル【" + p.u16string() + u"】は保存出来ませんでした";
-}
 
 SaveResult SaveDae(const T3DEntData& m, double scl, TextView decimals, const fs::path& path,
                    const LocalClock& clock = FixedClock()) {
@@ -53,8 +47,8 @@ SaveResult SaveDae(const T3DEntData& m, double scl, TextView decimals, const fs:
 void ExpectSaved(const T3DEntData& m, double scl, TextView decimals, const fs::path& path,
                  const LocalClock& clock = FixedClock()) {
   const SaveResult r = SaveDae(m, scl, decimals, path, clock);
-  EXPECT_EQ(r.status, SaveResult::Status::kSaved) << r.detail;
-  EXPECT_EQ(r.message, Saved(path));
+  EXPECT_EQ(r.status, SaveResult::Status::kSaved) << static_cast<int>(r.why);
+  EXPECT_EQ(r.why, SaveResult::Why::kNone);
 }
 
 // Names in the folder, to show that no temporary file is left behind.
@@ -145,7 +139,7 @@ TEST(SaveDae, EmptyModelWritesNothingAndSaysNothing) {
   const fs::path p = dir.path() / "e.dae";
   const SaveResult r = SaveDae(m, 100, u"3", p);
   EXPECT_EQ(r.status, SaveResult::Status::kNothing);
-  EXPECT_TRUE(r.message.empty());
+  EXPECT_EQ(r.why, SaveResult::Why::kNone);
   EXPECT_FALSE(fs::exists(p));
 }
 
@@ -192,11 +186,16 @@ TEST(SaveDae, SavingTwiceKeepsTheFirstCreatedAndRenewsModified) {
 // Every failure leaves an older document as it was and nothing beside it.
 class SaveFailure : public ::testing::Test {
  protected:
-  void ExpectFailed(const T3DEntData& m, double scl, const fs::path& path) {
+  // Fails for `why`, and for a file's failure with `problem` on `path`.
+  void ExpectFailed(const T3DEntData& m, double scl, const fs::path& path, SaveResult::Why why,
+                    platform::FileProblem problem = platform::FileProblem::kNone) {
     const SaveResult r = SaveDae(m, scl, u"3", path);
     EXPECT_EQ(r.status, SaveResult::Status::kFailed);
-    EXPECT_EQ(r.message, NotSaved(path));
-    EXPECT_FALSE(r.detail.empty());
+    EXPECT_EQ(r.why, why);
+    EXPECT_EQ(r.file.problem, problem);
+    if (problem != platform::FileProblem::kNone) {
+      EXPECT_EQ(r.file.path, path);
+    }
   }
   T3DEntData line_;
   TempDir dir_;
@@ -205,7 +204,8 @@ class SaveFailure : public ::testing::Test {
 
 TEST_F(SaveFailure, FolderIsARegularFile) {
   WriteFileBytes(dir_.path() / "file", "not a folder");
-  ExpectFailed(line_, 100, dir_.path() / "file" / "x.dae");
+  ExpectFailed(line_, 100, dir_.path() / "file" / "x.dae", SaveResult::Why::kFile,
+               platform::FileProblem::kNotFound);
   EXPECT_EQ(ReadFileBytes(dir_.path() / "file"), "not a folder");
   EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{"file"});
 }
@@ -214,7 +214,7 @@ TEST_F(SaveFailure, TargetIsAFolder) {
   const fs::path target = dir_.path() / "x.dae";
   fs::create_directory(target);
   WriteFileBytes(target / "inside", "kept");
-  ExpectFailed(line_, 100, target);
+  ExpectFailed(line_, 100, target, SaveResult::Why::kFile, platform::FileProblem::kIsFolder);
   EXPECT_EQ(ReadFileBytes(target / "inside"), "kept");
   EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{"x.dae"});
 }
@@ -225,9 +225,9 @@ TEST_F(SaveFailure, ValueThatIsNotFinite) {
   // The cross product of these corners overflows: the normal is not finite.
   T3DEntData huge;
   huge.AddFace3(1, 1, 1, 0, 0, 0, 1e200, 0, 0, 0, 1e200, 0);
-  ExpectFailed(huge, 100, target);
+  ExpectFailed(huge, 100, target, SaveResult::Why::kNotFinite);
   // A scale beyond the range of doubles makes every coordinate infinite.
-  ExpectFailed(line_, std::numeric_limits<double>::infinity(), target);
+  ExpectFailed(line_, std::numeric_limits<double>::infinity(), target, SaveResult::Why::kNotFinite);
   EXPECT_EQ(ReadFileBytes(target), "older document");
   EXPECT_EQ(Listing(dir_.path()), std::vector<std::string>{"x.dae"});
 }
@@ -246,7 +246,7 @@ TEST_F(SaveFailure, DiskFull) {
   WriteFileBytes(target, "older document");
   T3DEntData big;
   for (int i = 0; i < 5000; ++i) big.AddLine(0, 0, 0, i, i, i, i + 1, i + 1, i + 1);
-  ExpectFailed(big, 100, target);
+  ExpectFailed(big, 100, target, SaveResult::Why::kFile, platform::FileProblem::kNoSpace);
   EXPECT_EQ(ReadFileBytes(target), "older document");
   EXPECT_EQ(Listing(mnt), std::vector<std::string>{"x.dae"});
 }
@@ -293,8 +293,7 @@ TEST(OutputFormats, EverySaveAnswersAlikeAndReportsProgress) {
                                             .progress = [&heard](uint64_t done, uint64_t total) {
                                               heard.emplace_back(done, total);
                                             }});
-    EXPECT_EQ(r.status, SaveResult::Status::kSaved) << row.extension << r.detail;
-    EXPECT_EQ(r.message, Saved(p));
+    EXPECT_EQ(r.status, SaveResult::Status::kSaved) << row.extension;
     ASSERT_GE(heard.size(), 2u) << row.extension;
     EXPECT_EQ(heard.front().first, 0u);
     EXPECT_GT(heard.back().second, 0u);
@@ -306,9 +305,19 @@ TEST(OutputFormats, EverySaveAnswersAlikeAndReportsProgress) {
     const SaveResult inf = SaveModel(
         row.id, {.model = m, .scale = std::numeric_limits<double>::infinity(), .path = old});
     EXPECT_EQ(inf.status, SaveResult::Status::kFailed);
-    EXPECT_EQ(inf.message, NotSaved(old));
-    EXPECT_EQ(inf.detail.rfind("a coordinate is not a finite number", 0), 0u) << inf.detail;
+    EXPECT_EQ(inf.why, SaveResult::Why::kNotFinite) << row.extension << inf.refusal;
     EXPECT_EQ(ReadFileBytes(old), "older");
+
+    // The drawing's own file, also through a link, is never written over.
+    const fs::path link = fs::path(dir.path() / "link") += row.extension;
+    fs::create_symlink(old, link);
+    for (const fs::path& out : {old, link}) {
+      const SaveResult same = SaveModel(row.id, {.model = m, .scale = 100, .path = out, .input = old});
+      EXPECT_EQ(same.why, SaveResult::Why::kFile);
+      EXPECT_EQ(same.file.problem, platform::FileProblem::kSameAsInput) << out;
+    }
+    EXPECT_EQ(ReadFileBytes(old), "older");
+    fs::remove(link);
   }
 }
 

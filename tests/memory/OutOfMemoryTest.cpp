@@ -113,7 +113,9 @@ TEST_F(FormOutOfMemory, ShowsThePartAndRefusesToSave) {
   Form().Button3Click();
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "part.dae"));
   ASSERT_EQ(window.messages.size(), 2u);
-  EXPECT_EQ(window.messages[1], u"メモリが足りないため、ファイル【" + dae + u"】は保存出来ませんでした");
+  EXPECT_EQ(window.messages[1], u"ファイル【" + dae +
+                                    u"】は保存出来ませんでした\nメモリが足りなかったため、"
+                                    u"モデルが途中までしかありません");
 
   Form().RadioClicked(OtherUnit(window));
   EXPECT_TRUE(Form().Model3D->Whole());

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -27,13 +28,13 @@ size_t EntryCount(const fs::path& dir) {
 TEST(AtomicWrite, CreatesAndReplaces) {
   test::TempDir dir;
   const auto target = dir.path() / "model.dae";
-  std::string error = "untouched";
-  ASSERT_TRUE(WriteFileAtomic(target, "first", &error));
+  FileFailure failure;
+  ASSERT_TRUE(WriteFileAtomic(target, "first", &failure));
   EXPECT_EQ(test::ReadFileBytes(target), "first");
-  EXPECT_EQ(error, "untouched");
+  EXPECT_FALSE(failure.failed());
 
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_TRUE(WriteFileAtomic(target, std::string(100000, 'x'), &error));
+  ASSERT_TRUE(WriteFileAtomic(target, std::string(100000, 'x'), &failure));
   EXPECT_EQ(test::ReadFileBytes(target), std::string(100000, 'x'));
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
@@ -43,7 +44,7 @@ TEST(AtomicWrite, CreatesAndReplaces) {
   EXPECT_EQ(EntryCount(dir.path()), 1u);  // no temporary file left behind
 
   const auto longName = dir.path() / (std::string(250, 'n') + ".dae");  // no room for a suffix
-  ASSERT_TRUE(WriteFileAtomic(longName, "long", &error)) << error;
+  ASSERT_TRUE(WriteFileAtomic(longName, "long", &failure)) << failure.system;
   EXPECT_EQ(test::ReadFileBytes(longName), "long");
 
   const auto japanese = dir.path() / u8"壁.dae";
@@ -55,22 +56,26 @@ TEST(AtomicWrite, FailuresLeaveOldFileAndNoTemp) {
   test::TempDir dir;
   const auto folderTarget = dir.path() / "sub";
   fs::create_directory(folderTarget);
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomic(folderTarget, "data", &error));
-  EXPECT_NE(error.find("sub"), std::string::npos) << error;
+  FileFailure failure;
+  EXPECT_FALSE(WriteFileAtomic(folderTarget, "data", &failure));
+  EXPECT_EQ(failure.problem, FileProblem::kIsFolder);
+  EXPECT_EQ(failure.path, folderTarget);
   EXPECT_TRUE(fs::is_directory(folderTarget));
 
-  error.clear();
-  EXPECT_FALSE(WriteFileAtomic(dir.path() / "missing" / "a.dae", "data", &error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(WriteFileAtomic(dir.path() / "missing" / "a.dae", "data", &failure));
+  EXPECT_EQ(failure.problem, FileProblem::kNotFound);
+  EXPECT_EQ(failure.step, FileStep::kCreate);
+  // A name longer than any the system takes says so, not "permission".
+  EXPECT_FALSE(WriteFileAtomic(dir.path() / (std::string(256, 'n') + ".dae"), "data", &failure));
+  EXPECT_EQ(failure.problem, FileProblem::kNameTooLong);
   EXPECT_FALSE(WriteFileAtomic(fs::path(), "data"));
   EXPECT_FALSE(WriteFileAtomic(dir.path() / "", "data"));
   EXPECT_EQ(EntryCount(dir.path()), 1u);
 
-  // A non-empty folder in the way fails at the rename, after the write.
+  // A non-empty folder in the way is refused too, and kept.
   test::WriteFileBytes(folderTarget / "keep", "k");
-  error.clear();
-  EXPECT_FALSE(WriteFileAtomic(folderTarget, "data", &error));
+  EXPECT_FALSE(WriteFileAtomic(folderTarget, "data", &failure));
+  EXPECT_EQ(failure.problem, FileProblem::kIsFolder);
   EXPECT_EQ(test::ReadFileBytes(folderTarget / "keep"), "k");
   EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
@@ -89,11 +94,11 @@ TEST(AtomicWrite, UnwritableFolder) {
   const auto target = dir.path() / "a.dae";
   test::WriteFileBytes(target, "old");
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomic(target, "new", &error));
+  FileFailure failure;
+  EXPECT_FALSE(WriteFileAtomic(target, "new", &failure));
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_EQ(test::ReadFileBytes(target), "old");
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(failure.problem, FileProblem::kNoPermission);
 }
 
 // Runs `body` in a child process and returns its exit status (-1 when it
@@ -116,7 +121,7 @@ int StreamAndCommit(const fs::path& target, size_t size, size_t piece) {
     file.Write(std::string_view(chunk).substr(0, std::min(piece, size - done)));
   }
   if (file.Commit()) return 1;
-  return file.error().empty() ? 2 : 0;
+  return file.failure().failed() ? 0 : 2;
 }
 
 // A full disk at a chosen byte: a file-size limit makes the writes fail
@@ -174,7 +179,7 @@ TEST(AtomicWrite, StreamedPiecesAndDiscard) {
   std::string expected;
   {
     AtomicFile file(target);
-    ASSERT_TRUE(file.ok()) << file.error();
+    ASSERT_TRUE(file.ok()) << file.failure().system;
     // Small pieces, one exactly the buffer's size, one larger: the bytes
     // arrive in order whichever path they take.
     for (const size_t n : {size_t{1}, size_t{100}, AtomicFile::kBufferSize, size_t{5},
@@ -184,7 +189,7 @@ TEST(AtomicWrite, StreamedPiecesAndDiscard) {
       ASSERT_TRUE(file.Write(piece));
     }
     EXPECT_EQ(file.size(), expected.size());
-    ASSERT_TRUE(file.Commit()) << file.error();
+    ASSERT_TRUE(file.Commit()) << file.failure().system;
   }
   EXPECT_EQ(test::ReadFileBytes(target), expected);
   {
@@ -212,7 +217,8 @@ TEST(AtomicWrite, FolderRemovedDuringWrite) {
   ASSERT_TRUE(file.Write(std::string(3 * AtomicFile::kBufferSize, 'x')));
   fs::remove_all(sub);
   EXPECT_FALSE(file.Commit());
-  EXPECT_FALSE(file.error().empty());
+  EXPECT_EQ(file.failure().problem, FileProblem::kNotFound);
+  EXPECT_EQ(file.failure().step, FileStep::kReplace);
   EXPECT_FALSE(fs::exists(sub));
 }
 
@@ -233,8 +239,8 @@ TEST(AtomicWrite, FollowsLinksAndKeepsPermissions) {
   // links/b.dae -> c.dae -> ../models/a.dae: a chain of relative links.
   fs::create_symlink("../models/a.dae", links / "c.dae");
   fs::create_symlink("c.dae", links / "b.dae");
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomic(links / "b.dae", "new", &error)) << error;
+  FileFailure failure;
+  ASSERT_TRUE(WriteFileAtomic(links / "b.dae", "new", &failure)) << failure.system;
   EXPECT_TRUE(fs::is_symlink(links / "b.dae"));
   EXPECT_TRUE(fs::is_symlink(links / "c.dae"));
   EXPECT_EQ(test::ReadFileBytes(target), "new");
@@ -243,14 +249,26 @@ TEST(AtomicWrite, FollowsLinksAndKeepsPermissions) {
   EXPECT_EQ(EntryCount(links), 2u);
 
   fs::create_symlink(real / "fresh.dae", links / "dangling.dae");
-  ASSERT_TRUE(WriteFileAtomic(links / "dangling.dae", "made", &error)) << error;
+  ASSERT_TRUE(WriteFileAtomic(links / "dangling.dae", "made", &failure)) << failure.system;
   EXPECT_TRUE(fs::is_symlink(links / "dangling.dae"));
   EXPECT_EQ(test::ReadFileBytes(real / "fresh.dae"), "made");
 
   fs::create_symlink("loop.dae", links / "loop.dae");
-  EXPECT_FALSE(WriteFileAtomic(links / "loop.dae", "x", &error));
-  EXPECT_NE(error.find("loop.dae"), std::string::npos) << error;
+  EXPECT_FALSE(WriteFileAtomic(links / "loop.dae", "x", &failure));
+  EXPECT_EQ(failure.problem, FileProblem::kTooManyLinks);
+  EXPECT_EQ(failure.path, links / "loop.dae");
   EXPECT_TRUE(fs::is_symlink(links / "loop.dae"));
+
+  // A FIFO or a device, also behind a link, is never replaced by a file.
+  ASSERT_EQ(mkfifo((real / "pipe").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", links / "null.dae");
+  for (const fs::path& p : {real / "pipe", links / "null.dae"}) {
+    EXPECT_FALSE(WriteFileAtomic(p, "x", &failure)) << p;
+    EXPECT_EQ(failure.problem, FileProblem::kNotRegular) << p;
+  }
+  EXPECT_EQ(fs::status(real / "pipe").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+  EXPECT_EQ(EntryCount(real), 3u);
 }
 #endif
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "support/TestSupport.h"
 #include "util/TextFile.h"
 
@@ -71,6 +74,43 @@ TEST(TextFile, LoadFromDisk) {
   ASSERT_TRUE(many.has_value());
   ASSERT_EQ(many->lines.size(), 50000u);
   EXPECT_EQ(many->lines.back(), u"line 49999");
+}
+
+// Only regular files are read, each failure with its reason; a FIFO and
+// a device are refused at once instead of blocking or never ending.
+TEST(TextFile, LoadFileBytesSaysWhyNot) {
+  using platform::FileProblem;
+  test::TempDir dir;
+  const auto file = dir.path() / "a.txt";
+  test::WriteFileBytes(file, "0123456789");
+  platform::FileFailure failure;
+  EXPECT_EQ(LoadFileBytes(file, &failure, 10), "0123456789");
+  EXPECT_FALSE(failure.failed());
+
+  struct Case {
+    std::filesystem::path path;
+    uint64_t limit;
+    FileProblem problem;
+  };
+  std::vector<Case> cases = {
+      {file, 9, FileProblem::kTooLarge},
+      {dir.path() / "missing", kNoByteLimit, FileProblem::kNotFound},
+      {file / "below", kNoByteLimit, FileProblem::kNotFound},
+      {dir.path(), kNoByteLimit, FileProblem::kIsFolder},
+      {dir.path() / (std::string(256, 'n') + ".txt"), kNoByteLimit, FileProblem::kNameTooLong},
+  };
+#ifndef _WIN32
+  ASSERT_EQ(std::system(("mkfifo '" + (dir.path() / "fifo").string() + "'").c_str()), 0);
+  cases.push_back({dir.path() / "fifo", kNoByteLimit, FileProblem::kNotRegular});
+  cases.push_back({"/dev/zero", kNoByteLimit, FileProblem::kNotRegular});
+#endif
+  for (const Case& c : cases) {
+    failure = {};
+    EXPECT_FALSE(LoadFileBytes(c.path, &failure, c.limit).has_value()) << c.path;
+    EXPECT_EQ(failure.problem, c.problem) << c.path;
+    EXPECT_EQ(failure.step, platform::FileStep::kRead);
+    EXPECT_EQ(failure.path, c.path);
+  }
 }
 
 TEST(TextFile, EncodeAndReadBack) {
