@@ -6,6 +6,10 @@
 #       same summary, same COLLADA apart from the two time lines; and the
 #       example under names with characters outside CP932, converted to such
 #       a name and read by --info
+#   wine_tests.sh page WINDOWS_BUILD LINUX_CONVERTER SOURCE_DIR
+#       the page (.html, its model compressed) and the .glb of a town of
+#       buildings, of the example with a site and of the page fixture: the
+#       same bytes from both builds
 #   wine_tests.sh write_sample WINDOWS_BUILD LINUX_WRITE_SAMPLE
 #       vilk25d-write-sample.exe and the Linux one write the same bytes, in
 #       CP932 and in UTF-8, for a sample and for every character of the
@@ -163,6 +167,39 @@ case "$mode" in
     echo "$n conversions compared, $failures failed"
     ;;
 
+  page)
+    linux=$1
+    src=$2
+    exe=$win/vilk25d-convert.exe
+    [[ -f $exe ]] || { echo "SKIP: $exe not built"; exit 77; }
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"; wineserver -k 2>/dev/null || true' EXIT
+    # Domes, stairs and coded slabs; 400 buildings pass 65 535 corners in a
+    # layer, so the page's indices are 32-bit there.
+    for n in 40 400; do
+      awk -v kind=buildings -v n=$n -f "$src/tests/support/drawing.awk" >"$work/town$n.txt"
+    done
+    cases=("town40.txt" "town400.txt" "house --site -33.87,151.21" "pole.txt")
+    cp "$src/examples/house/JWC_TEMP.TXT" "$work/house"
+    cp "$src/tests/fixtures/page/pole.txt" "$work/pole.txt"
+    for c in "${cases[@]}"; do
+      read -r input args <<<"$c"
+      for ext in html glb; do
+        # --site is the page's alone.
+        [[ $ext == glb ]] && args=
+        # shellcheck disable=SC2086
+        "$linux" $args "$work/$input" "$work/linux.$ext" >/dev/null 2>&1 || fail "$c: the Linux build wrote no .$ext"
+        # shellcheck disable=SC2086
+        wine "$exe" $args "$work/$input" "$work/win.$ext" >/dev/null 2>&1 || fail "$c: the Windows build wrote no .$ext"
+        [[ -s $work/linux.$ext && -s $work/win.$ext ]] || continue
+        cmp -s "$work/linux.$ext" "$work/win.$ext" ||
+          fail "$c: the .$ext files differ: $(LC_ALL=C cmp "$work/linux.$ext" "$work/win.$ext" 2>&1 | head -n 1)"
+        rm -f "$work/linux.$ext" "$work/win.$ext"
+      done
+    done
+    echo "${#cases[@]} drawings' pages compared, $failures failed"
+    ;;
+
   write_sample)
     linux=$1
     exe=$win/vilk25d-write-sample.exe
@@ -229,7 +266,7 @@ case "$mode" in
     ;;
 
   *)
-    echo "usage: $0 prefix|convert|write_sample|viewer|viewer_nogl|viewer_layers|viewer_resize|viewer_tools WINDOWS_BUILD ..." >&2
+    echo "usage: $0 prefix|convert|page|write_sample|viewer|viewer_nogl|viewer_layers|viewer_resize|viewer_tools WINDOWS_BUILD ..." >&2
     exit 2
     ;;
 esac
