@@ -151,6 +151,9 @@ class TForm1 {
   void SectionClick();              // 断面: on at the lowest level, or off
   void SectionLevelClick(size_t i);  // just above SectionLevels()[i]
   void PictureSaveClick();          // 画像保存
+  // 図面保存: the current view's drawing, hidden lines and hidden layers
+  // left out, as any of DrawingOutputs() through RunDrawingDialog.
+  void DrawingSaveClick();
   ViewTool ActiveTool() const { return tool_; }
   // The unit (RadioButton1 chosen: metres) and the surfaces switch as the
   // form holds them; the decimals a save writes (Edit1 read as a number).
@@ -256,6 +259,7 @@ class TForm1 {
   Text viewText_;
   TViewMarks marks_;  // what the view marks: the cut, the measure
   Text pictureFile_;  // the last picture's path
+  Text drawingFile_;  // the last drawing's path
   bool exchangeFileFound_ = false;
   TViewController pointer_{*this};
 };

@@ -41,9 +41,10 @@ constexpr std::array kRows = {
     PanelControlRow{C::kIsoButton, K::kButton, kIsoCaption, TS, Tool(360, 60), 0, u'6'},
     PanelControlRow{C::kMeasureButton, K::kButton, kMeasureCaption, TS, Tool(428, 36), 0, u'M'},
     PanelControlRow{C::kPictureButton, K::kButton, kPictureCaption, TS, Tool(468, 60), 0, u'P'},
-    PanelControlRow{C::kSectionButton, K::kButton, kSectionCaption, TS, Tool(536, 36), 0, u'C'},
-    PanelControlRow{C::kSectionEdit, K::kEdit, u"", TS, {576, 4, 40, 22}},
-    PanelControlRow{C::kSectionLevels, K::kLevelButtons, u"", TS, Tool(620, 44)},
+    PanelControlRow{C::kDrawingButton, K::kButton, kDrawingCaption, TS, Tool(532, 60), 0, u'D'},
+    PanelControlRow{C::kSectionButton, K::kButton, kSectionCaption, TS, Tool(600, 36), 0, u'C'},
+    PanelControlRow{C::kSectionEdit, K::kEdit, u"", TS, {640, 4, 40, 22}},
+    PanelControlRow{C::kSectionLevels, K::kLevelButtons, u"", TS, Tool(684, 44)},
 };
 
 }  // namespace

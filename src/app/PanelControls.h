@@ -43,6 +43,7 @@ enum class PanelControl : uint8_t {
   kIsoButton,
   kMeasureButton,
   kPictureButton,
+  kDrawingButton,  // 図面保存
   kSectionButton,
   kSectionEdit,    // the section's height in metres, typed
   kSectionLevels,  // a button per level (TForm1::SectionLevels())
@@ -109,6 +110,7 @@ inline constexpr char16_t kWestCaption[] = u"西立面";
 inline constexpr char16_t kIsoCaption[] = u"アイソメ";
 inline constexpr char16_t kMeasureCaption[] = u"計測";
 inline constexpr char16_t kPictureCaption[] = u"画像保存";
+inline constexpr char16_t kDrawingCaption[] = u"図面保存";
 inline constexpr char16_t kSectionCaption[] = u"断面";
 
 }  // namespace vilk

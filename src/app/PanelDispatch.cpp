@@ -59,6 +59,9 @@ void TForm1::PanelClick(PanelControl id) {
     case PanelControl::kPictureButton:
       PictureSaveClick();
       break;
+    case PanelControl::kDrawingButton:
+      DrawingSaveClick();
+      break;
     case PanelControl::kSectionButton:
       SectionClick();
       break;

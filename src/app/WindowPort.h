@@ -109,6 +109,15 @@ class TWindowPort {
     (void)folder, (void)fileName, (void)types, (void)chosenType;
     return std::nullopt;
   }
+  // The drawing save's dialog, like SaveDialog1 with the rows of
+  // DrawingOutputs() as its file types: the chosen path (with the chosen
+  // type's extension added to a name typed without one) and the type's
+  // index, or nothing when cancelled.
+  virtual std::optional<Text> RunDrawingDialog(TextView folder, TextView fileName,
+                                               size_t& chosenType) {
+    (void)folder, (void)fileName, (void)chosenType;
+    return std::nullopt;
+  }
   // Draws `in` (its width and height the picture's) off-screen in the
   // view's context and reads it back: rows from the top, RGB, 3 bytes a
   // pixel. False when the context cannot draw off-screen at that size.

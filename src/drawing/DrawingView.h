@@ -40,6 +40,12 @@ bool ViewKindOfName(std::string_view name, DrawingViewKind& kind);
 // caller completes.
 DrawingView NamedDrawingView(DrawingViewKind kind);
 
+// The view a camera shows: a parallel camera's named view (by its frame),
+// else a perspective from the camera's eye (found by unprojecting two
+// pixels of `viewport`) with the focal length of its centre's depth, so
+// that what lies there is drawn at full size.
+DrawingView ViewOfCamera(const TViewCamera& camera, TViewport viewport);
+
 inline double Dot(const T3DPoint& a, const T3DPoint& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline T3DPoint Sub(const T3DPoint& a, const T3DPoint& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline T3DPoint Cross(const T3DPoint& a, const T3DPoint& b) {

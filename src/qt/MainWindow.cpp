@@ -445,6 +445,31 @@ std::optional<Text> TMainWindow::RunPictureDialog(TextView folder, TextView file
   return FromQString(dialog.selectedFiles().first());
 }
 
+std::optional<Text> TMainWindow::RunDrawingDialog(TextView folder, TextView fileName, size_t& chosenType) {
+  chosenType = 0;
+  if (drawingDialogHook) return drawingDialogHook(folder, fileName, chosenType);
+  QFileDialog dialog(this, QString(), ToQString(folder));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  QStringList filters, suffixes;
+  for (const OutputFormatRow& row : DrawingOutputs()) {
+    const QString ext = QString::fromUtf8(row.extension.data(), std::ssize(row.extension));
+    filters << ToQString(row.label) + QStringLiteral(" (*") + ext + QStringLiteral(")");
+    suffixes << ext.mid(1);
+  }
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(suffixes.front());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, &filters, &suffixes](const QString& f) {
+                     dialog.setDefaultSuffix(suffixes.value(filters.indexOf(f), suffixes.front()));
+                   });
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.selectFile(ToQString(fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  chosenType = static_cast<size_t>(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0));
+  return FromQString(dialog.selectedFiles().first());
+}
+
 bool TMainWindow::RenderPicture(const TViewInput& in, std::vector<uint8_t>& rgb) {
   if (!view_->isValid()) return false;
   view_->makeCurrent();

@@ -58,6 +58,8 @@ class TMainWindow : public QWidget, public TWindowPort {
   std::function<void(TextView text)> messageHook;
   std::function<std::optional<Text>(TextView folder, TextView fileName, size_t& type)>
       pictureDialogHook;
+  std::function<std::optional<Text>(TextView folder, TextView fileName, size_t& type)>
+      drawingDialogHook;
 
   TForm1& Form() { return form_; }
   TGLView* View() const { return view_; }
@@ -116,6 +118,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   void SetControlChecked(PanelControl id, bool checked) override;
   void SetControlText(PanelControl id, TextView text) override;
   void SectionLevelsChanged() override;
+  std::optional<Text> RunDrawingDialog(TextView folder, TextView fileName, size_t& chosenType) override;
   std::optional<Text> RunPictureDialog(TextView folder, TextView fileName,
                                        std::span<const TPictureType> types,
                                        size_t& chosenType) override;

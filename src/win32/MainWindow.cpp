@@ -41,11 +41,11 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are 
 std::wstring Wide(TextView t) { return std::wstring(reinterpret_cast<const wchar_t*>(t.data()), t.size()); }
 Text FromWide(const wchar_t* s, size_t n) { return Text(reinterpret_cast<const char16_t*>(s), n); }
 
-// The outputs as the dialog's file types: "label (*.ext)", NUL, "*.ext",
+// Outputs as a dialog's file types: "label (*.ext)", NUL, "*.ext",
 // NUL per row; c_str() adds the NUL that ends the list.
-std::wstring SaveFilter() {
+std::wstring SaveFilter(std::span<const OutputFormatRow> rows) {
   std::wstring filter;
-  for (const OutputFormatRow& row : ModelOutputs()) {
+  for (const OutputFormatRow& row : rows) {
     const std::wstring ext(row.extension.begin(), row.extension.end());  // ASCII
     filter += Wide(row.label) + L" (*" + ext + L")" + L'\0' + L'*' + ext + L'\0';
   }
@@ -604,7 +604,7 @@ std::optional<Text> TWin32Window::RunSaveDialog(TextView folder, TextView fileNa
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = hwnd_;
   const std::span<const OutputFormatRow> rows = ModelOutputs();
-  const std::wstring filter = SaveFilter();
+  const std::wstring filter = SaveFilter(rows);
   const std::wstring defExt(rows.front().extension.begin() + 1, rows.front().extension.end());
   ofn.lpstrFilter = filter.c_str();
   ofn.nFilterIndex = 1;
@@ -705,6 +705,32 @@ std::optional<Text> TWin32Window::RunPictureDialog(TextView folder, TextView fil
               OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   if (!GetSaveFileNameW(&ofn)) return std::nullopt;
   if (ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= types.size()) chosenType = ofn.nFilterIndex - 1;
+  return FromWide(file.c_str(), std::wcslen(file.c_str()));
+}
+
+std::optional<Text> TWin32Window::RunDrawingDialog(TextView folder, TextView fileName,
+                                                   size_t& chosenType) {
+  chosenType = 0;
+  std::wstring file(32768, L'\0');
+  const std::wstring name = Wide(fileName.substr(0, std::min<size_t>(fileName.size(), file.size() - 1)));
+  std::copy(name.begin(), name.end(), file.begin());
+  const std::wstring initialDir = Wide(folder);
+  const std::span<const OutputFormatRow> rows = DrawingOutputs();
+  const std::wstring filter = SaveFilter(rows);
+  const std::wstring defExt(rows.front().extension.begin() + 1, rows.front().extension.end());
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hwnd_;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  ofn.lpstrDefExt = defExt.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+              OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  if (ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= rows.size()) chosenType = ofn.nFilterIndex - 1;
   return FromWide(file.c_str(), std::wcslen(file.c_str()));
 }
 

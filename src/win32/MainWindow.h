@@ -84,6 +84,7 @@ class TWin32Window : public TWindowPort {
   void SetControlChecked(PanelControl id, bool checked) override;
   void SetControlText(PanelControl id, TextView text) override;
   void SectionLevelsChanged() override;
+  std::optional<Text> RunDrawingDialog(TextView folder, TextView fileName, size_t& chosenType) override;
   std::optional<Text> RunPictureDialog(TextView folder, TextView fileName,
                                        std::span<const TPictureType> types,
                                        size_t& chosenType) override;

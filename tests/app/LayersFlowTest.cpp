@@ -5,6 +5,7 @@
 #include <map>
 
 #include "FormFixture.h"
+#include "app/PanelControls.h"
 #include "app/Paths.h"
 #include "util/MyFunc.h"
 
@@ -157,6 +158,56 @@ TEST_F(LayersTest, ASaveWithEveryLayerHiddenWritesNothingAndSaysWhy) {
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0], Text(kAllLayersHiddenMessage));
   EXPECT_EQ(window.log.size(), log + 1);  // the message only: no dialog
+}
+
+}  // namespace
+}  // namespace vilk::test
+
+namespace vilk::test {
+namespace {
+
+// 図面保存 draws the view as it is shown: the named view or the design's
+// perspective, hidden layers neither drawn nor hiding (the same drawing as
+// of a drawing without them), a name without an extension getting the
+// chosen type's.
+TEST_F(LayersTest, TheDrawingSaveDrawsTheViewAsShownWithoutTheHiddenLayers) {
+  Start();
+  TempDir other;
+  WriteFileBytes(other.path() / "JWC_TEMP.TXT", Drawing(0x01));
+  FakeWindow otherWindow;
+  TForm1 without(otherWindow, other.path() / "vilk25d");
+  without.FormShow();
+  Form().SetLayerShown(0x01, false);
+  for (TForm1* f : {&Form(), &without}) f->PanelClick(PanelControl::kSouthButton);
+  window.dialogAnswers = {TextFromPath(dir.path() / "a.svg")};
+  Form().DrawingSaveClick();
+  otherWindow.dialogAnswers = {TextFromPath(other.path() / "a.svg")};
+  without.DrawingSaveClick();
+  const std::string svg = ReadFileBytes(dir.path() / "a.svg");
+  EXPECT_NE(svg.find(" south 1:100</title>"), std::string::npos) << svg.substr(0, 400);
+  EXPECT_NE(svg.find("<path"), std::string::npos);
+  EXPECT_EQ(svg, ReadFileBytes(other.path() / "a.svg"));
+  ASSERT_EQ(window.messages.size(), 1u);
+  EXPECT_NE(FindText(u"a.svg", window.messages[0]), -1);
+
+  // The exchange file's type chosen for a bare name; its lines read back.
+  window.drawingType = 3;
+  window.dialogAnswers = {TextFromPath(dir.path() / "b")};
+  Form().DrawingSaveClick();
+  TJGdata jg;
+  ASSERT_TRUE(jg.OpenTempFile(dir.path() / "b.txt"));
+  EXPECT_GT(jg.EntLineN, 0);
+  for (int32_t i = 0; i < jg.EntLineN; ++i)
+    EXPECT_NE(jg.EntLine[static_cast<size_t>(i)].att.Lay, 1);
+
+  // The design's camera: a perspective.
+  Form().PanelClick(PanelControl::kDesignViewButton);
+  window.drawingType = 0;
+  window.dialogAnswers = {TextFromPath(dir.path() / "c.svg")};
+  Form().DrawingSaveClick();
+  const std::string persp = ReadFileBytes(dir.path() / "c.svg");
+  EXPECT_NE(persp.find(" perspective 1:100</title>"), std::string::npos);
+  EXPECT_NE(persp.find("<path"), std::string::npos);
 }
 
 }  // namespace

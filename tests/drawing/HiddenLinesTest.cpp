@@ -89,6 +89,26 @@ TEST(HiddenLines, ClosedBoxHidesItsBackEdgesAndCoplanarFacesShowNoSeam) {
   }
 }
 
+TEST(HiddenLines, PerspectiveFromInFrontOfABoxShowsItsFrontOnly) {
+  T3DEntData m;
+  const T3DPoint p[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                         {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int quads[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                           {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (const auto& q : quads) m.AddFace4(0, 0, 255, p[q[0]], p[q[1]], p[q[2]], p[q[3]]);
+  DrawingView v = South();
+  v.kind = DrawingViewKind::Perspective;
+  v.perspective = true;
+  v.eye = {0.5, -5, 0.5};
+  v.focal = 5;
+  const Drawing d = BuildDrawing(m, 1, {.view = v});
+  // The front square at full size about the eye's line; the back square
+  // and the edges running back lie inside it.
+  EXPECT_EQ(Drawn(d, kBlue), (std::vector<std::array<double, 4>>{
+                                 {-0.5, -0.5, -0.5, 0.5}, {-0.5, -0.5, 0.5, -0.5},
+                                 {-0.5, 0.5, 0.5, 0.5}, {0.5, -0.5, 0.5, 0.5}}));
+}
+
 TEST(HiddenLines, BackHalfOfACylinderIsHidden) {
   // A cylinder of 48 sides round the z axis, radius 1, height 2, its
   // outline lines drawn on top and bottom.

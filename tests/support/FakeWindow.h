@@ -80,6 +80,16 @@ class FakeWindow : public TWindowPort {
     dialogAnswers.pop_front();
     return answer;
   }
+  std::optional<Text> RunDrawingDialog(TextView folder, TextView fileName, size_t& chosen) override {
+    dialogFolder = Text(folder);
+    dialogName = Text(fileName);
+    chosen = drawingType;
+    Log("drawingdialog");
+    if (dialogAnswers.empty()) return std::nullopt;
+    auto answer = dialogAnswers.front();
+    dialogAnswers.pop_front();
+    return answer;
+  }
   void BeginProgress(TextView c) override { progress.push_back("begin " + ToUtf8(c)); }
   void Progress(int64_t done, int64_t total) override {
     progress.push_back(std::to_string(done) + "/" + std::to_string(total));
@@ -101,6 +111,7 @@ class FakeWindow : public TWindowPort {
   Text dialogFolder, dialogName;
   std::deque<std::optional<Text>> dialogAnswers;  // nullopt: cancelled
   OutputFormat saveFormat = OutputFormat::kDae;   // the file type chosen with them
+  size_t drawingType = 0;                         // the drawing dialog's type chosen
   std::vector<Text> messages;
   std::vector<std::string> progress;  // begin CAPTION, done/total ..., end
   int redraws = 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Inside a private X server (xvfb-run), beside the example exchange file:
 #   tools_run.sh WORK   WORK/vilk25d.exe's tool strip worked with the mouse
-#                       and keys (xdotool): 南立面, 全体表示, 北立面 by its key
-#                       and 画像保存
+#                       and keys (xdotool): 南立面, 全体表示, 北立面 by its key,
+#                       画像保存 and 図面保存 (the drawing byte for byte the
+#                       converter's --view of the same view and file)
 # The main window's frame is stored at 0,0 800x520; without a window
 # manager Wine puts it exactly there, its client area 792x493 at 4,23, the
 # tool strip's buttons 76 to 100 down in the client area and the view below
@@ -119,6 +120,27 @@ else
   differ=$(compare -metric AE "$work/window-view.png" "$work/picture-view.png" null: 2>&1 || true)
   [[ $differ == 0 ]] || fail "the picture differs from the window in $differ pixels"
   echo "picture $size, differing from the window in $differ pixels"
+fi
+
+# 図面保存 of the south elevation, its first file type (SVG), through the
+# save dialog: the converter's drawing of the same view, units and file.
+click 532 60
+sleep 3
+xdotool type south
+xdotool key Return
+for _ in $(seq 20); do
+  sleep 0.5
+  [[ -f south.svg ]] && break
+done
+sleep 2
+xdotool key Return  # the message box's OK
+if [[ ! -f south.svg ]]; then
+  fail "no drawing saved"
+else
+  wine ./vilk25d-convert.exe --quiet --unit mm --view south JWC_TEMP.TXT converted.svg >/dev/null 2>&1 ||
+    fail "the converter wrote no drawing"
+  cmp -s south.svg converted.svg || fail "the viewer's drawing differs from the converter's"
+  echo "drawing: $(grep -o 'M' south.svg | wc -l) segments, as the converter's: $(cmp -s south.svg converted.svg && echo yes || echo no)"
 fi
 
 wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"

@@ -257,6 +257,11 @@ case "$mode" in
     trap 'rm -rf "$work"' EXIT
     cp "$exe" "$work/vilk25d.exe"
     cp "$src/examples/house/JWC_TEMP.TXT" "$work/JWC_TEMP.TXT"
+    # The tools' drawing save is compared with the converter's drawing.
+    if [[ $mode == viewer_tools ]]; then
+      [[ -f $win/vilk25d-convert.exe ]] || { echo "SKIP: $win/vilk25d-convert.exe not built"; exit 77; }
+      cp "$win/vilk25d-convert.exe" "$work/"
+    fi
     script=viewer_run.sh
     [[ $mode == viewer_layers ]] && script=layers_run.sh
     [[ $mode == viewer_resize ]] && script=resize_run.sh
