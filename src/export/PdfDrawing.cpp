@@ -8,6 +8,7 @@
 
 #include "export/DrawingText.h"
 #include "export/DrawingWriters.h"
+#include "util/Text.h"
 
 namespace vilk {
 
@@ -33,9 +34,7 @@ std::string PdfString(std::string_view s) {
       out += '\\';
       out += c;
     } else if (u < 0x20 || u >= 0x7F) {
-      // Courier's standard encoding holds plain ASCII only here; the
-      // bytes of one UTF-8 character give one mark.
-      if ((u & 0xC0) != 0x80) out += '?';
+      out += '?';  // only printable ASCII comes here
     } else {
       out += c;
     }
@@ -99,20 +98,36 @@ WriteStatus WritePdfDrawing(const Drawing& d, const ByteSink& sink) {
     content += " l\n";
   }
   if (colour != UINT32_MAX) content += "S\n";
-  // The caption, right-aligned in the lower right corner (Courier's
-  // glyphs are 0.6 of its size wide).
+  // The caption, right-aligned in the lower right corner.
   std::string caption = d.title.empty() ? "" : d.title + "  ";
   caption += ViewName(d.view);
   caption += "  1:";
   AppendDecimal(caption, scale, scale < 10 ? 3 : 1);
-  const std::string shown = PdfString(caption);
-  size_t glyphs = 0;
-  for (const char c : caption) glyphs += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  // Plain ASCII in Courier (glyphs 0.6 of its size wide); anything else in
+  // the standard Japanese font every reader holds (full-width glyphs),
+  // the text as UTF-16.
+  const bool ascii = std::all_of(caption.begin(), caption.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F; });
+  std::string shown;
+  double width = 0;
   const double size = kCaption * kPoints;
-  content += "BT /F1 ";
+  if (ascii) {
+    shown = PdfString(caption);
+    width = static_cast<double>(caption.size()) * 0.6 * size;
+  } else {
+    const Text utf16 = FromUtf8(caption);
+    shown = "<";
+    for (const char16_t c : utf16) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      for (int shift = 12; shift >= 0; shift -= 4) shown += kHex[(c >> shift) & 15];
+    }
+    shown += ">";
+    width = static_cast<double>(utf16.size()) * size;
+  }
+  content += ascii ? "BT /F1 " : "BT /F2 ";
   num(content, size);
   content += " Tf 0 0 0 rg ";
-  num(content, pw - kMargin * kPoints / 2 - static_cast<double>(glyphs) * 0.6 * size);
+  num(content, pw - kMargin * kPoints / 2 - width);
   content += ' ';
   num(content, kMargin * kPoints / 2);
   content += " Td " + shown + " Tj ET\n";
@@ -131,9 +146,17 @@ WriteStatus WritePdfDrawing(const Drawing& d, const ByteSink& sink) {
   object("<< /Type /Catalog /Pages 2 0 R >>");
   object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + media +
-         "] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>");
+         "] /Resources << /Font << /F1 5 0 R /F2 6 0 R >> >> /Contents 4 0 R >>");
   object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
   object("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+  object("<< /Type /Font /Subtype /Type0 /BaseFont /HeiseiKakuGo-W5 /Encoding /UniJIS-UTF16-H "
+         "/DescendantFonts [7 0 R] >>");
+  object("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /HeiseiKakuGo-W5 "
+         "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> "
+         "/FontDescriptor 8 0 R /DW 1000 >>");
+  object("<< /Type /FontDescriptor /FontName /HeiseiKakuGo-W5 /Flags 4 "
+         "/FontBBox [-92 -250 1010 922] /ItalicAngle 0 /Ascent 752 /Descent -221 "
+         "/CapHeight 737 /StemV 114 >>");
   const size_t xref = out.size();
   out += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
   for (const size_t o : offsets) {

@@ -102,6 +102,16 @@ TEST(PdfDrawing, SmallestSheetAtTheScaleElseA0Scaled) {
   }
 }
 
+// A title beyond ASCII is written in the Japanese font as UTF-16.
+TEST(PdfDrawing, JapaneseTitleInTheStandardJapaneseFont) {
+  Drawing d = TwoLayers(DrawingViewKind::South);
+  d.title = "\xE5\x9B\xB3.jww";  // 図.jww
+  const std::string pdf = Written(WritePdfDrawing, d);
+  EXPECT_NE(pdf.find("/F2 9.921 Tf"), std::string::npos);
+  EXPECT_NE(pdf.find("<56F3002E006A00770077002000200073006F007500740068002000200031003A00350030>"), std::string::npos);
+  EXPECT_NE(pdf.find("/Encoding /UniJIS-UTF16-H"), std::string::npos);
+}
+
 TEST(SvgDrawing, FullSizeMillimetresWithPaperSizeAndLayers) {
   const std::string svg = Written(WriteSvgDrawing, TwoLayers(DrawingViewKind::South));
   // Box 1000 x 2500 grown by 500 (10 mm of paper at 1:50) on each side.

@@ -96,7 +96,8 @@ for e in doc.modelspace().query("LINE"):
 same(svg, dxf, "SVG and DXF", 1e-3)
 # The PDF: its lines in points on the sheet, centred on the drawing's box.
 pdf = open(base + ".pdf", "rb").read().decode("latin-1")
-cap = re.search(r"\((.*)\) Tj", pdf).group(1)
+m = re.search(r"(?:\((.*)\)|<([0-9A-F]*)>) Tj", pdf)
+cap = m.group(1) if m.group(1) is not None else bytes.fromhex(m.group(2)).decode("utf-16-be")
 scale = float(cap.rsplit("1:", 1)[1])
 xs = [v for s in svg for v in (s[2], s[4])]
 ys = [v for s in svg for v in (s[3], s[5])]
