@@ -52,8 +52,7 @@ std::string UsageText() {
          "                       [--surfaces|--no-surfaces] [--site LAT,LON]\n"
          "                       [--max-items N] [--quiet] INPUT OUTPUT\n"
          "       vilk25d-convert [--unit m|mm] --view plan|south|north|east|west|iso\n"
-         "                       [--max-items N] [--quiet] INPUT OUTPUT (" +
-         ExtensionList([](const OutputFormatRow& row) { return row.drawing; }) + ")\n"
+         "                       [--max-items N] [--quiet] INPUT OUTPUT\n"
          "       vilk25d-convert --report [--unit m|mm] [--decimals N]" +
          formats +
          "\n"
@@ -84,12 +83,13 @@ std::string UsageText() {
          "  --site LAT,LON    where the page's sun shines from, in degrees (north and\n"
          "                    east positive; default Tokyo, 35.68,139.77); only for\n"
          "                    OUTPUT ending in .html\n"
-         "  --view NAME       the view of a drawing (OUTPUT ending in " +
+         "  --view NAME       the view of a drawing, for OUTPUT ending in\n"
+         "                    " +
          ExtensionList([](const OutputFormatRow& row) { return row.drawing; }) +
-         "): plan,\n"
-         "                    south, north, east or west elevation, or iso (from the\n"
-         "                    south-east, above); hidden lines removed, every face\n"
-         "                    hiding what lies behind it whatever --surfaces says\n"
+         ": plan, south, north, east or west\n"
+         "                    elevation, or iso (from the south-east, above); hidden\n"
+         "                    lines removed, every face hiding what lies behind it\n"
+         "                    whatever --surfaces says\n"
          "  --report          list every code text (cz, c2) that no defining point of\n"
          "                    its layer used, with layer group and layer (hex digits),\n"
          "                    position and text, and a defining point of that layer\n"
