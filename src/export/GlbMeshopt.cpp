@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "export/MeshoptCodec.h"
@@ -71,16 +70,60 @@ struct AccessorData {
   }
 };
 
-struct Corner {
-  std::array<uint32_t, 3> bits;  // the three floats' bits
-  bool operator==(const Corner&) const = default;
-};
-struct CornerHash {
-  size_t operator()(const Corner& c) const {
-    uint64_t h = 0xcbf29ce484222325u;
-    for (const uint32_t b : c.bits) h = (h ^ b) * 0x100000001b3u;
-    return static_cast<size_t>(h ^ (h >> 29));
+using Corner = std::array<uint32_t, 3>;  // the three floats' bits
+
+uint64_t CornerHash(const Corner& c) {
+  uint64_t lo = 0;
+  std::memcpy(&lo, c.data(), 8);
+  uint64_t h = (lo ^ 0xcbf29ce484222325u) * 0x9E3779B97F4A7C15u;
+  h = (h ^ (h >> 29) ^ c[2]) * 0xFF51AFD7ED558CCDu;
+  return h ^ (h >> 32);
+}
+
+// One mesh's distinct corners, numbered in order of first arrival: open
+// addressing over a flat table, at most half full, that holds a corner's
+// number plus one (0 = empty). A mesh of millions of corners is otherwise
+// an allocation and a cache miss or two a corner.
+class CornerNumbers {
+ public:
+  // Room for `most` distinct corners; forgets the mesh before.
+  void Start(size_t most, std::vector<Corner>& corners) {
+    size_t slots = 16;
+    while (slots < 2 * most) slots *= 2;
+    slots_.assign(slots, 0);
+    mask_ = slots - 1;
+    corners_ = &corners;
   }
+
+  size_t SlotOf(const Corner& c) const {
+    const size_t s = static_cast<size_t>(CornerHash(c)) & mask_;
+    __builtin_prefetch(&slots_[s]);
+    return s;
+  }
+
+  // The number of `c`, whose slot SlotOf gave, a new one when it is new.
+  uint32_t Number(const Corner& c, size_t s, bool& added) {
+    std::vector<Corner>& corners = *corners_;
+    for (;; s = (s + 1) & mask_) {
+      const uint32_t held = slots_[s];
+      if (held == 0) {
+        corners.push_back(c);
+        slots_[s] = static_cast<uint32_t>(corners.size());
+        added = true;
+        return slots_[s] - 1;
+      }
+      const Corner& d = corners[held - 1];
+      if (d[0] == c[0] && d[1] == c[1] && d[2] == c[2]) {
+        added = false;
+        return held - 1;
+      }
+    }
+  }
+
+ private:
+  std::vector<uint32_t> slots_;
+  size_t mask_ = 0;
+  std::vector<Corner>* corners_ = nullptr;
 };
 
 // One mesh's corners, shared by its primitives (a layer's faces and lines
@@ -137,40 +180,72 @@ bool CompressGlbMeshopt(std::string_view glb, std::string& out, std::string* err
   Json& mesh_list = json["meshes"];
   if (!mesh_list.is_array()) mesh_list = Json::array();
   double reach = 0;
+  CornerNumbers numbers;
+  // Per primitive: the number of each of its positions (kUnseen until met),
+  // its positions in order of first use, and their corners' numbers.
+  constexpr uint32_t kUnseen = UINT32_MAX;
+  std::vector<uint32_t> local, firsts, first_numbers;
+  std::vector<size_t> slots;
   for (Json& mesh : mesh_list) {
     SharedMesh shared;
-    std::unordered_map<Corner, uint32_t, CornerHash> seen;
     Json& primitives = mesh["primitives"];
     if (!primitives.is_array()) return refuse("the .glb cannot be read back");
     shared.indices.resize(primitives.size());
+    std::vector<std::pair<const AccessorData*, const AccessorData*>> parts(primitives.size());
+    size_t most_positions = 0, most_indices = 0;
+    for (size_t k = 0; k < primitives.size(); ++k) {
+      const Json& p = primitives[k];
+      const size_t pa = p.contains("attributes") ? p["attributes"].value("POSITION", data.size()) : data.size();
+      const size_t ia = p.value("indices", data.size());
+      if (pa >= data.size() || ia >= data.size() || !data[pa].position || data[ia].position)
+        return refuse("a primitive of the .glb lacks positions or indices");
+      parts[k] = {&data[pa], &data[ia]};
+      most_positions += data[pa].count;
+      most_indices += data[ia].count;
+    }
+    const size_t most = std::min(most_positions, most_indices);
+    shared.corners.reserve(most);
+    numbers.Start(most, shared.corners);
     for (const bool triangles : {true, false}) {
       for (size_t k = 0; k < primitives.size(); ++k) {
-        const Json& p = primitives[k];
-        if ((p.value("mode", 4) == 4) != triangles) continue;
-        const size_t pa = p.contains("attributes") ? p["attributes"].value("POSITION", data.size()) : data.size();
-        const size_t ia = p.value("indices", data.size());
-        if (pa >= data.size() || ia >= data.size() || !data[pa].position || data[ia].position)
-          return refuse("a primitive of the .glb lacks positions or indices");
-        const AccessorData& pos = data[pa];
-        const AccessorData& idx = data[ia];
-        std::vector<uint32_t> local(pos.count, UINT32_MAX);
+        if ((primitives[k].value("mode", 4) == 4) != triangles) continue;
+        const AccessorData& pos = *parts[k].first;
+        const AccessorData& idx = *parts[k].second;
+        local.assign(pos.count, kUnseen);
+        firsts.clear();
         std::vector<uint32_t>& mine = shared.indices[k];
         mine.resize(idx.count);
+        // First each index as the place of its position among the firsts...
         for (size_t i = 0; i < idx.count; ++i) {
           const uint32_t v = idx.Index(i);
           if (v >= pos.count) return refuse("an index of the .glb lies past its positions");
-          if (local[v] == UINT32_MAX) {
-            Corner c;
-            std::memcpy(c.bits.data(), pos.bytes + 12 * size_t{v}, 12);
-            const auto [it, added] = seen.try_emplace(c, static_cast<uint32_t>(shared.corners.size()));
-            if (added) {
-              shared.corners.push_back(c);
-              for (const uint32_t b : c.bits) reach = std::max(reach, static_cast<double>(std::fabs(FloatOf(b))));
-            }
-            local[v] = it->second;
+          if (local[v] == kUnseen) {
+            local[v] = static_cast<uint32_t>(firsts.size());
+            firsts.push_back(v);
           }
           mine[i] = local[v];
         }
+        // ...then the firsts' corners numbered in that order, their slots
+        // looked up ahead so that the table's cache misses overlap.
+        constexpr size_t kAhead = 16;
+        const auto corner_of = [&pos](uint32_t v) {
+          Corner c;
+          std::memcpy(c.data(), pos.bytes + 12 * size_t{v}, 12);
+          return c;
+        };
+        first_numbers.resize(firsts.size());
+        slots.resize(std::min(firsts.size(), kAhead));
+        for (size_t j = 0; j < slots.size(); ++j) slots[j] = numbers.SlotOf(corner_of(firsts[j]));
+        for (size_t j = 0; j < firsts.size(); ++j) {
+          const Corner c = corner_of(firsts[j]);
+          const size_t s = slots[j % kAhead];
+          if (j + kAhead < firsts.size()) slots[j % kAhead] = numbers.SlotOf(corner_of(firsts[j + kAhead]));
+          bool added = false;
+          first_numbers[j] = numbers.Number(c, s, added);
+          if (added)
+            for (const uint32_t b : c) reach = std::max(reach, static_cast<double>(std::fabs(FloatOf(b))));
+        }
+        for (uint32_t& i : mine) i = first_numbers[i];
       }
     }
     meshes.push_back(std::move(shared));
@@ -179,10 +254,12 @@ bool CompressGlbMeshopt(std::string_view glb, std::string& out, std::string* err
   // Finer on a model of a few metres: 2^-12 of its reach at least.
   const int finest = reach > 0 ? std::min(kFinest, std::ilogb(reach) - 12) : kFinest;
   const int exponent = MeshoptExponentFor(reach, finest);
-  if (rounding) rounding->step = std::ldexp(1.0, exponent);
-  const auto decoded = [exponent](uint32_t bits) {
-    return std::ldexp(std::nearbyint(std::ldexp(static_cast<double>(FloatOf(bits)), -exponent)), exponent);
+  // Powers of two, exact: a product with one is ldexp's result.
+  const double step = std::ldexp(1.0, exponent), per_step = std::ldexp(1.0, -exponent);
+  const auto decoded = [step, per_step](uint32_t bits) {
+    return std::nearbyint(static_cast<double>(FloatOf(bits)) * per_step) * step;
   };
+  if (rounding) rounding->step = step;
 
   std::string bin;
   size_t fallback = 0;
@@ -215,9 +292,9 @@ bool CompressGlbMeshopt(std::string_view glb, std::string& out, std::string* err
     hi.fill(-std::numeric_limits<double>::infinity());
     for (const Corner& c : shared.corners)
       for (size_t k = 0; k < 3; ++k) {
-        words.push_back(MeshoptExponential(FloatOf(c.bits[k]), exponent));
-        lo[k] = std::min(lo[k], decoded(c.bits[k]));
-        hi[k] = std::max(hi[k], decoded(c.bits[k]));
+        words.push_back(MeshoptExponential(FloatOf(c[k]), exponent));
+        lo[k] = std::min(lo[k], decoded(c[k]));
+        hi[k] = std::max(hi[k], decoded(c[k]));
       }
     Json extension = {{"byteOffset", bin.size()}, {"byteStride", 12}, {"count", shared.corners.size()},
                       {"mode", "ATTRIBUTES"}, {"filter", "EXPONENTIAL"}};

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace vilk {
 
 namespace {
+
+// 2^e for e within -1022..1023, exactly.
+double PowerOfTwo(int e) {
+  return std::bit_cast<double>(static_cast<uint64_t>(1023 + e) << 52);
+}
 
 constexpr size_t kGroup = 16;  // elements per group of a data block
 constexpr size_t kTail = 32;   // the baseline element, padded in front to this
@@ -270,7 +276,8 @@ void EncodeMeshoptIndices(std::span<const uint32_t> indices, std::string& out) {
 
 uint32_t MeshoptExponential(double value, int exponent) {
   constexpr double kMost = (1 << 23) - 1;
-  const double m = std::clamp(std::nearbyint(std::ldexp(value, -exponent)), -kMost, kMost);
+  // Times an exact power of two: ldexp's result without its call.
+  const double m = std::clamp(std::nearbyint(value * PowerOfTwo(-exponent)), -kMost, kMost);
   const auto mantissa = static_cast<uint32_t>(static_cast<int32_t>(m)) & 0xFFFFFF;
   return static_cast<uint32_t>(static_cast<uint8_t>(static_cast<int8_t>(exponent))) << 24 |
          mantissa;
