@@ -235,6 +235,8 @@ int main(int raw_argc, char** raw_argv) {
   if (!options) {
     return Fail(kUsage, error + "; see --help");
   }
+  // A save cut off by Ctrl+C or a kill leaves no temporary file behind.
+  platform::RemoveTemporaryFilesOnStop();
   if (options->help) return PrintOut(cli::UsageText());
   if (options->version) return PrintOut("vilk25d-convert " VILK_VERSION "\n");
   try {

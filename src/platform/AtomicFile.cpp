@@ -12,19 +12,50 @@ namespace vilk::platform {
 
 namespace {
 
-// ".<name>.tmp-<random>" shows which file it belongs to; a name already near
-// the length limit gets the bare ".tmp-<random>".
+// ".<name>.tmp-<pid>-<random>" shows which file it belongs to and which
+// process writes it; a name already near the length limit gets the bare
+// ".tmp-<pid>-<random>". An old file set aside while two files are
+// committed together is ".<name>.old-<pid>-<random>", which no clean-up
+// ever removes: it may be the only copy of the old file.
 std::filesystem::path TempNameFor(const std::filesystem::path& target, bool bare,
-                                  std::mt19937_64& rng) {
+                                  std::mt19937_64& rng, const char* kind = ".tmp-") {
   static const char kHex[] = "0123456789abcdef";
-  std::string suffix = ".tmp-";
+  std::string suffix = kind + std::to_string(native::ProcessId()) + "-";
   uint64_t v = rng();
-  for (int k = 0; k < 12; ++k, v >>= 4) suffix.push_back(kHex[v & 15]);
+  for (int k = 0; k < 8; ++k, v >>= 4) suffix.push_back(kHex[v & 15]);
   if (bare) return target.parent_path() / suffix;
   std::filesystem::path name = ".";
   name += target.filename();
   name += suffix;
   return target.parent_path() / name;
+}
+
+// Removes the temporary files an earlier save of `target` left behind
+// (".<name>.tmp-<pid>-...") when the process that wrote them no longer
+// runs: a save cut off by a crash or a kill that no handler saw.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  std::filesystem::path prefixPath = ".";
+  prefixPath += target.filename();
+  prefixPath += ".tmp-";
+  const auto& prefix = prefixPath.native();
+  const std::filesystem::path folder =
+      target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::filesystem::path file = it->path().filename();
+    const auto& name = file.native();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    uint64_t pid = 0;
+    size_t i = prefix.size();
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < (uint64_t{1} << 40); ++i)
+      pid = pid * 10 + static_cast<uint64_t>(name[i] - '0');
+    if (i == prefix.size() || i >= name.size() || name[i] != '-') continue;
+    if (pid == native::ProcessId() || native::ProcessRuns(pid)) continue;
+    std::error_code kind;
+    if (it->symlink_status(kind).type() != std::filesystem::file_type::regular) continue;
+    native::Remove(it->path());
+  }
 }
 
 }  // namespace
@@ -51,6 +82,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
     return;
   }
 
+  RemoveStaleTemporaries(replaced_);
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   native::FileHandle file;
   int err = 0;
@@ -76,6 +108,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
   }
   handle_ = file.value;
   open_ = true;
+  native::TrackTemporary(temp_, true);
   if (const int perr = native::CopyPermissions(replaced_, file); perr != 0) {
     Fail(native::Failure(FileStep::kCreate, target, perr));
     return;
@@ -98,6 +131,7 @@ void AtomicFile::Discard() {
     open_ = false;
   }
   if (!temp_.empty()) {
+    native::TrackTemporary(temp_, false);
     native::Remove(temp_);
     temp_.clear();
   }
@@ -153,6 +187,7 @@ bool AtomicFile::Place() {
   if (const int err = native::Rename(temp_, replaced_); err != 0) {
     return Fail(native::Failure(FileStep::kReplace, target_, err));
   }
+  native::TrackTemporary(temp_, false);
   temp_.clear();
   buffer_.reset();
   native::SyncFolder(replaced_.parent_path());
@@ -176,7 +211,7 @@ bool CommitTogether(AtomicFile& first, AtomicFile& second) {
   std::filesystem::path kept;
   if (std::filesystem::exists(first.replaced_, ec)) {
     for (int attempt = 0; attempt < 16 && kept.empty(); ++attempt) {
-      std::filesystem::path name = TempNameFor(first.replaced_, false, rng);
+      std::filesystem::path name = TempNameFor(first.replaced_, false, rng, ".old-");
       if (!std::filesystem::exists(name, ec)) kept = std::move(name);
     }
     const int err = kept.empty() ? 0 : native::Rename(first.replaced_, kept);

@@ -44,4 +44,18 @@ int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
 void SyncFolder(const std::filesystem::path& folder);
 void Remove(const std::filesystem::path& path);
 
+// This process's id, and whether a process of id `pid` runs now (true when
+// that cannot be told, so that nothing of a live process is touched).
+uint64_t ProcessId();
+bool ProcessRuns(uint64_t pid);
+
+// The temporary files of saves in progress, which the stop handler removes:
+// `on` adds `path`, otherwise it is taken off. Safe against the handler.
+void TrackTemporary(const std::filesystem::path& path, bool on);
+// Installs that handler for SIGINT, SIGTERM and SIGHUP (Windows: Ctrl+C,
+// Ctrl+Break, the console closed, log-off, shut-down): it removes the
+// tracked files, then the stop takes its usual course. A signal the process
+// ignores stays ignored.
+void InstallStopCleanup();
+
 }  // namespace vilk::platform::native

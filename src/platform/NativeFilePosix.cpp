@@ -1,11 +1,15 @@
 // AtomicFile's system calls on POSIX.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/NativeFile.h"
@@ -126,5 +130,65 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 void Remove(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+uint64_t ProcessId() { return static_cast<uint64_t>(::getpid()); }
+
+bool ProcessRuns(uint64_t pid) {
+  if (pid == 0 || pid > static_cast<uint64_t>(INT_MAX)) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+namespace {
+
+// Names the handler may read at any moment: each slot is set and cleared
+// whole, and the handler only reads and unlinks.
+constexpr int kTrackedSlots = 64;
+std::atomic<char*> gTracked[kTrackedSlots];
+// Tracking costs an allocation per save: only once the handler is there.
+std::atomic<bool> gTracking{false};
+
+extern "C" void RemoveTrackedAndStop(int sig) {
+  for (std::atomic<char*>& slot : gTracked) {
+    if (const char* name = slot.load()) ::unlink(name);
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+}  // namespace
+
+void TrackTemporary(const std::filesystem::path& path, bool on) {
+  if (!gTracking.load()) return;
+  if (on) {
+    char* name = ::strdup(path.c_str());
+    if (name == nullptr) return;
+    for (std::atomic<char*>& slot : gTracked) {
+      char* expected = nullptr;
+      if (slot.compare_exchange_strong(expected, name)) return;
+    }
+    std::free(name);  // more saves at once than slots: this one is not tracked
+    return;
+  }
+  for (std::atomic<char*>& slot : gTracked) {
+    char* name = slot.load();
+    if (name != nullptr && std::strcmp(name, path.c_str()) == 0 &&
+        slot.compare_exchange_strong(name, nullptr)) {
+      std::free(name);
+      return;
+    }
+  }
+}
+
+void InstallStopCleanup() {
+  gTracking.store(true);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_handler = RemoveTrackedAndStop;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(sig, &sa, nullptr);
+  }
+}
 
 }  // namespace vilk::platform::native

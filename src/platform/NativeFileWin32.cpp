@@ -1,6 +1,9 @@
 // AtomicFile's system calls on Windows (wide names throughout).
 #include <windows.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <cwchar>
 #include <string>
 
 #include "platform/NativeFile.h"
@@ -69,7 +72,9 @@ int FinalTarget(const std::filesystem::path& path, std::filesystem::path& out) {
 }
 
 int CreateNew(const std::filesystem::path& path, FileHandle& file) {
-  const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  // Others may delete it while it is open: the stop handler, from another
+  // thread, removes a save that a closed console cuts off.
+  const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   file.value = reinterpret_cast<intptr_t>(h);
@@ -113,5 +118,63 @@ int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
 void SyncFolder(const std::filesystem::path&) {}
 
 void Remove(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
+
+uint64_t ProcessId() { return GetCurrentProcessId(); }
+
+bool ProcessRuns(uint64_t pid) {
+  if (pid == 0 || pid > 0xFFFFFFFFull) return true;
+  const HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (h == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+  DWORD code = 0;
+  const bool runs = !GetExitCodeProcess(h, &code) || code == STILL_ACTIVE;
+  CloseHandle(h);
+  return runs;
+}
+
+namespace {
+
+constexpr int kTrackedSlots = 64;
+std::atomic<wchar_t*> gTracked[kTrackedSlots];
+// Tracking costs an allocation per save: only once the handler is there.
+std::atomic<bool> gTracking{false};
+
+// Runs on a thread of its own while the program goes on: the files are
+// deleted as they stand (opened with FILE_SHARE_DELETE), then the default
+// handler ends the process.
+BOOL WINAPI RemoveTrackedAndStop(DWORD) {
+  for (std::atomic<wchar_t*>& slot : gTracked) {
+    if (const wchar_t* name = slot.load()) DeleteFileW(name);
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void TrackTemporary(const std::filesystem::path& path, bool on) {
+  if (!gTracking.load()) return;
+  if (on) {
+    wchar_t* name = _wcsdup(path.c_str());
+    if (name == nullptr) return;
+    for (std::atomic<wchar_t*>& slot : gTracked) {
+      wchar_t* expected = nullptr;
+      if (slot.compare_exchange_strong(expected, name)) return;
+    }
+    std::free(name);
+    return;
+  }
+  for (std::atomic<wchar_t*>& slot : gTracked) {
+    wchar_t* name = slot.load();
+    // Not freed: the handler's thread may be reading it this moment.
+    if (name != nullptr && std::wcscmp(name, path.c_str()) == 0 &&
+        slot.compare_exchange_strong(name, nullptr)) {
+      return;
+    }
+  }
+}
+
+void InstallStopCleanup() {
+  gTracking.store(true);
+  SetConsoleCtrlHandler(RemoveTrackedAndStop, TRUE);
+}
 
 }  // namespace vilk::platform::native

@@ -80,6 +80,13 @@ std::filesystem::path ExecutablePath();
 bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
                  std::string* error = nullptr);
 
+// From now on, a stop by SIGINT, SIGTERM or SIGHUP (on Windows Ctrl+C,
+// Ctrl+Break or a closed console) first removes the temporary files of the
+// saves in progress (AtomicFile), then ends the process as it would have.
+// For programs without a window; a save also removes the temporary files
+// of its target that a process no longer running left.
+void RemoveTemporaryFilesOnStop();
+
 // Writes `data` through an AtomicFile (platform/AtomicFile.h): a temporary
 // file in the folder of the file replaced, synced and renamed over it only
 // when every byte was written; a symbolic link at `target` stays and its

@@ -11,6 +11,7 @@
 #if !defined(_WIN32)
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -604,6 +605,52 @@ TEST_F(ConvertCli, OutOfMemoryExitsOneAndWritesNothing) {
     EXPECT_EQ(ReadFileBytes(Path("x.glb")), "old");
   }
   EXPECT_EQ(Listing(), (std::vector<std::string>{"careless.txt", "x.glb"}));
+}
+#endif
+
+#if !defined(_WIN32)
+// A converter stopped by a signal in the middle of writing a large document
+// removes its temporary file and dies of that signal; the older document
+// stays as it was.
+TEST_F(ConvertCli, StoppedSaveLeavesNoTemporaryFile) {
+  const std::string drawing = Path("town.txt");
+  ASSERT_EQ(std::system(("awk -v kind=buildings -v n=1500 -f " +
+                         Quote(SourcePath("tests/support/drawing.awk").string()) + " >" +
+                         Quote(drawing)).c_str()),
+            0);
+  WriteFileBytes(Path("town.dae"), "old");
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(VILK_CONVERT_EXE, VILK_CONVERT_EXE, "--unit", "mm", drawing.c_str(),
+            Path("town.dae").c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Stopped once its temporary file holds a few megabytes.
+    bool writing = false;
+    for (int i = 0; i < 20000 && !writing; ++i) {
+      for (const auto& e : fs::directory_iterator(dir_.path())) {
+        std::error_code ec;
+        if (e.path().filename().string().rfind(".town.dae.tmp-", 0) == 0 &&
+            fs::file_size(e.path(), ec) > (size_t{4} << 20))
+          writing = true;
+      }
+      if (!writing) usleep(500);
+    }
+    kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(writing);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"town.dae", "town.txt"}));
+    EXPECT_EQ(ReadFileBytes(Path("town.dae")), "old");
+  }
 }
 #endif
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/Platform.h"
@@ -99,6 +101,28 @@ TEST(AtomicWrite, UnwritableFolder) {
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_EQ(test::ReadFileBytes(target), "old");
   EXPECT_EQ(failure.problem, FileProblem::kNoPermission);
+}
+
+// A save removes the temporary files of its own target that a process no
+// longer running left; those of live processes, of other targets, and an
+// old file set aside stay.
+TEST(AtomicWrite, RemovesTemporariesOfDeadProcesses) {
+  test::TempDir dir;
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const std::string gone = std::to_string(dead), alive = std::to_string(getppid());
+  const std::vector<std::string> stale = {".a.dae.tmp-" + gone + "-0123abcd"};
+  const std::vector<std::string> kept = {
+      ".a.dae.tmp-" + alive + "-0123abcd", ".b.dae.tmp-" + gone + "-0123abcd",
+      ".a.dae.old-" + gone + "-0123abcd", ".a.dae.tmp-0123456789ab", "a.dae"};
+  for (const auto& name : stale) test::WriteFileBytes(dir.path() / name, "left");
+  for (const auto& name : kept) test::WriteFileBytes(dir.path() / name, "kept");
+  ASSERT_TRUE(WriteFileAtomic(dir.path() / "a.dae", "new"));
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  EXPECT_EQ(EntryCount(dir.path()), kept.size());
 }
 
 // Runs `body` in a child process and returns its exit status (-1 when it
