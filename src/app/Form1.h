@@ -136,6 +136,9 @@ class TForm1 {
   TViewport Viewport();
   // A left drag turns the design's camera (its bars); in a named view it pans.
   bool LeftDragTurns() const;
+  // A turning drag: the design's bars (ViewDrag), or, once the design's
+  // view is panned or zoomed, the eye circling the point looked at.
+  void ViewTurn(int32_t dx, int32_t dy);
   void ViewPan(int32_t dx, int32_t dy);
   // Zooms towards the pixel (x, y); at the view's centre in the design's
   // camera that is the design's own zoom (TrackBar1, ViewWheel).

@@ -27,7 +27,7 @@ void TViewController::Move(int32_t x, int32_t y) {
   lastY_ = y;
   if (dx == 0 && dy == 0) return;
   if (drag_ == Drag::kTurn) {
-    form_.ViewDrag(dx, dy);
+    form_.ViewTurn(dx, dy);
   } else {
     form_.ViewPan(dx, dy);
   }

@@ -2,7 +2,8 @@
 // The pointer in the view, free of any toolkit: each front end forwards its
 // mouse events here once, in pixels of the client area (x right, y down),
 // and the controller decides what they mean for the form's view: a left
-// drag turns the design's camera (its track bars) or pans the other views,
+// drag turns the design's camera (its track bars, or its eye about the
+// point looked at once panned or zoomed) or pans the named views,
 // a middle or right drag (or a left one with shift) pans, the wheel zooms
 // towards the pointer, a click is a pick for the active tool.
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "app/SaveMessages.h"
 #include "app/ProgressScope.h"
 #include "export/ModelBounds.h"
+#include "util/Constants.h"
 #include "util/MyFunc.h"
 
 namespace vilk {
@@ -26,6 +27,10 @@ constexpr TPictureType kPictureTypes[] = {
     {u"PNG 画像（幅 4000 ピクセル）", 4000},
     {u"PNG 画像（幅 8000 ピクセル）", 8000},
 };
+
+// The vertical field of the design's camera, which its panned and zoomed
+// perspective keeps.
+constexpr double kPerspectiveFovy = 60;
 
 // Metres at full size, as the view's text shows them.
 Text Metres(double modelUnits, double scl) { return FormatFixed(3, modelUnits * scl * 0.001); }
@@ -44,6 +49,33 @@ TViewCamera TForm1::ViewCamera() {
 }
 
 bool TForm1::LeftDragTurns() const { return !named_; }
+
+void TForm1::ViewTurn(int32_t dx, int32_t dy) {
+  if (!camera_ || camera_->kind() != TViewCamera::Kind::Perspective) {
+    ViewDrag(dx, dy);  // the design's camera: its bars
+    return;
+  }
+  // The design's camera panned or zoomed: the eye circles the point the
+  // view looks at as the bars would turn it, a degree a pixel across
+  // (dragging right turns the eye the other way) and half a degree a pixel
+  // up or down, never over the top.
+  const TViewport vp = Viewport();
+  const double ppu = camera_->PixelsPerUnit(vp);
+  if (!(ppu > 0)) return;
+  const T3DPoint target = camera_->Centre();
+  const T3DPoint forward = camera_->Frame().forward;
+  const double distance = vp.height / (2 * ppu * std::tan(kPerspectiveFovy * kPi / 360));
+  const double ox = -forward.x * distance, oy = -forward.y * distance, oz = -forward.z * distance;
+  const double azimuth = std::atan2(oy, ox) - dx * kPi / 180;
+  const double level = std::hypot(ox, oy);
+  const double elevation =
+      std::clamp(std::atan2(oz, level) + dy * kPi / 360, -89 * kPi / 180, 89 * kPi / 180);
+  const T3DPoint eye{target.x + distance * std::cos(elevation) * std::cos(azimuth),
+                     target.y + distance * std::cos(elevation) * std::sin(azimuth),
+                     target.z + distance * std::sin(elevation)};
+  camera_ = TViewCamera::Perspective({xcen, ycen, vmax}, eye, target, kPerspectiveFovy);
+  window_.RequestRedraw();
+}
 
 void TForm1::ViewPan(int32_t dx, int32_t dy) {
   if (!TSceneMap{xcen, ycen, vmax}.Usable()) return;

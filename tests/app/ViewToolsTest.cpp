@@ -9,6 +9,7 @@
 
 #include "FormFixture.h"
 #include "app/PanelControls.h"
+#include "util/Constants.h"
 
 namespace vilk::test {
 namespace {
@@ -94,6 +95,27 @@ TEST_F(ViewToolsTest, TheWheelZoomsTowardsThePointerAndKeepsItsRemainder) {
   EXPECT_NEAR(still.x, 600.5, 0.01);
   EXPECT_NEAR(still.y, 100.5, 0.01);
   EXPECT_EQ(window.trackBars[0], 18);
+
+  // Zoomed, a left drag turns the eye about the point looked at, at the
+  // same distance, as the bars would: right turns it clockwise seen from
+  // above (the model follows the mouse), down raises it; the bars stay.
+  const TViewCamera zoomed = Form().ViewCamera();
+  const T3DPoint target = zoomed.Centre();
+  const double ppu = zoomed.PixelsPerUnit(vp);
+  pointer.Press(300, 300, PointerButton::kLeft, false);
+  pointer.Move(330, 320);
+  pointer.Release(330, 320, PointerButton::kLeft);
+  const TViewCamera turned = Form().ViewCamera();
+  EXPECT_EQ(turned.kind(), TViewCamera::Kind::Perspective);
+  EXPECT_NEAR(turned.Centre().x, target.x, 1e-9);
+  EXPECT_NEAR(turned.Centre().y, target.y, 1e-9);
+  EXPECT_NEAR(turned.Centre().z, target.z, 1e-9);
+  EXPECT_NEAR(turned.PixelsPerUnit(vp), ppu, 1e-6 * ppu);
+  const T3DPoint f0 = zoomed.Frame().forward, f1 = turned.Frame().forward;
+  const double turn = std::atan2(f1.y, f1.x) - std::atan2(f0.y, f0.x);
+  EXPECT_NEAR(std::remainder(turn, 2 * kPi), -30 * kPi / 180, 1e-9);
+  EXPECT_NEAR(std::asin(-f1.z) - std::asin(-f0.z), 10 * kPi / 180, 1e-9);  // looking further down
+  EXPECT_EQ(window.trackBars, (std::array<int32_t, 3>{18, 0, -45}));
 }
 
 TEST_F(ViewToolsTest, NamedViewsByButtonAndKeyAndBackToTheBarsAsTheyWere) {
