@@ -81,7 +81,7 @@ uint64_t CornerHash(const Corner& c) {
 }
 
 // One mesh's distinct corners, numbered in order of first arrival: open
-// addressing over a flat table, at most half full, that holds a corner's
+// addressing over a flat table, at most two thirds full, that holds a corner's
 // number plus one (0 = empty). A mesh of millions of corners is otherwise
 // an allocation and a cache miss or two a corner.
 class CornerNumbers {
@@ -89,7 +89,7 @@ class CornerNumbers {
   // Room for `most` distinct corners; forgets the mesh before.
   void Start(size_t most, std::vector<Corner>& corners) {
     size_t slots = 16;
-    while (slots < 2 * most) slots *= 2;
+    while (slots < most + most / 2) slots *= 2;
     slots_.assign(slots, 0);
     mask_ = slots - 1;
     corners_ = &corners;
@@ -250,6 +250,11 @@ bool CompressGlbMeshopt(std::string_view glb, std::string& out, std::string* err
     }
     meshes.push_back(std::move(shared));
   }
+  // Their room is the streams' now.
+  numbers = {};
+  local = {};
+  firsts = {};
+  first_numbers = {};
   if (!std::isfinite(reach)) return refuse("a position of the .glb is not finite");
   // Finer on a model of a few metres: 2^-12 of its reach at least.
   const int finest = reach > 0 ? std::min(kFinest, std::ilogb(reach) - 12) : kFinest;
@@ -280,38 +285,46 @@ bool CompressGlbMeshopt(std::string_view glb, std::string& out, std::string* err
     fallback += (raw + 3) / 4 * 4;
     return new_views.size() - 1;
   };
-  std::vector<uint32_t> words;
+  // The streams are smaller than the data they code, all but always.
+  size_t raw = 0;
+  for (const SharedMesh& shared : meshes) {
+    raw += 12 * shared.corners.size();
+    for (const std::vector<uint32_t>& indices : shared.indices) raw += 4 * indices.size();
+  }
+  bin.reserve(raw);
   for (size_t m = 0; m < meshes.size(); ++m) {
-    const SharedMesh& shared = meshes[m];
+    SharedMesh& shared = meshes[m];
+    const size_t corners = shared.corners.size();
     Json& primitives = mesh_list[m]["primitives"];
     if (primitives.empty()) continue;
-    // The corners as the exponential filter's words, and their bounds as decoded.
-    words.clear();
+    // The corners become the exponential filter's words in place; their
+    // bounds as decoded.
     std::array<double, 3> lo{}, hi{};
     lo.fill(std::numeric_limits<double>::infinity());
     hi.fill(-std::numeric_limits<double>::infinity());
-    for (const Corner& c : shared.corners)
+    for (Corner& c : shared.corners)
       for (size_t k = 0; k < 3; ++k) {
-        words.push_back(MeshoptExponential(FloatOf(c[k]), exponent));
         lo[k] = std::min(lo[k], decoded(c[k]));
         hi[k] = std::max(hi[k], decoded(c[k]));
+        c[k] = MeshoptExponential(FloatOf(c[k]), exponent);
       }
-    Json extension = {{"byteOffset", bin.size()}, {"byteStride", 12}, {"count", shared.corners.size()},
+    Json extension = {{"byteOffset", bin.size()}, {"byteStride", 12}, {"count", corners},
                       {"mode", "ATTRIBUTES"}, {"filter", "EXPONENTIAL"}};
-    EncodeMeshoptAttributes({reinterpret_cast<const uint8_t*>(words.data()), 4 * words.size()}, 12, bin);
-    const size_t position_view = add_view(12 * shared.corners.size(), 34962, std::move(extension));
+    EncodeMeshoptAttributes({reinterpret_cast<const uint8_t*>(shared.corners.data()), 12 * corners}, 12, bin);
+    shared.corners = {};
+    const size_t position_view = add_view(12 * corners, 34962, std::move(extension));
     Json position = {{"bufferView", position_view}, {"componentType", kFloat},
-                     {"count", shared.corners.size()}, {"type", "VEC3"}};
-    if (!shared.corners.empty()) {
+                     {"count", corners}, {"type", "VEC3"}};
+    if (corners > 0) {
       position["min"] = {static_cast<float>(lo[0]), static_cast<float>(lo[1]), static_cast<float>(lo[2])};
       position["max"] = {static_cast<float>(hi[0]), static_cast<float>(hi[1]), static_cast<float>(hi[2])};
     }
     new_accessors.push_back(std::move(position));
     const size_t position_accessor = new_accessors.size() - 1;
     // 65 535 is the primitive restart value, which glTF forbids.
-    const bool wide = shared.corners.size() > 65535;
+    const bool wide = corners > 65535;
     for (size_t k = 0; k < primitives.size(); ++k) {
-      const std::vector<uint32_t>& indices = shared.indices[k];
+      std::vector<uint32_t>& indices = shared.indices[k];
       const bool triangles = primitives[k].value("mode", 4) == 4 && indices.size() % 3 == 0;
       Json ext = {{"byteOffset", bin.size()}, {"byteStride", wide ? 4 : 2}, {"count", indices.size()},
                   {"mode", triangles ? "TRIANGLES" : "INDICES"}};
@@ -324,6 +337,7 @@ bool CompressGlbMeshopt(std::string_view glb, std::string& out, std::string* err
                                {"count", indices.size()}, {"type", "SCALAR"}});
       primitives[k]["indices"] = new_accessors.size() - 1;
       primitives[k]["attributes"]["POSITION"] = position_accessor;
+      shared.indices[k] = {};
     }
   }
   json["bufferViews"] = std::move(new_views);
