@@ -13,7 +13,7 @@ PACKAGES=(
   qt6-base-dev libqt6opengl6-dev zlib1g-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libosmesa6-dev
   xvfb xauth x11-utils openbox imagemagick fonts-ipafont-gothic qt6-translations-l10n
   assimp-utils python3-collada opencollada-tools libxml2-utils godot3
-  python3-ezdxf poppler-utils librsvg2-bin
+  python3-ezdxf poppler-utils librsvg2-bin librecad
   libtinygltf-dev nlohmann-json3-dev nodejs chromium
   clang libclang-rt-14-dev
 )

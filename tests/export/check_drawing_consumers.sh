@@ -5,7 +5,8 @@
 # the DXF loads and audits clean in ezdxf; the segments of the SVG, the DXF
 # and the PDF are the same within a thousandth of a millimetre (the PDF's
 # mapped back from its sheet), with the same layers and colours, and our
-# own reader finds as many lines in the exchange file.
+# own reader finds as many lines in the exchange file; LibreCAD prints the
+# house's isometric DXF (dxf2pdf, under a private X server) in its colours.
 #   check_drawing_consumers.sh CONVERTER SOURCE_DIR
 set -euo pipefail
 
@@ -14,7 +15,7 @@ src=$2
 python=/usr/bin/python3
 [[ -x $python ]] || python=python3
 missing=()
-for tool in xmllint rsvg-convert pdftoppm pdfinfo; do
+for tool in xmllint rsvg-convert pdftoppm pdfinfo librecad xvfb-run convert; do
   command -v $tool >/dev/null || missing+=($tool)
 done
 "$python" -c 'import ezdxf' 2>/dev/null || missing+=(python3-ezdxf)
@@ -131,5 +132,21 @@ PY
   fi
   cat "$work/compare.txt"
 done
+# LibreCAD: the drawing printed to fit a page, its lines in their colours.
+mkdir -p "$work/librecad"
+# A file LibreCAD cannot read may leave it waiting: a minute at most.
+if timeout 60 xvfb-run -a librecad dxf2pdf -a -t "$work/librecad" "$work/house-iso.dxf" >"$work/librecad.txt" 2>&1 </dev/null &&
+  pdftoppm -r 50 -png -singlefile "$work/librecad/house-iso.pdf" "$work/librecad"; then
+  read -r inked coloured < <(convert "$work/librecad.png" -depth 8 txt:- |
+    awk -F'[(),]' 'NR > 1 { r = $3; g = $4; b = $5; mx = r; if (g > mx) mx = g; if (b > mx) mx = b
+      mn = r; if (g < mn) mn = g; if (b < mn) mn = b
+      if (mn < 200) i++; if (mx - mn > 80) c++ } END { print i + 0, c + 0 }')
+  ((inked > 2000 && coloured > 500)) ||
+    fail "LibreCAD printed $inked inked and $coloured coloured pixels of the house"
+  echo "LibreCAD: $inked inked pixels, $coloured in colour"
+else
+  fail "LibreCAD cannot print the DXF:"
+  tail -n 3 "$work/librecad.txt"
+fi
 ((failures == 0)) || exit 1
 echo "drawings: all readers agree"
