@@ -12,9 +12,26 @@
 
 namespace vilk {
 
+namespace {
+
+// A line this program wrote as a number: digits after an optional sign,
+// spaces around allowed.
+bool IsWholeNumber(TextView line) {
+  size_t i = 0, n = line.size();
+  while (i < n && line[i] == u' ') ++i;
+  while (n > i && line[n - 1] == u' ') --n;
+  if (i < n && (line[i] == u'-' || line[i] == u'+')) ++i;
+  if (i == n) return false;
+  for (; i < n; ++i)
+    if (line[i] < u'0' || line[i] > u'9') return false;
+  return true;
+}
+
+}  // namespace
+
 void TForm1::OpenDatFile() {
-  Fmx = 50;
-  Fmy = 50;
+  Fmx = kDefaultLeft;
+  Fmy = kDefaultTop;
   Fmw = 320;
   Fmh = 240;
   SetRadio(1, true);
@@ -28,7 +45,10 @@ void TForm1::OpenDatFile() {
   platform::FileFailure failure;
   const auto content = LoadTextFile(DatFile, &failure);
   datUnreadable_ = !content && failure.problem != platform::FileProblem::kNotFound;
-  if (!content) {
+  // A file that does not begin with the window's left edge is no settings
+  // file of ours (random bytes, another program's file): the defaults, as
+  // for none, rather than a 50 x 50 window from lines that read as 0.
+  if (!content || content->lines.empty() || !IsWholeNumber(content->lines[0])) {
     PlaceFirstStart();
     return;
   }

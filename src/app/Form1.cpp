@@ -9,6 +9,7 @@
 #include "app/Paths.h"
 #include "app/ProgressScope.h"
 #include "app/SaveMessages.h"
+#include "app/WindowPlace.h"
 #include "export/HtmlPage.h"
 #include "export/LayerGroups.h"
 #include "export/ModelBounds.h"
@@ -68,6 +69,14 @@ void TForm1::FormShow() {
   DatFile = exePath_;
   DatFile.replace_extension(".dat");
   OpenDatFile();
+  // Onto the screens: a stored size larger than any, or a place off all of
+  // them, must not survive into the window.
+  const TPixelRect place =
+      FitStoredPlace({Fmx, Fmy, Fmw, Fmh}, window_.WorkAreas(), {kDefaultLeft, kDefaultTop});
+  Fmx = place.left;
+  Fmy = place.top;
+  Fmw = place.width;
+  Fmh = place.height;
   window_.SetLeft(Fmx);
   window_.SetTop(Fmy);
   window_.SetWidth(Fmw);

@@ -74,6 +74,9 @@ inline constexpr char16_t kNothingConvertedText[] = u"変換できる図形が�
 // The view's tools that take the pointer or cut the model.
 enum class ViewTool : uint8_t { kNone, kMeasure };
 
+// The window's place when the settings file gives none that a screen shows.
+inline constexpr int32_t kDefaultLeft = 50, kDefaultTop = 50;
+
 // Track-bar ranges and defaults (TrackBar1 distance, 2 height, 3 angle).
 struct TTrackBarRange {
   int32_t min, max, initial;

@@ -74,4 +74,33 @@ TPixelRect CentredPlace(const TPixelRect& workArea, TPixelSize client, TPixelSiz
           width, height};
 }
 
+TPixelRect FitStoredPlace(const TPixelRect& stored, std::span<const TPixelRect> areas,
+                          TPixelPoint fallback) {
+  TPixelRect r = stored;
+  r.width = std::max(r.width, kMinWindowSize);
+  r.height = std::max(r.height, kMinWindowSize);
+  const TPixelRect* home = nullptr;
+  const TPixelRect* largest = nullptr;
+  bool meets = false;
+  for (const TPixelRect& a : areas) {
+    if (a.width <= 0 || a.height <= 0) continue;
+    const int64_t ax1 = int64_t{a.left} + a.width, ay1 = int64_t{a.top} + a.height;
+    if (home == nullptr && r.left >= a.left && r.left < ax1 && r.top >= a.top && r.top < ay1)
+      home = &a;
+    if (Overlap(r.left, int64_t{r.left} + r.width, a.left, ax1) > 0 &&
+        Overlap(r.top, int64_t{r.top} + r.height, a.top, ay1) > 0)
+      meets = true;
+    if (largest == nullptr || int64_t{a.width} * a.height > int64_t{largest->width} * largest->height)
+      largest = &a;
+  }
+  if (largest == nullptr) return r;
+  const TPixelRect& bound = home != nullptr ? *home : *largest;
+  r.width = std::clamp(r.width, kMinWindowSize, std::max(bound.width, kMinWindowSize));
+  r.height = std::clamp(r.height, kMinWindowSize, std::max(bound.height, kMinWindowSize));
+  // Sized for the screen it goes to, unless that is no screen either.
+  if (!meets && (fallback.x != stored.left || fallback.y != stored.top))
+    return FitStoredPlace({fallback.x, fallback.y, stored.width, stored.height}, areas, fallback);
+  return r;
+}
+
 }  // namespace vilk

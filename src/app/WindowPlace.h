@@ -51,4 +51,17 @@ TPixelRect CentredPlace(const TPixelRect& workArea, TPixelSize client, TPixelSiz
 TPixelPoint PlaceBeside(const TPixelRect& owner, TPixelSize tool, const TPixelRect& workArea,
                         int32_t gap = 8);
 
+// The smallest window the settings file may make.
+inline constexpr int32_t kMinWindowSize = 50;
+
+// A stored place and size brought onto the screens' work areas before the
+// window shows, so that no settings file can make a window no screen holds
+// (a huge one takes gigabytes of drawing buffers): the width and height at
+// most those of the work area the place's top-left corner lies in (of the
+// largest one when it lies in none), at least kMinWindowSize; a frame that
+// meets no work area at all goes back to `fallback`. No work areas: only
+// the minimum applies.
+TPixelRect FitStoredPlace(const TPixelRect& stored, std::span<const TPixelRect> areas,
+                          TPixelPoint fallback);
+
 }  // namespace vilk

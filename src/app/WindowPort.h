@@ -46,6 +46,12 @@ class TWindowPort {
   // The work area (the screen less its task bars) of the screen the window
   // opens on, in the coordinates of Left() and Top(); nothing when unknown.
   virtual std::optional<TPixelRect> WorkArea() const { return std::nullopt; }
+  // The work areas of every screen, in the same coordinates; by default the
+  // one WorkArea gives.
+  virtual std::vector<TPixelRect> WorkAreas() const {
+    const std::optional<TPixelRect> a = WorkArea();
+    return a ? std::vector<TPixelRect>{*a} : std::vector<TPixelRect>{};
+  }
 
   // OpenGL surface of the client area: whether the window has a surface to
   // draw on (a device context), and whether a rendering context could be

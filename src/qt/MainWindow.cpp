@@ -213,12 +213,7 @@ void TMainWindow::KeepTitleBarOnScreen() {
   const TPixelRect frame{client.x() - m.left(), client.y() - m.top(),
                          client.width() + m.left() + m.right(),
                          client.height() + m.top() + m.bottom()};
-  std::vector<TPixelRect> screens;
-  for (const QScreen* s : QGuiApplication::screens()) {
-    const QRect a = s->availableGeometry();
-    screens.push_back({a.x(), a.y(), a.width(), a.height()});
-  }
-  const TPixelPoint place = PlaceOnScreen(frame, m.top(), screens);
+  const TPixelPoint place = PlaceOnScreen(frame, m.top(), WorkAreas());
   if (place.x != frame.left || place.y != frame.top) {
     setGeometry(place.x + m.left(), place.y + m.top(), client.width(), client.height());
   }
@@ -275,6 +270,15 @@ std::optional<TPixelRect> TMainWindow::WorkArea() const {
   if (s == nullptr) return std::nullopt;
   const QRect a = s->availableGeometry();
   return TPixelRect{a.x(), a.y(), a.width(), a.height()};
+}
+
+std::vector<TPixelRect> TMainWindow::WorkAreas() const {
+  std::vector<TPixelRect> areas;
+  for (const QScreen* s : QGuiApplication::screens()) {
+    const QRect a = s->availableGeometry();
+    areas.push_back({a.x(), a.y(), a.width(), a.height()});
+  }
+  return areas;
 }
 
 void TMainWindow::SetViewHint(TextView text) {

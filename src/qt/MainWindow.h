@@ -97,6 +97,7 @@ class TMainWindow : public QWidget, public TWindowPort {
   int32_t ClientHeight() const override;
   void SetClientHeight(int32_t v) override;
   std::optional<TPixelRect> WorkArea() const override;
+  std::vector<TPixelRect> WorkAreas() const override;
   bool AcquireDeviceContext() override;
   bool MakeGLCurrent() override;
   void ReleaseGL() override;

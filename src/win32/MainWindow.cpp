@@ -271,7 +271,7 @@ void TWin32Window::Show(int showCommand) {
   UpdateWindow(hwnd_);
 }
 
-void TWin32Window::KeepTitleBarOnScreen() {
+std::vector<TPixelRect> TWin32Window::WorkAreas() const {
   std::vector<TPixelRect> screens;
   EnumDisplayMonitors(
       nullptr, nullptr,
@@ -286,6 +286,11 @@ void TWin32Window::KeepTitleBarOnScreen() {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&screens));
+  return screens;
+}
+
+void TWin32Window::KeepTitleBarOnScreen() {
+  const std::vector<TPixelRect> screens = WorkAreas();
   const RECT f = Frame();
   POINT clientTop{0, 0};
   ClientToScreen(hwnd_, &clientTop);

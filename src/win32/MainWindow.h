@@ -63,6 +63,7 @@ class TWin32Window : public TWindowPort {
   int32_t ClientHeight() const override;
   void SetClientHeight(int32_t v) override;
   std::optional<TPixelRect> WorkArea() const override;
+  std::vector<TPixelRect> WorkAreas() const override;
   bool AcquireDeviceContext() override;
   bool MakeGLCurrent() override;
   void ReleaseGL() override;

@@ -157,6 +157,43 @@ TEST_F(FormTest, FailedSettingsWriteLeavesNoStrayFile) {
   EXPECT_EQ(entries, 1);
 }
 
+// A stored size or place no screen holds is brought onto the work areas
+// before the window shows; random bytes give the defaults.
+TEST_F(FormTest, StoredPlaceIsBroughtOntoTheScreens) {
+  const TPixelRect left{-1920, 0, 1920, 1040}, main{0, 0, 1280, 984};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TPixelRect want;
+  } cases[] = {
+      {"huge", "10\n20\n32767\n32767\n", {10, 20, 1280, 984}},
+      {"INT_MAX", "10\n20\n2147483647\n2147483647\n", {10, 20, 1280, 984}},
+      {"100000", "10\n20\n100000\n100000\n", {10, 20, 1280, 984}},
+      {"on the left screen", "-1900\n5\n1900\n1000\n", {-1900, 5, 1900, 1000}},
+      {"too large for the left screen", "-1900\n5\n5000\n5000\n", {-1900, 5, 1920, 1040}},
+      {"tiny", "10\n20\n1\n-7\n", {10, 20, 50, 50}},
+      {"off every screen", "5000\n-9000\n300\n200\n", {50, 50, 300, 200}},
+      {"far off and huge", "-2147483648\n2147483647\n2147483647\n9\n", {50, 50, 1280, 50}},
+      {"partly on a screen", "1200\n900\n400\n300\n", {1200, 900, 400, 300}},
+      {"random bytes", "\x8f\xa2\x01\x7f\n\xff\xfe\x00\x00garbage\n1\n1\n", {50, 50, 320, 240}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(c.bytes);
+    FakeWindow w;
+    w.workAreas = {left, main};
+    TForm1 f(w, exe);
+    f.FormShow();
+    EXPECT_EQ((TPixelRect{w.left, w.top, w.width, w.height}), c.want);
+  }
+  // Random bytes leave every other setting at its default too.
+  WriteSettings("\x8f\xa2\x01\x7f\n0\n5\n5\n0\n1\nx.dae\n3\n");
+  FakeWindow w;
+  TForm1 f(w, exe);
+  f.FormShow();
+  ExpectSettings(f, w, {50, 50, 320, 240, true, false, "", "8"});
+}
+
 #ifndef _WIN32
 // A settings file that is there but cannot be read (a FIFO, which must not
 // block the start either, or one without read permission) gives the

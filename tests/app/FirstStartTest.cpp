@@ -23,14 +23,17 @@ TEST_F(FormTest, FirstStartShowsThePanelCentredOnTheWorkArea) {
   EXPECT_EQ(window.left, 100 + (1600 - window.width) / 2);
   EXPECT_EQ(window.top, 40 + (1000 - window.height) / 2);
 
-  // Closing stores that place; the next start keeps what the file says.
+  // Closing stores that place; the next start keeps what the file says,
+  // on a smaller screen no larger than its work area.
   Form().FormClose();
   FakeWindow again;
   again.workArea = TPixelRect{0, 0, 640, 480};
   TForm1 f(again, exe);
   f.FormShow();
   EXPECT_EQ(again.left, window.left);
-  EXPECT_EQ(again.width, window.width);
+  EXPECT_EQ(again.top, window.top);
+  EXPECT_EQ(again.width, 640);
+  EXPECT_EQ(again.height, 480);
 }
 
 TEST_F(FormTest, FirstStartOnASmallScreenFitsIt) {

@@ -31,6 +31,7 @@
 #include "qt/QtLanguage.h"
 #include "qt/QtText.h"
 #include "support/TestSupport.h"
+#include "util/MyFunc.h"
 #include "util/TextFile.h"
 
 namespace vilk {
@@ -264,6 +265,33 @@ TEST(MainWindow, PlaceComesBackUnderAWindowManager) {
     EXPECT_TRUE(screen.intersected(bar).height() == bar.height() && screen.intersected(bar).width() > 600)
         << bar.x() << "," << bar.y() << " " << bar.width() << "x" << bar.height();
   });
+}
+
+// A stored size no screen holds (it once took gigabytes of drawing buffers
+// and crashed every start) opens no larger than the screen's work area, and
+// the next settings file says so.
+TEST(MainWindow, HugeStoredSizeOpensOnTheScreen) {
+  App();
+  WindowManager wm;
+  ASSERT_TRUE(wm.Running()) << "openbox did not start (./build.sh test installs it)";
+  test::TempDir dir;
+  const auto exe = dir.path() / "vilk25d";
+  for (const std::string size : {"32767", "2147483647", "100000"}) {
+    test::WriteFileBytes(dir.path() / "vilk25d.dat",
+                         "10\r\n20\r\n" + size + "\r\n" + size + "\r\n1\r\n0\r\n\r\n8\r\n");
+    int32_t screenWidth = 0;
+    StartAndClose(exe, [&size, &screenWidth](TMainWindow& w) {
+      const QRect screen = w.screen()->availableGeometry();
+      screenWidth = screen.width();
+      EXPECT_LE(w.width(), screen.width()) << size;
+      EXPECT_LE(w.height(), screen.height()) << size;
+    });
+    const auto lines = LoadTextFile(dir.path() / "vilk25d.dat");
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_GE(lines->lines.size(), 4u);
+    EXPECT_GT(screenWidth, 0);
+    EXPECT_LE(TextToInt(lines->lines[2]), screenWidth) << size;
+  }
 }
 
 // No settings file: the window opens large enough for the whole panel,

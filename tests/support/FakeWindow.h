@@ -26,6 +26,10 @@ class FakeWindow : public TWindowPort {
   int32_t ClientHeight() const override { return clientHeight; }
   void SetClientHeight(int32_t v) override { clientHeight = v, Log("clientHeight=" + std::to_string(v)); }
   std::optional<TPixelRect> WorkArea() const override { return workArea; }
+  std::vector<TPixelRect> WorkAreas() const override {
+    if (!workAreas.empty()) return workAreas;
+    return TWindowPort::WorkAreas();
+  }
 
   bool AcquireDeviceContext() override { return Log("dc"), hasDeviceContext; }
   bool MakeGLCurrent() override { return Log("glcurrent"), glWorks; }
@@ -108,6 +112,7 @@ class FakeWindow : public TWindowPort {
   Text edit = u"5";
   Text viewHint;
   std::optional<TPixelRect> workArea;  // unknown unless a test sets one
+  std::vector<TPixelRect> workAreas;   // every screen's; else the one above
   Text dialogFolder, dialogName;
   std::deque<std::optional<Text>> dialogAnswers;  // nullopt: cancelled
   OutputFormat saveFormat = OutputFormat::kDae;   // the file type chosen with them

@@ -121,10 +121,16 @@ run 200 150 711 400
 [[ $(count coloured 0 0 190 140) == 0 ]] || fail "something coloured outside the restored window"
 expect_settings 200 150 711 400 0 1 "" 6 0
 
-# A place whose title bar lies on no screen comes back on the nearest one;
-# the surfaces box (the ninth line) is kept.
+# A place wholly off every screen comes back to the default place; the
+# surfaces box (the ninth line) is kept.
 printf '\xEF\xBB\xBF-5000\r\n-5000\r\n711\r\n400\r\n0\r\n1\r\n\r\n6\r\n1\r\n' >vilk25d.dat
-run 0 0 711 400
-expect_settings 0 0 711 400 0 1 "" 6 1
+run 50 50 711 400
+expect_settings 50 50 711 400 0 1 "" 6 1
+
+# A size no screen holds (it once crashed every start) opens as large as
+# the screen's work area at most.
+printf '\xEF\xBB\xBF0\r\n0\r\n32767\r\n32767\r\n0\r\n1\r\n\r\n6\r\n' >vilk25d.dat
+run 0 0 1024 768
+expect_settings 0 0 1024 768 0 1 "" 6 0
 
 ((failures == 0))
