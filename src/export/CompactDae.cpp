@@ -60,10 +60,12 @@ struct NormalKeyHash {
 // that keep only one geometry per node (Godot's) then keep the whole layer.
 class LayerWriter {
  public:
-  // `drain` is called after every geometry; false (the bytes could not be
-  // handed on) stops the writing.
-  LayerWriter(double q, int32_t n, size_t max_text, std::function<bool()> drain)
-      : q_(q), n_(n), max_(max_text), drain_(std::move(drain)) {}
+  // `drain` is called after every geometry; `put` hands on a text node's
+  // text after what `out` holds (without copying it there). False from
+  // either (the bytes could not be handed on) stops the writing.
+  LayerWriter(double q, int32_t n, size_t max_text, std::function<bool()> drain,
+              std::function<bool(std::string_view)> put)
+      : q_(q), n_(n), max_(max_text), drain_(std::move(drain)), put_(std::move(put)) {}
 
   // Writes the geometries of `layer` (welded over the whole layer, faces as
   // triangles with normals) to `out` and returns their ids with the
@@ -105,7 +107,8 @@ class LayerWriter {
     nrm_count_ = 0;
     pos_text_.clear();
     nrm_text_.clear();
-    elements_.clear();
+    // The elements' texts keep their room for the next chunk.
+    elements_used_ = 0;
   }
 
   bool PointText(uint32_t v, std::string& s) {
@@ -148,11 +151,18 @@ class LayerWriter {
     return true;
   }
 
-  // The current material's elements in this chunk.
+  // The current material's elements in this chunk, begun when it is
+  // another's.
+  Elements* Last() { return elements_used_ == 0 ? nullptr : &elements_[elements_used_ - 1]; }
   Elements& Current() {
-    if (elements_.empty() || elements_.back().material != material_)
-      elements_.push_back({material_, {}, {}, 0, 0});
-    return elements_.back();
+    if (Elements* e = Last(); e && e->material == material_) return *e;
+    if (elements_used_ == elements_.size()) elements_.emplace_back();
+    Elements& e = elements_[elements_used_++];
+    e.material = material_;
+    e.tri_text.clear();
+    e.line_text.clear();
+    e.tri_count = e.line_count = 0;
+    return e;
   }
 
   bool Add(const uint32_t* v, size_t count, const Float3* normal) {
@@ -163,9 +173,7 @@ class LayerWriter {
     // The text node also holds the line break after its opening tag and
     // the indent of its closing one.
     const size_t room = max_ > kTagSpace ? max_ - kTagSpace : 0;
-    const Elements* e = elements_.empty() || elements_.back().material != material_
-                            ? nullptr
-                            : &elements_.back();
+    const Elements* e = Last() && Last()->material == material_ ? Last() : nullptr;
     const size_t idx_size = e ? (normal ? e->tri_text.size() : e->line_text.size()) : 0;
     const bool full = pos_text_.size() + pos_scratch_.size() > room ||
                       nrm_text_.size() + nrm_scratch_.size() > room ||
@@ -185,18 +193,22 @@ class LayerWriter {
       if (added) ++nrm_count_;
       n_local = it->second;
     }
-    for (size_t i = 0; i < count; ++i) {
+    // The primitive's indices made on the stack and appended once.
+    char buf[3 * 2 * 11 + 2];
+    char* at = buf;
+    for (size_t i = 0; i < count && i < 3; ++i) {
       if (pos_local_[v[i]] == kNotInChunk) {
         pos_local_[v[i]] = static_cast<uint32_t>(pos_used_.size());
         pos_used_.push_back(v[i]);
       }
-      if (i > 0) idx += ' ';
-      AppendUnsigned(idx, pos_local_[v[i]]);
+      if (i > 0) *at++ = ' ';
+      at = std::to_chars(at, at + 10, pos_local_[v[i]]).ptr;
       if (normal) {
-        idx += ' ';
-        AppendUnsigned(idx, n_local);
+        *at++ = ' ';
+        at = std::to_chars(at, at + 10, n_local).ptr;
       }
     }
+    idx.append(buf, at);
     idx += kDaeEol;
     ++(normal ? el.tri_count : el.line_count);
     return true;
@@ -207,20 +219,21 @@ class LayerWriter {
     if (pos_used_.empty()) return true;
     ++chunk_;
     const std::string id = chunk_ == 1 ? base_id_ : base_id_ + "-" + std::to_string(chunk_);
+    const std::span<const Elements> elements(elements_.data(), elements_used_);
     std::vector<std::string> materials;
-    for (const Elements& e : elements_)
+    for (const Elements& e : elements)
       if (std::find(materials.begin(), materials.end(), e.material) == materials.end())
         materials.push_back(e.material);
     geometries_->emplace_back(id, std::move(materials));
     std::string& o = *out_;
     Line(o, 2, "<geometry id=\"" + id + "\" name=\"" + id + "\">");
     Line(o, 4, "<mesh>");
-    Source(id + "-Pos", pos_used_.size(), pos_text_);
-    if (nrm_count_ > 0) Source(id + "-Nrm", nrm_count_, nrm_text_);
+    if (!Source(id + "-Pos", pos_used_.size(), pos_text_)) return false;
+    if (nrm_count_ > 0 && !Source(id + "-Nrm", nrm_count_, nrm_text_)) return false;
     Line(o, 6, "<vertices id=\"" + id + "-Vtx\">");
     Line(o, 8, "<input semantic=\"POSITION\" source=\"#" + id + "-Pos\"/>");
     Line(o, 6, "</vertices>");
-    for (const Elements& e : elements_) {
+    for (const Elements& e : elements) {
       if (e.tri_count > 0) {
         Line(o, 6,
              "<triangles count=\"" + std::to_string(e.tri_count) + "\" material=\"" + e.material +
@@ -228,7 +241,7 @@ class LayerWriter {
         Line(o, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\"/>");
         Line(o, 8, "<input offset=\"1\" semantic=\"NORMAL\" source=\"#" + id + "-Nrm\"/>");
         Line(o, 8, "<p>");
-        o += e.tri_text;
+        if (!put_(e.tri_text)) return false;
         Line(o, 8, "</p>");
         Line(o, 6, "</triangles>");
       }
@@ -238,7 +251,7 @@ class LayerWriter {
                  "\">");
         Line(o, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\"/>");
         Line(o, 8, "<p>");
-        o += e.line_text;
+        if (!put_(e.line_text)) return false;
         Line(o, 8, "</p>");
         Line(o, 6, "</lines>");
       }
@@ -248,16 +261,18 @@ class LayerWriter {
     return drain_();
   }
 
-  void Source(const std::string& id, size_t count, const std::string& text) {
+  bool Source(const std::string& id, size_t count, const std::string& text) {
     AppendSourceHead(*out_, id, count);
-    *out_ += text;
+    if (!put_(text)) return false;
     AppendSourceTail(*out_, id, count, false);
+    return true;
   }
 
   double q_;
   int32_t n_;
   size_t max_;
   std::function<bool()> drain_;
+  std::function<bool(std::string_view)> put_;
 
   std::string base_id_, material_;
   std::string* out_ = nullptr;
@@ -273,7 +288,8 @@ class LayerWriter {
   std::unordered_map<NormalKey, uint32_t, NormalKeyHash> nrm_local_;
   uint32_t nrm_count_ = 0;
   std::string pos_text_, nrm_text_, pos_scratch_, nrm_scratch_;
-  std::vector<Elements> elements_;
+  std::vector<Elements> elements_;  // the first elements_used_ are the chunk's
+  size_t elements_used_ = 0;
 };
 
 void Effects(std::string& out, const LayerGroups& t) {
@@ -391,8 +407,19 @@ WriteStatus WriteCompactDaeDocument(const T3DEntData& model, double q, int32_t d
   Line(out, 0, "<library_geometries>");
   std::vector<LayerNode> nodes;
   bool written = true;
+  // A text node's text joins `out` when small, else follows it to the sink
+  // as it is.
+  const auto put = [&](std::string_view text) {
+    if (out.size() + text.size() < kPieceBytes) {
+      out += text;
+      return true;
+    }
+    if (sunk && !out.empty()) sunk = sink(out);
+    out.clear();
+    return sunk = sunk && sink(text);
+  };
   LayerWriter writer(q, std::clamp(decimals, int32_t{0}, kMaxDecimals), max_text,
-                     [&] { return drain(false); });
+                     [&] { return drain(false); }, put);
   const MeshStatus status =
       ForEachLayerMesh(model, t, kCompactDaeMesh, q, {}, [&](const LayerMesh& layer) {
         nodes.push_back({layer.layer, {}});
