@@ -148,8 +148,16 @@ struct Grid {
   std::vector<uint32_t> start;  // nu * nv + 1 offsets into items
   std::vector<uint32_t> items;
 
-  int64_t Column(double u) const { return std::clamp<int64_t>(static_cast<int64_t>(std::floor((u - u0) / cw)), 0, nu - 1); }
-  int64_t Row(double v) const { return std::clamp<int64_t>(static_cast<int64_t>(std::floor((v - v0) / ch)), 0, nv - 1); }
+  int64_t Column(double u) const { return Cell((u - u0) / cw, nu); }
+  int64_t Row(double v) const { return Cell((v - v0) / ch, nv); }
+  // Clamped before it becomes an integer: a point far off the grid (or not
+  // a number) lands in an end cell.
+  static int64_t Cell(double at, int64_t n) {
+    const double c = std::floor(at);
+    if (!(c >= 0)) return 0;
+    if (c >= static_cast<double>(n - 1)) return n - 1;
+    return static_cast<int64_t>(c);
+  }
 };
 
 double Median(std::vector<double>& v) {
