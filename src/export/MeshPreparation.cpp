@@ -144,8 +144,16 @@ class Preparer {
       // Then the groups' distinct positions, in group order, across the layer.
       points_.swap(layer_set_.points);
       floats_.swap(layer_set_.floats);
+      // The group buffers' room (the largest group's corners) goes back
+      // before the weld across the layer, and the gathered positions' room
+      // after it: a layer's welded positions are then alone in memory beside
+      // its indices while the writer reads them.
+      layer_set_ = {};
+      group_set_ = {};
       corners_ = points_.size() + floats_.size();
       if (!EndSet(mesh_.positions[0])) return Failure();
+      points_ = {};
+      floats_ = {};
       for (size_t k = 0; k < mesh_.groups.size(); ++k) {
         for (uint32_t& i : mesh_.groups[k].faces) i = remap_[offsets_[k] + i];
         for (uint32_t& i : mesh_.groups[k].lines) i = remap_[offsets_[k] + i];
@@ -227,13 +235,25 @@ class Preparer {
           too_large_ = true;
           return false;
         }
-      out.floats.resize(WeldVertices(floats_.data(), floats_.size(), sizeof(Float3), remap_));
-      for (size_t i = 0; i < floats_.size(); ++i) out.floats[remap_[i]] = floats_[i];
+      Compact(floats_, WeldVertices(floats_.data(), floats_.size(), sizeof(Float3), remap_), out.floats);
     } else {
-      out.points.resize(WeldVertices(points_.data(), points_.size(), sizeof(T3DPoint), remap_));
-      for (size_t i = 0; i < points_.size(); ++i) out.points[remap_[i]] = points_[i];
+      Compact(points_, WeldVertices(points_.data(), points_.size(), sizeof(T3DPoint), remap_), out.points);
     }
     return true;
+  }
+
+  // The `distinct` vertices of `gathered` moved to its front in remap_'s
+  // order and handed to `out` (whose buffer `gathered` takes): numbers go
+  // by first appearance, so a vertex never moves past one not yet read, and
+  // no second array is needed.
+  template <typename Vertex>
+  void Compact(std::vector<Vertex>& gathered, size_t distinct, std::vector<Vertex>& out) const {
+    uint32_t next = 0;
+    for (size_t i = 0; i < gathered.size(); ++i)
+      if (remap_[i] == next) gathered[next++] = gathered[i];
+    gathered.resize(distinct);
+    out.swap(gathered);
+    gathered.clear();
   }
 
   void Take(std::vector<uint32_t>& to, size_t from, size_t end) const {
