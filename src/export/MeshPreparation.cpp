@@ -145,13 +145,13 @@ class Preparer {
       points_.swap(layer_set_.points);
       floats_.swap(layer_set_.floats);
       // The group buffers' room (the largest group's corners) goes back
-      // before the weld across the layer, and the gathered positions' room
-      // after it: a layer's welded positions are then alone in memory beside
-      // its indices while the writer reads them.
+      // before the weld across the layer, whose positions are welded in
+      // their own buffer: a layer's welded positions are then alone in
+      // memory beside its indices while the writer reads them.
       layer_set_ = {};
       group_set_ = {};
       corners_ = points_.size() + floats_.size();
-      if (!EndSet(mesh_.positions[0])) return Failure();
+      if (!EndSet(mesh_.positions[0], true)) return Failure();
       points_ = {};
       floats_ = {};
       for (size_t k = 0; k < mesh_.groups.size(); ++k) {
@@ -224,8 +224,11 @@ class Preparer {
   }
 
   // Welds the corners gathered since StartSet into `out`; remap_ then
-  // numbers them. False when a float is not finite or they are too many.
-  bool EndSet(MeshPositions& out) {
+  // numbers them. With `hand_over` (the gathered corners are not needed
+  // again) `out` takes their buffer, else a copy of the distinct ones, so
+  // that the gathering's room is reused. False when a float is not finite
+  // or they are too many.
+  bool EndSet(MeshPositions& out, bool hand_over = false) {
     out.points.clear();
     out.floats.clear();
     if (corners_ >= size_t{UINT32_MAX}) return false;
@@ -235,24 +238,30 @@ class Preparer {
           too_large_ = true;
           return false;
         }
-      Compact(floats_, WeldVertices(floats_.data(), floats_.size(), sizeof(Float3), remap_), out.floats);
+      Compact(floats_, WeldVertices(floats_.data(), floats_.size(), sizeof(Float3), remap_), out.floats,
+              hand_over);
     } else {
-      Compact(points_, WeldVertices(points_.data(), points_.size(), sizeof(T3DPoint), remap_), out.points);
+      Compact(points_, WeldVertices(points_.data(), points_.size(), sizeof(T3DPoint), remap_), out.points,
+              hand_over);
     }
     return true;
   }
 
   // The `distinct` vertices of `gathered` moved to its front in remap_'s
-  // order and handed to `out` (whose buffer `gathered` takes): numbers go
-  // by first appearance, so a vertex never moves past one not yet read, and
-  // no second array is needed.
+  // order (numbers go by first appearance, so a vertex never moves past one
+  // not yet read), then handed to `out` or copied there.
   template <typename Vertex>
-  void Compact(std::vector<Vertex>& gathered, size_t distinct, std::vector<Vertex>& out) const {
+  void Compact(std::vector<Vertex>& gathered, size_t distinct, std::vector<Vertex>& out,
+               bool hand_over) const {
     uint32_t next = 0;
     for (size_t i = 0; i < gathered.size(); ++i)
       if (remap_[i] == next) gathered[next++] = gathered[i];
     gathered.resize(distinct);
-    out.swap(gathered);
+    if (hand_over) {
+      out.swap(gathered);
+    } else {
+      out.assign(gathered.begin(), gathered.end());
+    }
     gathered.clear();
   }
 

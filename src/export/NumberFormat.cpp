@@ -325,9 +325,10 @@ bool AppendScaled(std::string& out, double x, double q, int32_t n) {
 }
 
 bool AppendScaledShort(std::string& out, double x, double q, int32_t n) {
-  const size_t start = out.size();
   if (!AppendScaled(out, x, q, n)) return false;
-  if (out.find('.', start) == std::string::npos) return true;
+  // A point is written with decimals alone; the zeros then end at it at
+  // the latest.
+  if (std::clamp(n, int32_t{0}, kMaxDecimals) == 0) return true;
   size_t end = out.size();
   while (out[end - 1] == '0') --end;
   if (out[end - 1] == '.') --end;
