@@ -1,6 +1,6 @@
 #pragma once
-// The OpenGL surface of the main window's client area through GDI and WGL:
-// the window's device context, the pixel format of the view, one rendering
+// The OpenGL surface of the view window through GDI and WGL: the window's
+// device context, the pixel format of the view, one rendering
 // context made current on it with its renderer, and the buffer swap that
 // presents a frame.
 #include <windows.h>

@@ -22,6 +22,9 @@ namespace {
 
 constexpr wchar_t kMainClass[] = L"Vilk25dMainWindow";
 constexpr wchar_t kPanelClass[] = L"Vilk25dPanel";
+constexpr wchar_t kViewClass[] = L"Vilk25dView";
+// The view window's top in the client area: under the two strips.
+constexpr int kViewTop = kPanelHeight + kToolStripHeight;
 constexpr COLORREF kMoneyGreen = RGB(kPanelColour.r, kPanelColour.g, kPanelColour.b);
 constexpr COLORREF kHintColour = RGB(255, 255, 225);  // a tool tip's
 
@@ -90,9 +93,6 @@ TWin32Window::TWin32Window(HINSTANCE instance, const std::filesystem::path& exeP
 
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  // A device context of its own, as the rendering context needs one that
-  // stays the same for the window's life.
-  wc.style = CS_OWNDC;
   wc.lpfnWndProc = MainProc;
   wc.hInstance = instance;
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -109,6 +109,20 @@ TWin32Window::TWin32Window(HINSTANCE instance, const std::filesystem::path& exeP
   pc.hbrBackground = panelBrush_;
   pc.lpszClassName = kPanelClass;
   RegisterClassExW(&pc);
+
+  // The view: a window of its own, so that only it has a pixel format (Wine
+  // draws no child of a window with one: the strips were never repainted),
+  // with a device context of its own, as the rendering context needs one
+  // that stays the same for the window's life.
+  WNDCLASSEXW vc{};
+  vc.cbSize = sizeof vc;
+  vc.style = CS_OWNDC;
+  vc.lpfnWndProc = ViewProc;
+  vc.hInstance = instance;
+  vc.hCursor = wc.hCursor;
+  vc.hbrBackground = panelBrush_;
+  vc.lpszClassName = kViewClass;
+  RegisterClassExW(&vc);
 
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   RECT r{0, 0, kDesignClientWidth, kDesignClientHeight};
@@ -160,6 +174,16 @@ void TWin32Window::FitLabel(HWND label) {
 void TWin32Window::BuildPanel() {
   RECT client{};
   GetClientRect(hwnd_, &client);
+  // A borderless popup owned by the main window over its client area under
+  // the strips, not a child window: Wine 8.0 never shows a child's frames
+  // (it copies them into the top-level's window surface, which has no X
+  // drawable), while a top-level window without children it draws as any
+  // game's. The picture keeps the client area's size (the renderer's
+  // viewport), so its top, behind the strips, falls outside the view.
+  // Shown and placed by PlaceView.
+  view_ = CreateWindowExW(WS_EX_NOACTIVATE, kViewClass, L"", WS_POPUP | WS_CLIPCHILDREN,
+                          0, kViewTop, client.right, std::max<LONG>(client.bottom - kViewTop, 0), hwnd_,
+                          nullptr, instance_, this);
   panel_ = CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
                            client.right, kPanelHeight, hwnd_, nullptr, instance_, this);
@@ -170,28 +194,50 @@ void TWin32Window::BuildPanel() {
   for (const PanelControlRow& row : PanelControls()) {
     controls_.push_back(AddControl(row, row.strip == PanelStrip::kPanel1 ? panel_ : toolStrip_));
   }
+  // The lines over the view are windows of their own above it (owned by
+  // it), as no child of a window with a pixel format is drawn under Wine.
+  // PlaceView puts them in place.
   hintBrush_ = CreateSolidBrush(kHintColour);
-  viewHint_ = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | SS_LEFT | SS_NOPREFIX, 8,
-                              kPanelHeight + kToolStripHeight + 8, 10, 16, hwnd_, nullptr, instance_, nullptr);
+  viewHint_ = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, WC_STATICW, L"",
+                              WS_POPUP | SS_LEFT | SS_NOPREFIX, 0, 0, 10, 16, view_, nullptr, instance_, nullptr);
   if (viewHint_ != nullptr) SendMessageW(viewHint_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   // The view's line of text: read-only but selectable, so a measure can be copied.
-  viewText_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | ES_READONLY | ES_AUTOHSCROLL,
-                              8, client.bottom - 30, std::max<LONG>(client.right - 16, 50), 24, hwnd_,
-                              nullptr, instance_, nullptr);
+  viewText_ = CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_TOOLWINDOW, WC_EDITW, L"",
+                              WS_POPUP | ES_READONLY | ES_AUTOHSCROLL, 0, 0, 50, 24, view_, nullptr,
+                              instance_, nullptr);
   if (viewText_ != nullptr) SendMessageW(viewText_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+}
+
+void TWin32Window::PlaceView() {
+  if (view_ == nullptr) return;
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  POINT top{0, kViewTop};
+  ClientToScreen(hwnd_, &top);
+  const LONG height = std::max<LONG>(client.bottom - kViewTop, 0);
+  const bool shown = IsWindowVisible(hwnd_) && !IsIconic(hwnd_);
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
+  const UINT show = shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW;
+  SetWindowPos(view_, nullptr, top.x, top.y, client.right, height, flags | show);
+  // A line shows while it has a text, and comes back above the view, which
+  // a window manager's maximise may have raised.
+  const UINT lineFlags = SWP_NOACTIVATE | SWP_NOCOPYBITS;
+  const auto lineShow = [&](HWND line) { return shown && GetWindowTextLengthW(line) > 0 ? show : SWP_HIDEWINDOW; };
+  if (viewHint_ != nullptr) {
+    SetWindowPos(viewHint_, HWND_TOP, top.x + 8, top.y + 8, 0, 0, lineFlags | SWP_NOSIZE | lineShow(viewHint_));
+  }
+  if (viewText_ != nullptr) {
+    SetWindowPos(viewText_, HWND_TOP, top.x + 8, top.y + height - 30, std::max<LONG>(client.right - 16, 50), 24,
+                 lineFlags | lineShow(viewText_));
+  }
 }
 
 void TWin32Window::PlaceToolStrip() {
   RECT client{};
   GetClientRect(hwnd_, &client);
-  // Without copying old pixels, as for the panel: under Wine that copy
-  // never returns from a child of the view's window.
+  // Without copying old pixels, as for the panel.
   if (toolStrip_ != nullptr) {
     SetWindowPos(toolStrip_, nullptr, 0, kPanelHeight, client.right, kToolStripHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-  }
-  if (viewText_ != nullptr) {
-    SetWindowPos(viewText_, nullptr, 8, client.bottom - 30, std::max<LONG>(client.right - 16, 50), 24,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
   }
 }
@@ -263,6 +309,7 @@ HWND TWin32Window::AddControl(const PanelControlRow& row, HWND strip) {
 
 void TWin32Window::Show(int showCommand) {
   ShowWindow(hwnd_, showCommand);
+  PlaceView();
   if (!shown_) {
     shown_ = true;
     form_.FormShow();
@@ -348,6 +395,17 @@ LRESULT CALLBACK TWin32Window::MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
   return self->OnMain(msg, wp, lp);
 }
 
+LRESULT CALLBACK TWin32Window::ViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  TWin32Window* self = FromHandle(hwnd);
+  LRESULT result = 0;
+  if (self != nullptr && self->view_ == hwnd && self->OnView(msg, wp, lp, result)) return result;
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
 LRESULT CALLBACK TWin32Window::PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == WM_NCCREATE) {
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
@@ -407,9 +465,22 @@ bool TWin32Window::OnControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 }
 
 bool TWin32Window::OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-  // The client area below the panel is the view.
+  // The pointer's place in the client area, as the picture is the client
+  // area's.
+  const int x = GET_X_LPARAM(lp);
+  const int y = GET_Y_LPARAM(lp) + kViewTop;
   result = 0;
   switch (msg) {
+    case WM_MOUSEACTIVATE:
+      // A click on the view keeps the main window active.
+      result = MA_NOACTIVATE;
+      return true;
+    case WM_CTLCOLORSTATIC:
+      // The lines over the view are its owned windows: it colours them.
+      if (reinterpret_cast<HWND>(lp) != viewHint_) return false;
+      SetBkColor(reinterpret_cast<HDC>(wp), kHintColour);
+      result = reinterpret_cast<LRESULT>(hintBrush_);
+      return true;
     case WM_ERASEBKGND:
       // The view paints every pixel; without it the form's colour shows.
       if (!gl_.Ready()) return false;
@@ -417,8 +488,8 @@ bool TWin32Window::OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       return true;
     case WM_PAINT: {
       PAINTSTRUCT ps;
-      BeginPaint(hwnd_, &ps);
-      EndPaint(hwnd_, &ps);
+      BeginPaint(view_, &ps);
+      EndPaint(view_, &ps);
       RequestRedraw();
       return true;
     }
@@ -427,17 +498,17 @@ bool TWin32Window::OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_RBUTTONDOWN:
       // Keys go to the window, not to an edit of the panel, once the view is clicked.
       SetFocus(hwnd_);
-      SetCapture(hwnd_);
-      form_.Pointer().Press(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), ButtonOf(msg), (wp & MK_SHIFT) != 0);
+      SetCapture(view_);
+      form_.Pointer().Press(x, y, ButtonOf(msg), (wp & MK_SHIFT) != 0);
       return true;
     case WM_MOUSEMOVE:
-      form_.Pointer().Move(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+      form_.Pointer().Move(x, y);
       return true;
     case WM_LBUTTONUP:
     case WM_MBUTTONUP:
     case WM_RBUTTONUP:
-      form_.Pointer().Release(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), ButtonOf(msg));
-      if ((wp & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) == 0 && GetCapture() == hwnd_) ReleaseCapture();
+      form_.Pointer().Release(x, y, ButtonOf(msg));
+      if ((wp & (MK_LBUTTON | MK_MBUTTON | MK_RBUTTON)) == 0 && GetCapture() == view_) ReleaseCapture();
       return true;
     case WM_CAPTURECHANGED:
       form_.Pointer().Cancel();
@@ -448,14 +519,12 @@ bool TWin32Window::OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 }
 
 LRESULT TWin32Window::OnMain(UINT msg, WPARAM wp, LPARAM lp) {
-  LRESULT viewResult = 0;
-  if (OnView(msg, wp, lp, viewResult)) return viewResult;
   switch (msg) {
     case WM_SIZE: {
       const int width = LOWORD(lp);
-      // Without copying the panel's old pixels: its left edge stays where it
-      // is, and under Wine, whose child windows of a window with a pixel
-      // format have no drawable of their own, that copy never returned.
+      // Without copying old pixels: the view draws every one of its own, and
+      // the panel's left edge stays where it is.
+      PlaceView();
       if (panel_ != nullptr) {
         SetWindowPos(panel_, nullptr, 0, 0, width, kPanelHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
@@ -464,12 +533,9 @@ LRESULT TWin32Window::OnMain(UINT msg, WPARAM wp, LPARAM lp) {
       form_.FormResize();
       return 0;
     }
-    case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lp) == viewHint_) {
-        SetBkColor(reinterpret_cast<HDC>(wp), kHintColour);
-        return reinterpret_cast<LRESULT>(hintBrush_);
-      }
-      break;
+    case WM_MOVE:
+      PlaceView();
+      return 0;
     case WM_MOUSEWHEEL: {
       // The wheel's position comes in screen coordinates.
       POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
@@ -535,12 +601,11 @@ void TWin32Window::SetClientHeight(int32_t v) {
 }
 
 bool TWin32Window::AcquireDeviceContext() {
-  // The controls are painted before the view takes the client area over:
-  // some GL drivers (Wine's among them) present the window's other pixels
-  // only up to that moment.
+  // The strips are painted before the view's first frame, so the window
+  // never shows the picture without its controls.
   RedrawWindow(hwnd_, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  return gl_.AcquireDeviceContext(hwnd_);
+  return gl_.AcquireDeviceContext(view_);
 }
 bool TWin32Window::MakeGLCurrent() { return gl_.MakeCurrent(); }
 void TWin32Window::ReleaseGL() { gl_.Release(); }
@@ -581,7 +646,7 @@ void TWin32Window::SetViewHint(TextView text) {
   if (viewHint_ == nullptr) return;
   SetWindowTextW(viewHint_, Wide(text).c_str());
   FitLabel(viewHint_);
-  ShowWindow(viewHint_, text.empty() ? SW_HIDE : SW_SHOWNA);
+  PlaceView();
 }
 
 std::optional<TPixelRect> TWin32Window::WorkArea() const {
@@ -646,7 +711,7 @@ HWND TWin32Window::ControlOf(PanelControl id) const {
 void TWin32Window::SetViewText(TextView text) {
   if (viewText_ == nullptr) return;
   SetWindowTextW(viewText_, Wide(text).c_str());
-  ShowWindow(viewText_, text.empty() ? SW_HIDE : SW_SHOWNA);
+  PlaceView();
   redrawPending_ = true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The Win32 main window: Panel1 with native controls (comctl32 track bars,
-// radio buttons, a push button, a two-character edit, labels) across the
-// top of a client area that the WGL view fills (its device context is the
-// main window's own; the panel clips it). It implements the window port for
+// radio buttons, a push button, a two-character edit, labels) and the tool
+// strip across the top of the client area; the WGL view is a popup window
+// of its own laid over the rest of it (see PlaceView). It implements the window port for
 // the form's flow and forwards its events to it. Left, top, width and
 // height are those of the window's frame, as the host's users know them
 // from the settings file.
@@ -98,11 +98,12 @@ class TWin32Window : public TWindowPort {
 
  private:
   static LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  static LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   static LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMain(UINT msg, WPARAM wp, LPARAM lp);
   // Messages the panel's controls send to their parent.
   bool OnControl(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
-  // The view's messages of the main window: painting and dragging.
+  // The view window's messages: painting and dragging.
   bool OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
 
   void BuildPanel();
@@ -111,6 +112,7 @@ class TWin32Window : public TWindowPort {
   HWND AddControl(HWND strip, const wchar_t* cls, TextView text, DWORD style, const TControlRect& r,
                   int id);
   void FitLabel(HWND label);
+  void PlaceView();  // the view over the client area under the strips
   void PlaceToolStrip();  // the tool strip and the view's text, after a resize
   HWND ControlOf(PanelControl id) const;
   RECT Frame() const;
@@ -122,6 +124,7 @@ class TWin32Window : public TWindowPort {
   TForm1 form_;
   HINSTANCE instance_;
   HWND hwnd_ = nullptr;
+  HWND view_ = nullptr;  // the OpenGL view, under the strips
   HWND panel_ = nullptr;
   HWND viewHint_ = nullptr;  // the line over the view
   HWND toolStrip_ = nullptr;

@@ -7,7 +7,8 @@
 #                        and the view still answer (精度 shows the decimals
 #                        a save writes once it loses the focus), WM_CLOSE
 #                        ends the program and the settings file holds the
-#                        new size.
+#                        new size; the panel is repainted (the strip
+#                        gained by widening, the radio mark after a click).
 # The X window xdotool finds is Wine's client area; Wine's frame adds 8
 # pixels to its width and 27 to its height.
 set -euo pipefail
@@ -29,6 +30,10 @@ coloured() {
     awk -F'[(),]' 'NR > 1 { mx = $3; mn = $3
       if ($4 > mx) mx = $4; if ($5 > mx) mx = $5; if ($4 < mn) mn = $4; if ($5 < mn) mn = $5
       if (mx - mn > 40) c++ } END { print c + 0 }'
+}
+# panel SHOT X Y W H: pixels of the rectangle in the panel's colour.
+panel() {
+  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | grep -c 'srgb(192,220,192)' || true
 }
 # changed A B X Y W H: pixels of the rectangle that differ between two shots.
 changed() {
@@ -97,6 +102,10 @@ win=$(xdotool search --name 'Vilk' | head -n 1)
 xdotool windowsize "$win" 800 500
 drawn wider 800 500
 read -r cx cy cw ch <<<"$(client)"
+# The panel is repainted once the view draws: the strip gained by the
+# resize is the panel's (a third of it at least: the legend lies there).
+gained=$(panel wider $((cx + 640)) "$cy" 160 73)
+((gained > 160 * 73 / 3)) || fail "the panel's strip gained by the resize is not painted ($gained pixels of its colour)"
 # "ab" typed in 精度, then the click on mm takes the focus: the box shows 0,
 # the decimals a save would write, and that is what the settings keep.
 xdotool mousemove $((cx + 487 + 25)) $((cy + 35 + 12)) click 1
@@ -111,11 +120,14 @@ for _ in $(seq 20); do
 done
 diff=$(changed wider mm "$cx" $((cy + 80)) "$cw" $((ch - 80)))
 ((diff > 1000)) || fail "after the resize a click on mm changed only $diff pixels of the view"
+# ... and the radio mark moves from m to mm.
+marks=$(changed wider mm $((cx + 4)) $((cy + 38)) 80 24)
+((marks > 10)) || fail "a click on mm left the radio buttons as they were ($marks pixels changed)"
 close 808 527
 [[ $(sed -n 6p vilk25d.dat | tr -d '\r') == 1 ]] || fail "the click on mm was not stored"
 decimals=$(sed -n 8p vilk25d.dat | tr -d '\r')
 [[ $decimals == 0 ]] || fail "精度 left with \"ab\" stored \"$decimals\", not the 0 a save writes"
-echo "without a window manager: resized to 800x500, mm converts again ($diff pixels), closed"
+echo "without a window manager: resized to 800x500 (panel strip gained: $gained pixels of its colour), mm converts again ($diff pixels, radio marks $marks), closed"
 
 # Under openbox: its resize, maximise and restore; a drag then still turns
 # the view.
