@@ -496,6 +496,9 @@ bool TWin32Window::OnView(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
+      // A popup is not disabled with its owner: no drag while a dialog or
+      // the progress window holds the main window.
+      if (!IsWindowEnabled(hwnd_)) return true;
       // Keys go to the window, not to an edit of the panel, once the view is clicked.
       SetFocus(hwnd_);
       SetCapture(view_);
