@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AllocationFailure.h"
+#include "support/AllocationFailure.h"
 #include "convert/Make3DData.h"
 #include "export/DaeDocument.h"
 #include "export/OutputFormat.h"

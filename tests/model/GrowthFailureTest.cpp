@@ -1,44 +1,9 @@
 // A store whose arrays cannot grow keeps its counts, adds nothing and says
-// it ran out of memory. The global allocation functions of this test
-// program are replaced so that a test can make the next allocations fail.
+// it ran out of memory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
 #include "model/T3DEntData.h"
-
-namespace {
-bool gFailAllocations = false;
-
-void* Allocate(std::size_t n) {
-  if (gFailAllocations) return nullptr;
-  return std::malloc(n == 0 ? 1 : n);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-// The store's large chunks ask for large-page alignment.
-void* operator new(std::size_t n, std::align_val_t a) {
-  const auto align = static_cast<std::size_t>(a);
-  if (!gFailAllocations)
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "support/AllocationFailure.h"
 
 namespace vilk {
 namespace {
@@ -46,9 +11,9 @@ namespace {
 // Appends with every allocation failing.
 template <class F>
 void Starved(F add) {
-  gFailAllocations = true;
+  test::FailAllocationsFrom(0);
   add();
-  gFailAllocations = false;
+  test::AllowAllocations();
 }
 
 TEST(ModelStoreGrowth, FailedGrowthAddsNothing) {

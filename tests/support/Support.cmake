@@ -36,6 +36,11 @@ if(VILK_TESTS)
     VILK_VERSION="${PROJECT_VERSION}")
   target_link_libraries(vilk_testsupport PUBLIC vilk_support GTest::gtest)
   vilk_warnings(vilk_testsupport)
+  # Replaces the program's allocation functions so that a test can make
+  # allocations fail (AllocationFailure.h): only for suites of their own.
+  add_library(vilk_allocation_failure STATIC ${_support_dir}/AllocationFailure.cpp)
+  target_include_directories(vilk_allocation_failure PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  vilk_warnings(vilk_allocation_failure)
 endif()
 
 # The drawings' exactness check, independent of their hidden-line pass: the

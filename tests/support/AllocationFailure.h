@@ -1,7 +1,8 @@
 #pragma once
-// This suite's program replaces the global allocation functions so that a
-// test can make allocations fail where it wants: memory running out in the
-// middle of work, without a machine that runs out of it.
+// A program linking vilk_allocation_failure has its global allocation
+// functions replaced so that a test can make allocations fail where it
+// wants: memory running out in the middle of work, without a machine that
+// runs out of it. Until armed, every allocation succeeds.
 #include <cstddef>
 
 namespace vilk::test {
