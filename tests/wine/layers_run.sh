@@ -10,29 +10,13 @@
 set -euo pipefail
 work=$1
 cd "$work"
-trap 'wineserver -k 2>/dev/null || true' EXIT
+source "$(dirname "$0")/screen.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-shot() { import -window root "$work/$1.png"; }
-view() { convert "$work/$1.png" -crop 632x380+4+96 +repage "$work/$1-view.png"; }
-# changed A B: pixels of the view that differ between screenshots A and B.
-changed() {
-  view "$1"
-  view "$2"
-  compare -metric AE "$work/$1-view.png" "$work/$2-view.png" null: 2>&1 || true
-}
-# coloured SHOT: pixels of the view whose channels lie more than 40 apart.
-coloured() {
-  convert "$work/$1-view.png" -depth 8 txt:- |
-    awk -F'[(),]' 'NR > 1 { mx = $3; mn = $3
-      if ($4 > mx) mx = $4; if ($5 > mx) mx = $5; if ($4 < mn) mn = $4; if ($5 < mn) mn = $5
-      if (mx - mn > 40) c++ } END { print c + 0 }'
-}
+# changed A B: pixels of the view (4,96 632x380) that differ between
+# screenshots A and B; coloured SHOT: pixels of the view whose channels lie
+# more than 40 apart.
+changed() { rect_changed "$1" "$2" 4 96 632 380; }
+coloured() { rect_count "$1" coloured 4 96 632 380; }
 # ticks SHOT: one line "X Y" per ticked box in the list, top to bottom: the
 # centre of a run of rows holding the tick's near-black grey.
 ticks() {
@@ -73,7 +57,6 @@ pid=$!
 for _ in $(seq 60); do
   sleep 1
   shot start
-  view start
   (($(coloured start) > 300)) && break
 done
 (($(coloured start) > 300)) || { fail "no model in the view"; exit 1; }

@@ -14,33 +14,14 @@
 set -euo pipefail
 work=$1
 cd "$work"
-trap 'wineserver -k 2>/dev/null || true' EXIT
+source "$(dirname "$0")/screen.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-shot() { import -window root "$work/$1.png"; }
-# coloured SHOT X Y W H: pixels in the rectangle whose channels lie more
-# than 40 apart (the model and the axes).
-coloured() {
-  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
-    awk -F'[(),]' 'NR > 1 { mx = $3; mn = $3
-      if ($4 > mx) mx = $4; if ($5 > mx) mx = $5; if ($4 < mn) mn = $4; if ($5 < mn) mn = $5
-      if (mx - mn > 40) c++ } END { print c + 0 }'
-}
-# panel SHOT X Y W H: pixels of the rectangle in the panel's colour.
-panel() {
-  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- | grep -c 'srgb(192,220,192)' || true
-}
+# coloured / panel SHOT X Y W H: pixels of the rectangle whose channels lie
+# more than 40 apart (the model and the axes) / in the panel's colour;
 # changed A B X Y W H: pixels of the rectangle that differ between two shots.
-changed() {
-  convert "$work/$1.png" -crop "$5x$6+$3+$4" +repage "$work/a.png"
-  convert "$work/$2.png" -crop "$5x$6+$3+$4" +repage "$work/b.png"
-  compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true
-}
+coloured() { rect_count "$1" coloured "${@:2}"; }
+panel() { rect_count "$1" panel "${@:2}"; }
+changed() { rect_changed "$@"; }
 
 # client: "X Y W H" of the viewer's client area on the screen.
 client() {

@@ -11,28 +11,13 @@
 set -euo pipefail
 work=$1
 cd "$work"
-trap 'wineserver -k 2>/dev/null || true' EXIT
+source "$(dirname "$0")/screen.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-shot() { import -window root "$work/$1.png"; }
 # click BUTTON_LEFT BUTTON_WIDTH: the tool strip's button at that place.
 click() { xdotool mousemove $((4 + $1 + $2 / 2)) $((23 + 88)) click 1; }
-# pixels SHOT KIND: pixels of the view below the strip that are "coloured"
-# (channels more than 40 apart: the model and the axes) or "ground" (the
-# half-white ground square over the grey: equal channels from 150 to 240).
-pixels() {
-  convert "$work/$1.png" -crop 792x390+4+126 +repage -depth 8 txt:- |
-    awk -F'[(),]' -v kind="$2" 'NR > 1 { r = $3; g = $4; b = $5
-      mx = r; if (g > mx) mx = g; if (b > mx) mx = b
-      mn = r; if (g < mn) mn = g; if (b < mn) mn = b
-      if (kind == "coloured" && mx - mn > 40) c++
-      if (kind == "ground" && mx == mn && r >= 150 && r <= 240) c++ } END { print c + 0 }'
-}
+# pixels SHOT KIND: pixels of the view below the strip (4,126 792x390) of
+# that kind: "coloured" or "ground" (screen.sh's rect_count).
+pixels() { rect_count "$1" "$2" 4 126 792 390; }
 # span SHOT: the leftmost and rightmost columns of the view holding a
 # coloured pixel, the red X axis left out (it runs on past the model).
 span() {

@@ -10,31 +10,10 @@ set -euo pipefail
 work=$1
 mode=${2:-}
 cd "$work"
-trap 'wineserver -k 2>/dev/null || true' EXIT
+source "$(dirname "$0")/screen.sh"
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-# count KIND X Y W H: pixels of the last screenshot in the rectangle that are
-# "coloured" (channels more than 40 apart: the model and the axes), "grey"
-# (the view's background, 127 or 128 on every channel) or "panel" (the
-# window's money green).
-count() {
-  convert "$work/shot.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
-    awk -F'[(),]' -v kind="$1" 'NR > 1 {
-      r = $3; g = $4; b = $5
-      mx = r; if (g > mx) mx = g; if (b > mx) mx = b
-      mn = r; if (g < mn) mn = g; if (b < mn) mn = b
-      if (kind == "coloured" && mx - mn > 40) c++
-      if (kind == "grey" && r == g && g == b && r >= 127 && r <= 128) c++
-      if (kind == "panel" && r == 192 && g == 220 && b == 192) c++
-    } END { print c + 0 }'
-}
-
-shot() { import -window root "$work/shot.png"; }
+# count KIND X Y W H: pixels of the last screenshot's rectangle of that kind.
+count() { rect_count shot "$@"; }
 
 # run X Y W H: starts the viewer, waits until the view below the panel of a
 # window at that place shows the model, then closes it the way the system
