@@ -45,6 +45,26 @@ void Place(QWidget* w, const TControlRect& r) {
   }
 }
 
+// A save dialog's file types from output rows: "Collada File (*.dae)", a
+// row's label and extension; a bare name gets the chosen type's extension
+// without its dot. Returns the filters, in the rows' order.
+QStringList OfferRows(QFileDialog& dialog, std::span<const OutputFormatRow> rows) {
+  QStringList filters, suffixes;
+  for (const OutputFormatRow& row : rows) {
+    const QString ext = QString::fromUtf8(row.extension.data(), std::ssize(row.extension));
+    filters << ToQString(row.label) + QStringLiteral(" (*") + ext + QStringLiteral(")");
+    suffixes << ext.mid(1);
+  }
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(suffixes.front());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, filters, suffixes](const QString& f) {
+                     dialog.setDefaultSuffix(suffixes.value(filters.indexOf(f), suffixes.front()));
+                   });
+  return filters;
+}
+
+
 }  // namespace
 
 void TClickLabel::mouseReleaseEvent(QMouseEvent* e) {
@@ -343,20 +363,7 @@ std::optional<Text> TMainWindow::RunSaveDialog(TextView folder, TextView fileNam
   QFileDialog dialog(this, QString(), ToQString(folder));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // "Collada File (*.dae)": a row's label and extension; the suffix a bare
-  // name gets is the extension without its dot.
-  QStringList filters, suffixes;
-  for (const OutputFormatRow& row : rows) {
-    const QString ext = QString::fromUtf8(row.extension.data(), std::ssize(row.extension));
-    filters << ToQString(row.label) + QStringLiteral(" (*") + ext + QStringLiteral(")");
-    suffixes << ext.mid(1);
-  }
-  dialog.setNameFilters(filters);
-  dialog.setDefaultSuffix(suffixes.front());
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                   [&dialog, &filters, &suffixes](const QString& f) {
-                     dialog.setDefaultSuffix(suffixes.value(filters.indexOf(f), suffixes.front()));
-                   });
+  const QStringList filters = OfferRows(dialog, rows);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.selectFile(ToQString(fileName));
   for (;;) {
@@ -455,18 +462,7 @@ std::optional<Text> TMainWindow::RunDrawingDialog(TextView folder, TextView file
   QFileDialog dialog(this, QString(), ToQString(folder));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  QStringList filters, suffixes;
-  for (const OutputFormatRow& row : DrawingOutputs()) {
-    const QString ext = QString::fromUtf8(row.extension.data(), std::ssize(row.extension));
-    filters << ToQString(row.label) + QStringLiteral(" (*") + ext + QStringLiteral(")");
-    suffixes << ext.mid(1);
-  }
-  dialog.setNameFilters(filters);
-  dialog.setDefaultSuffix(suffixes.front());
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                   [&dialog, &filters, &suffixes](const QString& f) {
-                     dialog.setDefaultSuffix(suffixes.value(filters.indexOf(f), suffixes.front()));
-                   });
+  const QStringList filters = OfferRows(dialog, DrawingOutputs());
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.selectFile(ToQString(fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

@@ -6,8 +6,10 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/PanelControls.h"
@@ -80,6 +82,43 @@ constexpr int kFirstLevelId = 2000;
 
 TWin32Window* FromHandle(HWND hwnd) {
   return reinterpret_cast<TWin32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// The system's save dialog owned by `owner`: the file types of `filter`
+// (label and pattern pairs), the first chosen, `defExt` appended to a bare
+// name. The Explorer-style dialog appends the chosen type's extension
+// instead when that type is not the first. Gives the path and the chosen
+// type counted from 0, nothing when cancelled.
+std::optional<std::pair<Text, size_t>> RunFileSaveDialog(HWND owner, TextView folder,
+                                                         TextView fileName,
+                                                         const std::wstring& filter,
+                                                         const std::wstring& defExt,
+                                                         size_t types) {
+  // Room for the longest path Windows takes.
+  std::wstring file(32768, L'\0');
+  const std::wstring name = Wide(fileName.substr(0, std::min<size_t>(fileName.size(), file.size() - 1)));
+  std::copy(name.begin(), name.end(), file.begin());
+  const std::wstring initialDir = Wide(folder);
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  ofn.lpstrDefExt = defExt.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+              OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  // nFilterIndex counts the file types from 1.
+  const size_t chosen = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= types ? ofn.nFilterIndex - 1 : 0;
+  return std::pair{FromWide(file.c_str(), std::wcslen(file.c_str())), chosen};
+}
+
+// The extension of a row without its dot, for a bare name.
+std::wstring DefaultExtension(const OutputFormatRow& row) {
+  return std::wstring(row.extension.begin() + 1, row.extension.end());
 }
 
 }  // namespace
@@ -667,34 +706,13 @@ void TWin32Window::SetEditText(TextView text) {
 }
 
 std::optional<Text> TWin32Window::RunSaveDialog(TextView folder, TextView fileName) {
-  // Room for the longest path Windows takes.
-  std::wstring file(32768, L'\0');
-  const std::wstring name = Wide(fileName.substr(0, std::min<size_t>(fileName.size(), file.size() - 1)));
-  std::copy(name.begin(), name.end(), file.begin());
-  const std::wstring initialDir = Wide(folder);
-
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = hwnd_;
   const std::span<const OutputFormatRow> rows = ModelOutputs();
-  const std::wstring filter = SaveFilter(rows);
-  const std::wstring defExt(rows.front().extension.begin() + 1, rows.front().extension.end());
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-  // The Explorer-style dialog appends the chosen type's extension instead
-  // when that type is not the first.
-  ofn.lpstrDefExt = defExt.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
-              OFN_ENABLESIZING | OFN_NOCHANGEDIR;
   saveFormat_ = rows.front().id;
-  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
-  // nFilterIndex counts the file types from 1.
-  if (ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= rows.size())
-    saveFormat_ = rows[ofn.nFilterIndex - 1].id;
-  return FromWide(file.c_str(), std::wcslen(file.c_str()));
+  const auto chosen = RunFileSaveDialog(hwnd_, folder, fileName, SaveFilter(rows),
+                                        DefaultExtension(rows.front()), rows.size());
+  if (!chosen) return std::nullopt;
+  saveFormat_ = rows[chosen->second].id;
+  return chosen->first;
 }
 
 void TWin32Window::ShowMessage(TextView text) {
@@ -759,52 +777,23 @@ std::optional<Text> TWin32Window::RunPictureDialog(TextView folder, TextView fil
                                                    std::span<const TPictureType> types,
                                                    size_t& chosenType) {
   chosenType = 0;
-  std::wstring file(32768, L'\0');
-  const std::wstring name = Wide(fileName.substr(0, std::min<size_t>(fileName.size(), file.size() - 1)));
-  std::copy(name.begin(), name.end(), file.begin());
-  const std::wstring initialDir = Wide(folder);
   std::wstring filter;
   for (const TPictureType& t : types) filter += Wide(t.label) + L" (*.png)" + L'\0' + L"*.png" + L'\0';
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = hwnd_;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-  ofn.lpstrDefExt = L"png";
-  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
-              OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
-  if (ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= types.size()) chosenType = ofn.nFilterIndex - 1;
-  return FromWide(file.c_str(), std::wcslen(file.c_str()));
+  const auto chosen = RunFileSaveDialog(hwnd_, folder, fileName, filter, L"png", types.size());
+  if (!chosen) return std::nullopt;
+  chosenType = chosen->second;
+  return chosen->first;
 }
 
 std::optional<Text> TWin32Window::RunDrawingDialog(TextView folder, TextView fileName,
                                                    size_t& chosenType) {
   chosenType = 0;
-  std::wstring file(32768, L'\0');
-  const std::wstring name = Wide(fileName.substr(0, std::min<size_t>(fileName.size(), file.size() - 1)));
-  std::copy(name.begin(), name.end(), file.begin());
-  const std::wstring initialDir = Wide(folder);
   const std::span<const OutputFormatRow> rows = DrawingOutputs();
-  const std::wstring filter = SaveFilter(rows);
-  const std::wstring defExt(rows.front().extension.begin() + 1, rows.front().extension.end());
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = hwnd_;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-  ofn.lpstrDefExt = defExt.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
-              OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
-  if (ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= rows.size()) chosenType = ofn.nFilterIndex - 1;
-  return FromWide(file.c_str(), std::wcslen(file.c_str()));
+  const auto chosen = RunFileSaveDialog(hwnd_, folder, fileName, SaveFilter(rows),
+                                        DefaultExtension(rows.front()), rows.size());
+  if (!chosen) return std::nullopt;
+  chosenType = chosen->second;
+  return chosen->first;
 }
 
 bool TWin32Window::RenderPicture(const TViewInput& in, std::vector<uint8_t>& rgb) {
