@@ -114,12 +114,25 @@ echo "without a window manager: resized to 800x500 (panel strip gained: $gained 
 # the view.
 openbox >/dev/null 2>&1 &
 wm=$!
-sleep 1
+# On a busy machine openbox takes a while to answer as the window manager,
+# and longer to list a new window: wait for both rather than a fixed time.
+for _ in $(seq 40); do
+  wmctrl -m >/dev/null 2>&1 && break
+  sleep 0.5
+done
+# wm_do ARGS...: wmctrl ARGS on the viewer's window, once openbox lists it.
+wm_do() {
+  for _ in $(seq 20); do
+    wmctrl "$@" 2>/dev/null && return 0
+    sleep 0.5
+  done
+  wmctrl "$@"
+}
 start
-wmctrl -r Vilk -e 0,40,40,800,500
+wm_do -r Vilk -e 0,40,40,800,500
 drawn resized 800 500
 read -r sw sh <<<"$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')"
-wmctrl -r Vilk -b add,maximized_vert,maximized_horz
+wm_do -r Vilk -b add,maximized_vert,maximized_horz
 for _ in $(seq 20); do
   sleep 0.5
   read -r cx cy cw ch <<<"$(client)"
@@ -127,7 +140,7 @@ for _ in $(seq 20); do
 done
 ((cw == sw && ch > sh / 2)) || fail "maximised: client area ${cw}x$ch on a ${sw}x$sh screen"
 drawn maximised "$cw" "$ch"
-wmctrl -r Vilk -b remove,maximized_vert,maximized_horz
+wm_do -r Vilk -b remove,maximized_vert,maximized_horz
 drawn restored 800 500
 read -r cx cy cw ch <<<"$(client)"
 xdotool mousemove $((cx + 300)) $((cy + 300)) mousedown 1 mousemove $((cx + 330)) $((cy + 305)) sleep 0.2 \
