@@ -46,6 +46,12 @@ void TForm1::DrawingSaveClick() {
       conv.Make3DData(scl, {.metres = UnitMetres(), .surfaces = true});
       model = &withSurfaces;
     }
+    // The section is drawn as the view shows it: only what lies below the cut.
+    T3DEntData cut;
+    if (cutZ_) {
+      CutBelow(*model, *cutZ_, cut);
+      model = &cut;
+    }
     result = SaveModel(
         *format,
         {.model = *model,

@@ -1,6 +1,9 @@
 #include "app/SectionCut.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <utility>
 
 #include "model/ModelWalk.h"
 #include "util/MyFunc.h"
@@ -63,6 +66,71 @@ TSectionMarks SectionMarks(const T3DEntData& model, const TLayerSet& hidden, dou
                                 if (shown(i)) CutFace<4>({f.p1, f.p2, f.p3, f.p4}, z, marks);
                               }});
   return marks;
+}
+
+namespace {
+
+// From the lower end, so that two faces sharing an edge cut it at one point.
+T3DPoint Crossing(T3DPoint a, T3DPoint b, double z) {
+  if (a.z > b.z) std::swap(a, b);
+  const double t = (z - a.z) / (b.z - a.z);
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, z};
+}
+
+// The polygon's part at or below z, corners in the same turn: one more
+// corner than it had for a plane face, up to twice as many for a bent
+// quadrilateral whose corners go up and down in turn.
+template <size_t N>
+size_t ClipBelow(const std::array<T3DPoint, N>& c, double z, std::array<T3DPoint, 2 * N>& out) {
+  size_t n = 0;
+  for (size_t i = 0; i < N; ++i) {
+    const T3DPoint& a = c[i];
+    const T3DPoint& b = c[(i + 1) % N];
+    if (a.z <= z) out[n++] = a;
+    // A corner on the plane is its own crossing.
+    if ((a.z < z && b.z > z) || (a.z > z && b.z < z)) out[n++] = Crossing(a, b, z);
+  }
+  return n;
+}
+
+// The part as a fan of quadrilaterals from its first corner, a triangle
+// where three corners are left.
+template <size_t N>
+void AddCutFace(const std::array<T3DPoint, N>& c, int32_t r, int32_t g, int32_t b, double z,
+                T3DEntData& below) {
+  std::array<T3DPoint, 2 * N> p;
+  const size_t n = ClipBelow(c, z, p);
+  for (size_t i = 1; i + 1 < n; i += 2) {
+    if (i + 2 < n) below.AddFace4(r, g, b, p[0], p[i], p[i + 1], p[i + 2]);
+    else below.AddFace3(r, g, b, p[0], p[i], p[i + 1]);
+  }
+}
+
+}  // namespace
+
+void CutBelow(const T3DEntData& model, double z, T3DEntData& below) {
+  // A cut face may become two items: the budget was the model's to keep.
+  below.enLimit = std::numeric_limits<int32_t>::max();
+  const auto layer = [&](size_t i) {
+    below.curLay = i < model.enLay.size() ? model.enLay[i] : uint8_t{0};
+  };
+  ForEachItem(model, Overload{[&](size_t i, const T3DLine& l) {
+                                // Above, or only an end touching the cut from above.
+                                if (std::min(l.p1.z, l.p2.z) >= z && std::max(l.p1.z, l.p2.z) > z)
+                                  return;
+                                layer(i);
+                                const T3DPoint a = l.p1.z <= z ? l.p1 : Crossing(l.p2, l.p1, z);
+                                const T3DPoint b = l.p2.z <= z ? l.p2 : Crossing(l.p1, l.p2, z);
+                                below.AddLine(l.r, l.g, l.b, a, b);
+                              },
+                              [&](size_t i, const T3DFace3& f) {
+                                layer(i);
+                                AddCutFace<3>({f.p1, f.p2, f.p3}, f.r, f.g, f.b, z, below);
+                              },
+                              [&](size_t i, const T3DFace4& f) {
+                                layer(i);
+                                AddCutFace<4>({f.p1, f.p2, f.p3, f.p4}, f.r, f.g, f.b, z, below);
+                              }});
 }
 
 }  // namespace vilk

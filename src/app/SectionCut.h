@@ -1,7 +1,8 @@
 #pragma once
 // The section tool's geometry: the levels a section can be put at (the
-// layer groups whose names carry a "#lv" level) and where a horizontal cut
-// meets the model, to be marked in the view.
+// layer groups whose names carry a "#lv" level), where a horizontal cut
+// meets the model, to be marked in the view, and the model below the cut,
+// for a drawing.
 #include <vector>
 
 #include "exchange/JwwGaibu.h"
@@ -31,5 +32,13 @@ struct TSectionMarks {
   std::vector<T3DPoint> points;
 };
 TSectionMarks SectionMarks(const T3DEntData& model, const TLayerSet& hidden, double z);
+
+// What the section leaves of the model, for a drawing of the view as shown:
+// each item cut by the plane z = `z`, the part at or below it kept (a face
+// keeps its cut edge, which the drawing shows as an edge no other face
+// shares), with its colour and layer, in the model's order. `below` is an
+// empty store; a face cut to five corners is stored as a quadrilateral and a
+// triangle.
+void CutBelow(const T3DEntData& model, double z, T3DEntData& below);
 
 }  // namespace vilk

@@ -9,6 +9,7 @@
 
 #include "FormFixture.h"
 #include "app/PanelControls.h"
+#include "app/Paths.h"
 #include "util/Constants.h"
 
 namespace vilk::test {
@@ -257,6 +258,26 @@ TEST_F(ViewToolsTest, SectionLevelsComeFromTheGroupsLvNames) {
   // A unit change scales the levels with the heights.
   Form().RadioClicked(1);
   EXPECT_DOUBLE_EQ(Form().SectionLevels()[0].z, 27000);
+}
+
+// 図面保存 draws the section as the view shows it: what lies below the cut.
+TEST_F(ViewToolsTest, TheDrawingOfASectionLeavesOutWhatIsAboveTheCut) {
+  ShowHouse();
+  Form().PanelClick(PanelControl::kPlanButton);
+  const auto save = [&](const char* name) {
+    window.dialogAnswers = {TextFromPath(dir.path() / name)};
+    Form().DrawingSaveClick();
+    return ReadFileBytes(dir.path() / name);
+  };
+  const std::string whole = save("whole.svg");
+  Form().SectionLevelClick(0);
+  const std::string cut = save("cut.svg");
+  Form().PanelTextChanged(PanelControl::kSectionEdit, u"100");  // above everything
+  const std::string above = save("above.svg");
+  EXPECT_NE(whole.find("<path"), std::string::npos);
+  EXPECT_NE(cut.find("<path"), std::string::npos);
+  EXPECT_NE(cut, whole);  // the roof hid the 2F's floor and walls
+  EXPECT_EQ(above, whole);
 }
 
 TEST_F(FormTest, TheViewSaysWhyItIsEmptyWithoutAMessageBox) {
