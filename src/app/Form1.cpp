@@ -277,14 +277,25 @@ TViewInput TForm1::ViewInput() {
 
 const TModelArrays& TForm1::ModelArrays() {
   if (arraysStale_) {
-    arrays_ = BuildModelArrays(*Model3D, {xcen, ycen, vmax});
     arraysStale_ = false;
+    arrays_ = {};  // the old arrays go before the new ones are made
+    // Called from a paint, where nothing may escape: without memory for
+    // the arrays the view says so instead of a picture.
+    try {
+      arrays_ = BuildModelArrays(*Model3D, {xcen, ycen, vmax});
+      arraysOutOfMemory_ = false;
+    } catch (const std::bad_alloc&) {
+      arrays_ = {};
+      arraysOutOfMemory_ = true;
+    }
+    ShowViewText();
   }
   return arrays_;
 }
 
 void TForm1::Make3DData() {
   arraysStale_ = true;
+  arraysOutOfMemory_ = false;
   if (!converter_) {
     // Before start-up has read the exchange file (a unit chosen by the
     // settings file): nothing to convert yet.

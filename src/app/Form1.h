@@ -70,6 +70,8 @@ inline constexpr char16_t kAllLayersHiddenMessage[] =
 // to show: "JWC_TEMP.TXT がありません", "変換できる図形がありません".
 inline constexpr char16_t kNoExchangeFileText[] = u"JWC_TEMP.TXT がありません";
 inline constexpr char16_t kNothingConvertedText[] = u"変換できる図形がありません";
+// Instead of the picture when memory ran out for the view's arrays.
+inline constexpr char16_t kViewOutOfMemoryText[] = u"メモリが足りないため、モデルを表示できません";
 
 // The view's tools that take the pointer or cut the model.
 enum class ViewTool : uint8_t { kNone, kMeasure };
@@ -241,6 +243,7 @@ class TForm1 {
   TItemTally tally_;  // of the last conversion
   TModelArrays arrays_;
   bool arraysStale_ = true;
+  bool arraysOutOfMemory_ = false;  // the last build of the arrays ran out
   TLayerSet heldLayers_, hiddenLayers_;
   // Memory ran out while the exchange file was read: the data set is a
   // part, and so is every model converted from it.

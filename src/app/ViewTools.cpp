@@ -235,6 +235,8 @@ void TForm1::ShowViewText() {
     text = kNoExchangeFileText;
   } else if (Model3D->enN == 0) {
     text = kNothingConvertedText;
+  } else if (arraysOutOfMemory_) {
+    text = kViewOutOfMemoryText;
   } else if (tool_ == ViewTool::kMeasure && measure_.size() == 2) {
     const T3DPoint &a = measure_[0], &b = measure_[1];
     const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;

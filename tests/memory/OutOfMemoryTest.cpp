@@ -142,5 +142,25 @@ TEST_F(FormOutOfMemory, APartlyReadDrawingIsNeverSaved) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "part.dae"));
 }
 
+// The view's arrays are made in a paint: without memory for them the view
+// says so instead of a picture, and the next conversion tries again.
+TEST_F(FormOutOfMemory, TheViewSaysWhenItsArraysDoNotFit) {
+  WriteExchange();
+  Form().FormShow();
+  ASSERT_GT(Form().ModelArrays().VertexCount(), 0);
+  Form().RadioClicked(OtherUnit(window));
+  {
+    test::AllocationFailureScope scope;
+    test::FailAllocationNumber(0);
+    EXPECT_EQ(Form().ModelArrays().VertexCount(), 0);
+  }
+  EXPECT_EQ(window.viewText, u"メモリが足りないため、モデルを表示できません");
+  EXPECT_EQ(Form().ModelArrays().VertexCount(), 0);  // kept until the model changes
+  Form().RadioClicked(OtherUnit(window));
+  EXPECT_GT(Form().ModelArrays().VertexCount(), 0);
+  EXPECT_EQ(window.viewText, u"");
+  EXPECT_TRUE(window.messages.empty());
+}
+
 }  // namespace
 }  // namespace vilk
