@@ -14,6 +14,7 @@
 #include "export/DaeDocument.h"
 #include "export/DaeText.h"
 #include "export/NumberFormat.h"
+#include "export/ScaledTextCache.h"
 #include "export/MeshPreparation.h"
 #include "export/XmlText.h"
 
@@ -65,7 +66,7 @@ class LayerWriter {
   // either (the bytes could not be handed on) stops the writing.
   LayerWriter(double q, int32_t n, size_t max_text, std::function<bool()> drain,
               std::function<bool(std::string_view)> put)
-      : q_(q), n_(n), max_(max_text), drain_(std::move(drain)), put_(std::move(put)) {}
+      : numbers_(q, n, true), max_(max_text), drain_(std::move(drain)), put_(std::move(put)) {}
 
   // Writes the geometries of `layer` (welded over the whole layer, faces as
   // triangles with normals) to `out` and returns their ids with the
@@ -113,13 +114,16 @@ class LayerWriter {
 
   bool PointText(uint32_t v, std::string& s) {
     const T3DPoint& p = (*points_)[v];
-    bool ok = AppendScaledShort(s, p.x, q_, n_);
-    s += ' ';
-    ok = AppendScaledShort(s, p.y, q_, n_) && ok;
-    s += ' ';
-    ok = AppendScaledShort(s, p.z, q_, n_) && ok;
+    char text[3 * kMaxDecimalText];
+    char* at = text;
+    for (const double c : {p.x, p.y, p.z}) {
+      if (at != text) *at++ = ' ';
+      at = numbers_.Write(at, c);
+      if (at == nullptr) return false;
+    }
+    s.append(text, at);
     s += kDaeEol;
-    return ok;
+    return true;
   }
 
   static void NormalText(const Float3& n, std::string& s) {
@@ -268,8 +272,7 @@ class LayerWriter {
     return true;
   }
 
-  double q_;
-  int32_t n_;
+  ScaledTextCache numbers_;
   size_t max_;
   std::function<bool()> drain_;
   std::function<bool(std::string_view)> put_;

@@ -1,12 +1,17 @@
 #include "export/DaeDocument.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <memory>
 #include <span>
 #include <type_traits>
 
 #include "export/ColourGroups.h"
 #include "export/DaeText.h"
+#include "export/DecimalCounter.h"
 #include "export/NumberFormat.h"
+#include "export/ScaledTextCache.h"
 #include "model/ModelWalk.h"
 #include "util/MyFunc.h"
 
@@ -14,19 +19,29 @@ namespace vilk {
 
 namespace {
 
+// The longest text of one item: a quadrilateral's four corners, each
+// number at its longest, with the indent and the line's end.
+constexpr size_t kItemRoom = 16 + 12 * (kMaxDecimalText + 1);
+
 class DocWriter {
  public:
   DocWriter(const T3DEntData& m, double q, int32_t n, const ByteSink& sink,
             const WriteProgress& progress, uint64_t total)
-      : m_(m), q_(q), n_(n), sink_(sink), progress_(progress), total_(total) {
-    out_.reserve(kPieceBytes + 4096);
-  }
+      : m_(m),
+        numbers_(q, n),
+        sink_(sink),
+        progress_(progress),
+        total_(total),
+        piece_(new char[kPieceSpace]),
+        at_(piece_.get()) {}
 
   WriteStatus status() const { return status_; }
   bool ok() const { return status_ == WriteStatus::kDone; }
 
   void Line(int indent, std::string_view text) {
-    AppendLine(out_, indent, text);
+    text_.clear();
+    AppendLine(text_, indent, text);
+    Put(text_);
     Spill();
   }
 
@@ -38,14 +53,18 @@ class DocWriter {
   }
 
   void Head(std::string_view created, std::string_view modified) {
-    AppendDaeHead(out_, created, modified);
+    text_.clear();
+    AppendDaeHead(text_, created, modified);
+    Put(text_);
   }
 
   void Effects(const ColourTable& t) {
     Line(0, "<library_effects>");
     for (size_t i = 0; i < t.groups.size(); ++i) {
-      AppendEffect(out_, "id=\"ColorID" + std::to_string(i + 1) + "\"",
+      text_.clear();
+      AppendEffect(text_, "id=\"ColorID" + std::to_string(i + 1) + "\"",
                    UnpackColour(t.groups[i].key), t.groups[i].surface);
+      Put(text_);
       Spill();
     }
     Line(0, "</library_effects>");
@@ -92,53 +111,78 @@ class DocWriter {
   }
 
  private:
+  // The piece is filled up to kPieceBytes and then sent; an item begins
+  // below that mark, so the item's text always has room after it.
+  static constexpr size_t kPieceSpace = kPieceBytes + kItemRoom;
+
+  size_t Size() const { return static_cast<size_t>(at_ - piece_.get()); }
+
   void Send() {
     if (!ok()) return;
-    if (!out_.empty() && !sink_(out_)) status_ = WriteStatus::kSinkFailed;
-    out_.clear();
+    if (Size() > 0 && !sink_(std::string_view(piece_.get(), Size())))
+      status_ = WriteStatus::kSinkFailed;
+    at_ = piece_.get();
   }
   void Spill() {
-    if (out_.size() < kPieceBytes) return;
+    if (Size() < kPieceBytes) return;
     Send();
     if (ok() && progress_) progress_(done_, total_);
   }
+  // Text of any length: what does not fit goes out with the piece before.
+  void Put(std::string_view text) {
+    if (text.size() > kPieceSpace - Size()) Send();
+    if (text.size() > kPieceSpace) {
+      if (ok() && !sink_(text)) status_ = WriteStatus::kSinkFailed;
+      return;
+    }
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  static char* Copy(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+  }
   // One item's text line is complete: counted, and the piece sent when full.
-  void ItemDone() {
+  void ItemDone(char* end) {
+    at_ = end;
     ++done_;
     Spill();
   }
-  void Number(double x) {
-    if (!AppendScaled(out_, x, q_, n_)) status_ = WriteStatus::kNotFinite;
+  char* Number(char* p, double x) {
+    char* end = numbers_.Write(p, x);
+    if (end != nullptr) return end;
+    status_ = WriteStatus::kNotFinite;
+    return p;
   }
-  void Point(const T3DPoint& p, bool first) {
-    if (!first) out_ += ' ';
-    Number(p.x);
-    out_ += ' ';
-    Number(p.y);
-    out_ += ' ';
-    Number(p.z);
+  char* Point(char* p, const T3DPoint& v, bool first) {
+    if (!first) *p++ = ' ';
+    p = Number(p, v.x);
+    *p++ = ' ';
+    p = Number(p, v.y);
+    *p++ = ' ';
+    return Number(p, v.z);
   }
-  void Normal(const T3DPoint& p1, const T3DPoint& p2, const T3DPoint& p3, bool first) {
+  char* Normal(char* p, const T3DPoint& p1, const T3DPoint& p2, const T3DPoint& p3, bool first) {
     T3DPoint nv;
     FaceNormal(nv, p1, p2, p3);
-    Point(nv, first);
+    return Point(p, nv, first);
   }
-  void Index(uint64_t v) {
-    AppendUnsigned(out_, v);
+  static char* Index(char* p, uint64_t v) {
+    return std::to_chars(p, p + 20, v).ptr;
   }
-  void Pair(uint64_t a, uint64_t t) {
-    Index(a);
-    out_ += ' ';
-    Index(t);
+  static char* Pair(char* p, uint64_t a, uint64_t t) {
+    p = Index(p, a);
+    *p++ = ' ';
+    return Index(p, t);
   }
   // Three vertices, each paired with the triangle's normal.
-  void Triangle(uint64_t a, uint64_t b, uint64_t c, uint64_t tn, bool first) {
-    if (!first) out_ += ' ';
-    Pair(a, tn);
-    out_ += ' ';
-    Pair(b, tn);
-    out_ += ' ';
-    Pair(c, tn);
+  static char* Triangle(char* p, uint64_t a, uint64_t b, uint64_t c, uint64_t tn, bool first) {
+    if (!first) *p++ = ' ';
+    p = Pair(p, a, tn);
+    *p++ = ' ';
+    p = Pair(p, b, tn);
+    *p++ = ' ';
+    return Pair(p, c, tn);
   }
 
   // One geometry per colour: its positions, its normals, its vertices, its
@@ -165,49 +209,52 @@ class DocWriter {
 
   // Faces first, then lines: one text line of corners per item.
   void Positions(const ColourTable& t, const ColourGroup& g, const std::string& id) {
-    AppendSourceHead(out_, id + "-Pos", g.vertices);
+    text_.clear();
+    AppendSourceHead(text_, id + "-Pos", g.vertices);
+    Put(text_);
     Spill();
-    const std::string pad10(10, ' ');
     const auto corners = [&](size_t, const auto& item) {
       if (!ok()) return;
-      out_ += pad10;
-      Point(item.p1, true);
-      Point(item.p2, false);
+      char* p = Copy(at_, kPad10);
+      p = Point(p, item.p1, true);
+      p = Point(p, item.p2, false);
       using Item = std::decay_t<decltype(item)>;
-      if constexpr (!std::is_same_v<Item, T3DLine>) Point(item.p3, false);
-      if constexpr (std::is_same_v<Item, T3DFace4>) Point(item.p4, false);
-      out_ += kDaeEol;
-      ItemDone();
+      if constexpr (!std::is_same_v<Item, T3DLine>) p = Point(p, item.p3, false);
+      if constexpr (std::is_same_v<Item, T3DFace4>) p = Point(p, item.p4, false);
+      ItemDone(Copy(p, kDaeEol));
     };
     ForEachItemAt(m_, t.Faces(g), corners);
     ForEachItemAt(m_, t.Lines(g), corners);
-    AppendSourceTail(out_, id + "-Pos", g.vertices, true);
+    text_.clear();
+    AppendSourceTail(text_, id + "-Pos", g.vertices, true);
+    Put(text_);
     Spill();
   }
 
   // One normal per triangle: a quadrilateral is the fan (1,2,3), (1,3,4).
   void Normals(const ColourTable& t, const ColourGroup& g, const std::string& id) {
-    AppendSourceHead(out_, id + "-Normal", g.triangles);
+    text_.clear();
+    AppendSourceHead(text_, id + "-Normal", g.triangles);
+    Put(text_);
     Spill();
-    const std::string pad10(10, ' ');
     ForEachItemAt(m_, t.Faces(g), Overload{
         [&](size_t, const T3DFace3& f) {
           if (!ok()) return;
-          out_ += pad10;
-          Normal(f.p1, f.p2, f.p3, true);
-          out_ += kDaeEol;
-          ItemDone();
+          char* p = Copy(at_, kPad10);
+          p = Normal(p, f.p1, f.p2, f.p3, true);
+          ItemDone(Copy(p, kDaeEol));
         },
         [&](size_t, const T3DFace4& f) {
           if (!ok()) return;
-          out_ += pad10;
-          Normal(f.p1, f.p2, f.p3, true);
-          Normal(f.p1, f.p3, f.p4, false);
-          out_ += kDaeEol;
-          ItemDone();
+          char* p = Copy(at_, kPad10);
+          p = Normal(p, f.p1, f.p2, f.p3, true);
+          p = Normal(p, f.p1, f.p3, f.p4, false);
+          ItemDone(Copy(p, kDaeEol));
         },
         [](size_t, const T3DLine&) {}});
-    AppendSourceTail(out_, id + "-Normal", g.triangles, false);
+    text_.clear();
+    AppendSourceTail(text_, id + "-Normal", g.triangles, false);
+    Put(text_);
     Spill();
   }
 
@@ -225,55 +272,60 @@ class DocWriter {
     ForEachItemAt(m_, t.Faces(g), Overload{
         [&](size_t, const T3DFace3&) {
           if (!ok()) return;
-          out_.append(8, ' ');
-          Triangle(a, a + 1, a + 2, tn, true);
+          char* p = Copy(at_, kPad8);
+          p = Triangle(p, a, a + 1, a + 2, tn, true);
           a += 3;
           tn += 1;
-          out_ += kDaeEol;
-          ItemDone();
+          ItemDone(Copy(p, kDaeEol));
         },
         [&](size_t, const T3DFace4&) {
           if (!ok()) return;
-          out_.append(8, ' ');
-          Triangle(a, a + 1, a + 2, tn, true);
-          Triangle(a, a + 2, a + 3, tn + 1, false);
+          char* p = Copy(at_, kPad8);
+          p = Triangle(p, a, a + 1, a + 2, tn, true);
+          p = Triangle(p, a, a + 2, a + 3, tn + 1, false);
           a += 4;
           tn += 2;
-          out_ += kDaeEol;
-          ItemDone();
+          ItemDone(Copy(p, kDaeEol));
         },
         [](size_t, const T3DLine&) {}});
     Line(8, "</p>");
     Line(6, "</triangles>");
   }
 
-  // Each line a <lines> of one segment, its ends the next two positions.
+  // Each line a <lines> of one segment, its ends the next two positions:
+  // the same text around two counted indices, made once per colour.
   void Lines(const ColourTable& t, const ColourGroup& g, const std::string& id,
              const std::string& k, uint64_t vertex) {
-    const std::string lines_head = "<lines count=\"1\" material=\"Color" + k + "\">";
-    const std::string lines_input =
-        "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\" />";
+    std::string open;
+    AppendLine(open, 6, "<lines count=\"1\" material=\"Color" + k + "\">");
+    AppendLine(open, 8, "<input offset=\"0\" semantic=\"VERTEX\" source=\"#" + id + "-Vtx\" />");
+    open += "        <p>";
+    std::string close = "</p>";
+    close += kDaeEol;
+    AppendLine(close, 6, "</lines>");
+    DecimalCounter index(vertex);
     for (size_t j = 0; j < t.Lines(g).size() && ok(); ++j) {
-      ++done_;
-      Line(6, lines_head);
-      Line(8, lines_input);
-      out_.append(8, ' ');
-      out_ += "<p>";
-      Pair(vertex, vertex + 1);
-      out_ += "</p>";
-      out_ += kDaeEol;
-      Line(6, "</lines>");
-      vertex += 2;
+      char* p = Copy(at_, open);
+      p = index.Write(p);
+      index.Next();
+      *p++ = ' ';
+      p = index.Write(p);
+      index.Next();
+      ItemDone(Copy(p, close));
     }
   }
 
+  static constexpr std::string_view kPad8 = "        ", kPad10 = "          ";
+
   const T3DEntData& m_;
-  double q_;
-  int32_t n_;
+  ScaledTextCache numbers_;
   const ByteSink& sink_;
   const WriteProgress& progress_;
   uint64_t done_ = 0, total_ = 0;
-  std::string out_;
+  std::unique_ptr<char[]> piece_;
+  char* at_;
+  // The text of a line or block before it goes into the piece.
+  std::string text_;
   WriteStatus status_ = WriteStatus::kDone;
 };
 

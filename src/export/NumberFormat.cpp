@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -165,18 +164,19 @@ Decimal18 Slow18(long double a) {
   return {q, exp10};
 }
 
-void AppendZero(std::string& out, int32_t n) {
-  out += '0';
+char* WriteZero(char* p, int32_t n) {
+  *p++ = '0';
   if (n > 0) {
-    out += '.';
-    out.append(static_cast<size_t>(n), '0');
+    *p++ = '.';
+    std::memset(p, '0', static_cast<size_t>(n));
+    p += n;
   }
+  return p;
 }
 
 // Writes the value (dig followed by `zeros` zeros) * 10^-n to `to`, which
 // holds at least len + zeros + n + 3 characters; returns the end.
-template <class Out>
-Out WriteFixed(Out to, bool negative, const char* dig, size_t len, size_t zeros, size_t n) {
+char* WriteFixed(char* to, bool negative, const char* dig, size_t len, size_t zeros, size_t n) {
   const auto fill = [&to](size_t count, char c) {
     for (size_t i = 0; i < count; ++i) *to++ = c;
   };
@@ -212,19 +212,6 @@ Out WriteFixed(Out to, bool negative, const char* dig, size_t len, size_t zeros,
   return to;
 }
 
-// Appends the value (dig followed by `zeros` zeros) * 10^-n: one append of
-// a text made on the stack (a coordinate's text is short), through the
-// string itself only for the rare long one.
-void AppendFixed(std::string& out, bool negative, const char* dig, size_t len, size_t zeros,
-                 size_t n) {
-  char text[64];
-  if (len + zeros + n + 3 <= sizeof text) {
-    out.append(text, WriteFixed(text, negative, dig, len, zeros, n));
-    return;
-  }
-  WriteFixed(std::back_inserter(out), negative, dig, len, zeros, n);
-}
-
 }  // namespace
 
 int32_t DecimalsFromText(TextView text) {
@@ -258,43 +245,35 @@ uint64_t RoundedDiv(uint64_t digits, int k) {
   return kTable[static_cast<size_t>(k)](digits);
 }
 
-// Appends the 18-digit value v, negative when `negative`, rounded at the
-// n-th decimal (0..12) with halves away from zero.
-void AppendRounded(std::string& out, bool negative, const Decimal18& v, int32_t n) {
+// Writes the 18-digit value v, negative when `negative`, rounded at the
+// n-th decimal (0..12) with halves away from zero; returns the end.
+char* WriteRounded(char* p, bool negative, const Decimal18& v, int32_t n) {
   // value = digits * 10^(exp10 - 17); k digits fall below the n-th decimal.
   const int k = 17 - v.exp10 - n;
   char dig[24];
   if (k <= 0) {
     const auto r = std::to_chars(dig, dig + sizeof dig, v.digits);
-    AppendFixed(out, negative, dig, static_cast<size_t>(r.ptr - dig), static_cast<size_t>(-k),
-                static_cast<size_t>(n));
-    return;
+    return WriteFixed(p, negative, dig, static_cast<size_t>(r.ptr - dig), static_cast<size_t>(-k),
+                      static_cast<size_t>(n));
   }
   uint64_t kept = 0;
   if (k <= 18) kept = RoundedDiv(v.digits, k);
-  if (kept == 0) {
-    AppendZero(out, n);
-    return;
-  }
+  if (kept == 0) return WriteZero(p, n);
   const auto r = std::to_chars(dig, dig + sizeof dig, kept);
-  AppendFixed(out, negative, dig, static_cast<size_t>(r.ptr - dig), 0, static_cast<size_t>(n));
+  return WriteFixed(p, negative, dig, static_cast<size_t>(r.ptr - dig), 0, static_cast<size_t>(n));
 }
 
-}  // namespace
-
-bool AppendScaledExtended(std::string& out, double x, double q, int32_t n) {
-  const long double p = static_cast<long double>(x) * static_cast<long double>(q);
+// The extended product's text, every step from it.
+char* WriteScaledExtended(char* p, double x, double q, int32_t n) {
+  const long double prod = static_cast<long double>(x) * static_cast<long double>(q);
   // The extended product reaches far beyond a double; every reader of the
   // document holds doubles, which would read such digits as infinity.
-  if (!(std::fabs(p) <= std::numeric_limits<double>::max())) return false;
+  if (!(std::fabs(prod) <= std::numeric_limits<double>::max())) return nullptr;
   n = std::clamp(n, int32_t{0}, kMaxDecimals);
-  const long double a = std::fabs(p);
+  const long double a = std::fabs(prod);
   // Below 1e-14 nothing reaches the 12th decimal, even after the cut to 18
   // digits; this also catches negative zero.
-  if (a < 1e-14L) {
-    AppendZero(out, n);
-    return true;
-  }
+  if (a < 1e-14L) return WriteZero(p, n);
   Decimal18 v;
   if (a >= 2e-9L && a < 1e18L) {
     uint64_t m = 0;
@@ -304,11 +283,24 @@ bool AppendScaledExtended(std::string& out, double x, double q, int32_t n) {
   } else {
     v = Slow18(a);
   }
-  AppendRounded(out, p < 0, v, n);
+  return WriteRounded(p, prod < 0, v, n);
+}
+
+// Appends the text a writer made at `text`, unless it refused (nullptr).
+bool AppendText(std::string& out, const char* text, const char* end) {
+  if (end == nullptr) return false;
+  out.append(text, end);
   return true;
 }
 
-bool AppendScaled(std::string& out, double x, double q, int32_t n) {
+}  // namespace
+
+bool AppendScaledExtended(std::string& out, double x, double q, int32_t n) {
+  char text[kMaxDecimalText];
+  return AppendText(out, text, WriteScaledExtended(text, x, q, n));
+}
+
+char* WriteScaled(char* p, double x, double q, int32_t n) {
   // The double product lies within a relative 2^-53 of the extended one,
   // so inside these bounds the extended product is inside the range where
   // Exact18 holds; outside them, and for factors that are zero, subnormal
@@ -316,24 +308,30 @@ bool AppendScaled(std::string& out, double x, double q, int32_t n) {
   const double estimate = std::fabs(x * q);
   uint64_t m = 0;
   int e2 = 0;
-  if (!(estimate >= 3e-9 && estimate <= 9e17) || !ExtendedProduct(x, q, m, e2)) {
-    return AppendScaledExtended(out, x, q, n);
-  }
-  AppendRounded(out, std::signbit(x) != std::signbit(q), Exact18(m, e2),
-                std::clamp(n, int32_t{0}, kMaxDecimals));
-  return true;
+  if (!(estimate >= 3e-9 && estimate <= 9e17) || !ExtendedProduct(x, q, m, e2))
+    return WriteScaledExtended(p, x, q, n);
+  return WriteRounded(p, std::signbit(x) != std::signbit(q), Exact18(m, e2),
+                      std::clamp(n, int32_t{0}, kMaxDecimals));
+}
+
+bool AppendScaled(std::string& out, double x, double q, int32_t n) {
+  char text[kMaxDecimalText];
+  return AppendText(out, text, WriteScaled(text, x, q, n));
+}
+
+char* WriteScaledShort(char* p, double x, double q, int32_t n) {
+  char* end = WriteScaled(p, x, q, n);
+  // A point is written with decimals alone; the zeros then end at it at
+  // the latest.
+  if (end == nullptr || std::clamp(n, int32_t{0}, kMaxDecimals) == 0) return end;
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  return end;
 }
 
 bool AppendScaledShort(std::string& out, double x, double q, int32_t n) {
-  if (!AppendScaled(out, x, q, n)) return false;
-  // A point is written with decimals alone; the zeros then end at it at
-  // the latest.
-  if (std::clamp(n, int32_t{0}, kMaxDecimals) == 0) return true;
-  size_t end = out.size();
-  while (out[end - 1] == '0') --end;
-  if (out[end - 1] == '.') --end;
-  out.resize(end);
-  return true;
+  char text[kMaxDecimalText];
+  return AppendText(out, text, WriteScaledShort(text, x, q, n));
 }
 
 std::string ColourComponentText(uint32_t c) {

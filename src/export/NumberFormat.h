@@ -26,6 +26,10 @@ int32_t DecimalsFromText(TextView text);
 // the extended product, and from AppendScaledExtended elsewhere.
 bool AppendScaled(std::string& out, double x, double q, int32_t n);
 
+// AppendScaled's text written at `p` (room for kMaxDecimalText bytes);
+// returns its end, or nullptr (nothing written) where AppendScaled fails.
+char* WriteScaled(char* p, double x, double q, int32_t n);
+
 // AppendScaled with every step from the extended product itself: the
 // reference the fast path agrees with byte for byte.
 bool AppendScaledExtended(std::string& out, double x, double q, int32_t n);
@@ -33,7 +37,9 @@ bool AppendScaledExtended(std::string& out, double x, double q, int32_t n);
 // AppendScaled without the trailing zeros of the decimals, and without the
 // point when none remain ("2.4", "0", "-12"): the same value in fewer
 // characters, for documents whose readers pay for every byte.
+// WriteScaledShort writes it at `p` as WriteScaled does.
 bool AppendScaledShort(std::string& out, double x, double q, int32_t n);
+char* WriteScaledShort(char* p, double x, double q, int32_t n);
 
 // The text of a colour component c (0..255) in an effect's colour: c / 255
 // cut to three decimals (RoundDecimal, mode 0), then the shortest text of
@@ -48,8 +54,8 @@ std::string ColourComponentText(uint32_t c);
 // finite.
 bool AppendDecimal(std::string& out, double v, int32_t decimals, bool keep_point = false);
 
-// The longest text AppendDecimal writes: 309 digits, a sign, the point and
-// 12 decimals, with room to spare.
+// The longest text AppendDecimal or AppendScaled writes: 309 digits, a
+// sign, the point and 12 decimals, with room to spare.
 inline constexpr size_t kMaxDecimalText = 340;
 
 // AppendDecimal's text written at `p` (room for kMaxDecimalText bytes);
