@@ -2,7 +2,7 @@
 // NativeFile*.cpp.
 #include "platform/AtomicFile.h"
 
-#include <cstring>
+#include <new>
 #include <random>
 #include <system_error>
 
@@ -40,12 +40,9 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
   const auto& prefix = prefixPath.native();
   const std::filesystem::path folder =
       target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    const std::filesystem::path file = it->path().filename();
+  for (const std::filesystem::path& path : native::NamesStartingWith(folder, prefix)) {
+    const std::filesystem::path file = path.filename();
     const auto& name = file.native();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     uint64_t pid = 0;
     size_t i = prefix.size();
     for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < (uint64_t{1} << 40); ++i)
@@ -53,8 +50,9 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
     if (i == prefix.size() || i >= name.size() || name[i] != '-') continue;
     if (pid == native::ProcessId() || native::ProcessRuns(pid)) continue;
     std::error_code kind;
-    if (it->symlink_status(kind).type() != std::filesystem::file_type::regular) continue;
-    native::Remove(it->path());
+    if (std::filesystem::symlink_status(path, kind).type() != std::filesystem::file_type::regular)
+      continue;
+    native::Remove(path);
   }
 }
 
@@ -70,6 +68,7 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
     Fail(native::Failure(FileStep::kCreate, target, err));
     return;
   }
+  folder_ = replaced_.parent_path();
   std::error_code ec;
   const auto st = std::filesystem::status(replaced_, ec);
   if (std::filesystem::is_directory(st)) {
@@ -113,7 +112,12 @@ AtomicFile::AtomicFile(const std::filesystem::path& target) : target_(target) {
     Fail(native::Failure(FileStep::kCreate, target, perr));
     return;
   }
-  buffer_ = std::make_unique<char[]>(kBufferSize);
+  try {
+    writer_ = std::make_unique<WriteBehind>(file);
+  } catch (const std::bad_alloc&) {
+    // The temporary file exists by now: failing here, not throwing, removes it.
+    Fail({FileProblem::kNoMemory, FileStep::kCreate, target, {}});
+  }
 }
 
 AtomicFile::~AtomicFile() { Discard(); }
@@ -125,6 +129,8 @@ bool AtomicFile::Fail(FileFailure failure) {
 }
 
 void AtomicFile::Discard() {
+  // Its thread writes to the file: stopped before the file is closed.
+  writer_.reset();
   if (open_) {
     native::FileHandle file{handle_};
     native::Close(file);
@@ -135,41 +141,21 @@ void AtomicFile::Discard() {
     native::Remove(temp_);
     temp_.clear();
   }
-  buffer_.reset();
-  used_ = 0;
-}
-
-bool AtomicFile::Flush() {
-  if (used_ == 0) return true;
-  const int err = native::WriteAll(native::FileHandle{handle_}, buffer_.get(), used_);
-  used_ = 0;
-  if (err != 0) return Fail(native::Failure(FileStep::kWrite, target_, err));
-  return true;
 }
 
 bool AtomicFile::Write(std::string_view bytes) {
   if (!ok() || !open_) return false;
   size_ += bytes.size();
-  if (used_ + bytes.size() <= kBufferSize) {
-    if (!bytes.empty()) std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-    return true;
-  }
-  if (!Flush()) return false;
-  // A piece as large as the buffer goes straight to the file.
-  if (bytes.size() >= kBufferSize) {
-    const int err = native::WriteAll(native::FileHandle{handle_}, bytes.data(), bytes.size());
-    if (err != 0) return Fail(native::Failure(FileStep::kWrite, target_, err));
-    return true;
-  }
-  std::memcpy(buffer_.get(), bytes.data(), bytes.size());
-  used_ = bytes.size();
-  return true;
+  if (writer_->Append(bytes)) return true;
+  return Fail(native::Failure(FileStep::kWrite, target_, writer_->error()));
 }
 
 bool AtomicFile::Finish() {
   if (!ok() || !open_) return false;
-  if (!Flush()) return false;
+  if (const int err = writer_->Drain(); err != 0) {
+    return Fail(native::Failure(FileStep::kWrite, target_, err));
+  }
+  writer_.reset();
   native::FileHandle file{handle_};
   // Synced before the rename: a power cut must not leave an empty file
   // where the old one stood.
@@ -189,8 +175,7 @@ bool AtomicFile::Place() {
   }
   native::TrackTemporary(temp_, false);
   temp_.clear();
-  buffer_.reset();
-  native::SyncFolder(replaced_.parent_path());
+  native::SyncFolder(folder_);
   return true;
 }
 

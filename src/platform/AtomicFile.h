@@ -1,7 +1,8 @@
 #pragma once
 // A file written in pieces and put in place in one step: the bytes go through
-// a bounded buffer into a temporary file beside the file being replaced, and
-// only a complete, flushed and synced file is renamed over it. Every file the
+// a few bounded buffers, written by a thread of their own (WriteBehind.h),
+// into a temporary file beside the file being replaced, and only a complete,
+// flushed and synced file is renamed over it. Every file the
 // programs write goes this way (documents, the settings file, the exchange
 // file), so a failure at any byte never costs an older file.
 #include <cstdint>
@@ -11,12 +12,13 @@
 #include <string_view>
 
 #include "platform/FileFailure.h"
+#include "platform/WriteBehind.h"
 
 namespace vilk::platform {
 
 class AtomicFile {
  public:
-  static constexpr size_t kBufferSize = size_t{1} << 20;
+  static constexpr size_t kBufferSize = WriteBehind::kBufferSize;
 
   // Creates the temporary file for `target`. A symbolic link at `target` is
   // followed: its final target is the file replaced, in that file's own
@@ -32,9 +34,11 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   // Appends bytes. Returns false once anything has failed; later writes
-  // are ignored and the first failure is kept.
+  // are ignored and the first failure is kept. The bytes are written
+  // behind the caller's back: a failed write is reported by a later Write
+  // or by Commit.
   bool Write(std::string_view bytes);
-  // Writes out the buffer, flushes the file to the disk, closes it, renames
+  // Writes out what is left, flushes the file to the disk, closes it, renames
   // it over the target and (POSIX) syncs the folder, so that after a power
   // cut the target holds either the old or the new bytes, never nothing.
   // On failure the temporary file is removed and the target untouched.
@@ -55,7 +59,6 @@ class AtomicFile {
   uint64_t size() const { return size_; }
 
  private:
-  bool Flush();
   bool Fail(FileFailure failure);
   // Flushes, syncs and closes the temporary file, which is then complete.
   bool Finish();
@@ -65,9 +68,10 @@ class AtomicFile {
   intptr_t handle_ = -1;  // the open temporary file (native::FileHandle)
   std::filesystem::path target_;     // as the caller named it (for messages)
   std::filesystem::path replaced_;   // the file the rename replaces
+  // Its folder, made beforehand: once the rename is done nothing may throw.
+  std::filesystem::path folder_;
   std::filesystem::path temp_;
-  std::unique_ptr<char[]> buffer_;
-  size_t used_ = 0;
+  std::unique_ptr<WriteBehind> writer_;  // while open_
   uint64_t size_ = 0;
   bool open_ = false;
   FileFailure failure_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/FileFailure.h"
 
@@ -35,6 +36,10 @@ int CreateNew(const std::filesystem::path& path, FileHandle& file);
 // existing file `like`; nothing when `like` does not exist.
 int CopyPermissions(const std::filesystem::path& like, FileHandle file);
 int WriteAll(FileHandle file, const char* data, size_t size);
+// Asks the system to start putting `length` bytes from `offset` on the
+// disk now, without waiting, so that Sync has little left. Only a hint:
+// a failure of that write-out is Sync's to report.
+void StartWriteBack(FileHandle file, uint64_t offset, uint64_t length);
 // Flushes the file's content to the disk.
 int Sync(FileHandle file);
 int Close(FileHandle& file);
@@ -43,6 +48,12 @@ int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
 // Makes a rename in `folder` durable; best effort (some file systems refuse).
 void SyncFolder(const std::filesystem::path& folder);
 void Remove(const std::filesystem::path& path);
+// The entries of `folder` whose names start with `prefix`, as paths in it;
+// none when it cannot be listed. Running out of memory throws
+// std::bad_alloc (where the standard library's folder iterator would end
+// the program).
+std::vector<std::filesystem::path> NamesStartingWith(
+    const std::filesystem::path& folder, const std::filesystem::path::string_type& prefix);
 
 // This process's id, and whether a process of id `pid` runs now (true when
 // that cannot be told, so that nothing of a live process is touched).

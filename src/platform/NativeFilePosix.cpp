@@ -1,4 +1,5 @@
 // AtomicFile's system calls on POSIX.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -99,6 +100,17 @@ int WriteAll(FileHandle file, const char* data, size_t size) {
   return 0;
 }
 
+void StartWriteBack(FileHandle file, uint64_t offset, uint64_t length) {
+#ifdef __linux__
+  // Without a wait flag it does not wait for the disk, and it leaves an
+  // error of the write-out for fsync to report.
+  (void)::sync_file_range(Fd(file), static_cast<off_t>(offset), static_cast<off_t>(length),
+                          SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file, (void)offset, (void)length;
+#endif
+}
+
 int Sync(FileHandle file) {
   while (::fsync(Fd(file)) != 0) {
     if (errno != EINTR) return errno;
@@ -120,8 +132,8 @@ int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
-  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // No copy of the path: this runs after the rename, where nothing may throw.
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   // The new file is in place already; a folder that cannot be synced only
   // weakens durability, it does not undo the save.
@@ -130,6 +142,24 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 void Remove(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+
+std::vector<std::filesystem::path> NamesStartingWith(
+    const std::filesystem::path& folder, const std::filesystem::path::string_type& prefix) {
+  std::vector<std::filesystem::path> found;
+  DIR* const dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return found;
+  try {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+        found.push_back(folder / entry->d_name);
+    }
+  } catch (...) {
+    ::closedir(dir);
+    throw;
+  }
+  ::closedir(dir);
+  return found;
+}
 
 uint64_t ProcessId() { return static_cast<uint64_t>(::getpid()); }
 

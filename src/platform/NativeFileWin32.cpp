@@ -98,6 +98,9 @@ int WriteAll(FileHandle file, const char* data, size_t size) {
   return 0;
 }
 
+// Windows writes behind on its own; FlushFileBuffers at the commit stays.
+void StartWriteBack(FileHandle, uint64_t, uint64_t) {}
+
 int Sync(FileHandle file) { return FlushFileBuffers(Handle(file)) ? 0 : LastError(); }
 
 int Close(FileHandle& file) {
@@ -118,6 +121,26 @@ int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
 void SyncFolder(const std::filesystem::path&) {}
 
 void Remove(const std::filesystem::path& path) { DeleteFileW(path.c_str()); }
+
+std::vector<std::filesystem::path> NamesStartingWith(
+    const std::filesystem::path& folder, const std::filesystem::path::string_type& prefix) {
+  std::vector<std::filesystem::path> found;
+  WIN32_FIND_DATAW entry;
+  const HANDLE find = FindFirstFileW((folder / (prefix + L"*")).c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return found;
+  try {
+    do {
+      // The pattern also matches short 8.3 names: the long one must start so.
+      if (std::wcsncmp(entry.cFileName, prefix.c_str(), prefix.size()) == 0)
+        found.push_back(folder / entry.cFileName);
+    } while (FindNextFileW(find, &entry));
+  } catch (...) {
+    FindClose(find);
+    throw;
+  }
+  FindClose(find);
+  return found;
+}
 
 uint64_t ProcessId() { return GetCurrentProcessId(); }
 

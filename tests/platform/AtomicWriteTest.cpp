@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,9 @@ TEST(AtomicWrite, FailureAtAnyByteKeepsOldFile) {
       {0, 10, 10},           {1, 10, 3},          {4096, 1 << 20, 1 << 20},
       {buf - 1, buf, 1000},  {buf, buf + 1, 7},   {buf + 1, 3 * buf, buf / 3},
       {2 * buf, 3 * buf, 3 * buf},
+      // Deep in a long stream, with every buffer queued behind the failed
+      // write; and at the last byte of one large piece.
+      {9 * buf + 5, 40 * buf, 4096}, {7 * buf, 7 * buf + 1, 7 * buf + 1},
   };
   for (const Case& c : cases) {
     test::TempDir dir;
@@ -228,6 +233,43 @@ TEST(AtomicWrite, StreamedPiecesAndDiscard) {
     file.Write("left without a commit");
   }
   EXPECT_EQ(test::ReadFileBytes(target), expected);
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+// Bytes that pass through many buffers and the early write-back arrive
+// whole and in order, whatever the pieces' sizes; a file dropped with
+// buffers still queued leaves nothing.
+TEST(AtomicWrite, LongStreamsArriveInOrder) {
+  test::TempDir dir;
+  const auto target = dir.path() / "a.dae";
+  // Each byte tells its place, so a buffer lost, repeated or swapped shows.
+  const auto byteAt = [](uint64_t i) { return static_cast<char>((i * 2654435761u) >> 11); };
+  const size_t buf = AtomicFile::kBufferSize;
+  const size_t total = 40 * buf + 12345;  // past the write-back step
+  std::string expected(total, '\0');
+  for (size_t i = 0; i < total; ++i) expected[i] = byteAt(i);
+  const size_t pieces[] = {1, 4095, buf, 3 * buf + 1, 100000, buf - 1, 0, 7 * buf};
+  {
+    AtomicFile file(target);
+    size_t done = 0;
+    for (size_t k = 0; done < total; ++k) {
+      const size_t n = std::min(pieces[k % std::size(pieces)], total - done);
+      ASSERT_TRUE(file.Write(std::string_view(expected).substr(done, n)));
+      done += n;
+    }
+    EXPECT_EQ(file.size(), total);
+    ASSERT_TRUE(file.Commit()) << file.failure().system;
+  }
+  EXPECT_TRUE(test::ReadFileBytes(target) == expected);
+  for (const bool discard : {false, true}) {
+    AtomicFile file(target);
+    for (int k = 0; k < 20; ++k) ASSERT_TRUE(file.Write(std::string_view(expected).substr(0, buf / 2 + 3)));
+    if (discard) {
+      file.Discard();
+      EXPECT_FALSE(file.Commit());
+    }  // else the destructor drops it
+  }
+  EXPECT_TRUE(test::ReadFileBytes(target) == expected);
   EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
