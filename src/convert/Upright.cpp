@@ -17,18 +17,57 @@ namespace {
 
 // ---- globes ----
 
-// Point (theta, phi) of the globe: the untilted ellipse point at theta,
-// turned by -phi about the polar axis, tipped by -yaw about Y, turned by the
-// tilt ka about the vertical, and lifted to the centre height zc.
-T3DPoint GlobePoint(double cx, double cy, double cr, double he, double ka, double yaw, double zc,
-                    double theta, double phi) {
-  const T2DPoint p = EllipseAt(cx, cy, cr, he, 0, theta);
-  double x = 0, y = 0, z = 0;
-  RotateAxis3D(x, y, z, p.x, p.y, 0, cx, cy, 0, -phi * kDegToRad, 1);
-  RotateAxis3D(x, y, z, x, y, z, cx, cy, 0, -yaw * kDegToRad, 2);
-  RotateAxis3D(x, y, z, x, y, z, cx, cy, 0, ka * kDegToRad, 3);
-  return {x, y, z + zc};
-}
+// The points of a globe, each made once (a point is shared by two rings
+// and up to four faces), and with every sine and cosine made once.
+// Point (i, j) lies at i ring steps (theta) from the first pole on the
+// ring through the poles j steps (phi) about the polar axis: the untilted
+// ellipse point at theta, turned by -phi about the polar axis, tipped by
+// -yaw about Y, turned by the tilt ka about the vertical, and lifted to the
+// centre height zc. The rings about the axis and the surface take i up to
+// m / 2 with any j from 0 to m; the rings through the poles go on to i = m
+// for j below m / 2.
+class GlobePoints {
+ public:
+  GlobePoints(double cx, double cy, double cr, double he, double ka, double yaw, double zc,
+              int32_t m)
+      : m_(m), half_(m / 2) {
+    const double a = 360.0 / m;
+    std::vector<T2DPoint> ring(static_cast<size_t>(m) + 1);
+    std::vector<Turn> phi(static_cast<size_t>(m) + 1);
+    for (int32_t k = 0; k <= m; ++k) {
+      ring[static_cast<size_t>(k)] = EllipseAt(cx, cy, cr, he, 0, k * a);
+      phi[static_cast<size_t>(k)] = TurnOf(-(k * a) * kDegToRad);
+    }
+    const Turn yawTurn = TurnOf(-yaw * kDegToRad), tilt = TurnOf(ka * kDegToRad);
+    const auto point = [&](int32_t i, int32_t j) {
+      const T2DPoint& p = ring[static_cast<size_t>(i)];
+      double x = 0, y = 0, z = 0;
+      RotateAxis3D(x, y, z, p.x, p.y, 0, cx, cy, 0, phi[static_cast<size_t>(j)], 1);
+      RotateAxis3D(x, y, z, x, y, z, cx, cy, 0, yawTurn, 2);
+      RotateAxis3D(x, y, z, x, y, z, cx, cy, 0, tilt, 3);
+      return T3DPoint{x, y, z + zc};
+    };
+    upper_.reserve(static_cast<size_t>(half_ + 1) * static_cast<size_t>(m + 1));
+    for (int32_t i = 0; i <= half_; ++i) {
+      for (int32_t j = 0; j <= m; ++j) upper_.push_back(point(i, j));
+    }
+    lower_.reserve(static_cast<size_t>(m - half_) * static_cast<size_t>(half_));
+    for (int32_t i = half_ + 1; i <= m; ++i) {
+      for (int32_t j = 0; j < half_; ++j) lower_.push_back(point(i, j));
+    }
+  }
+
+  const T3DPoint& operator()(int32_t i, int32_t j) const {
+    const auto col = static_cast<size_t>(j);
+    if (i <= half_) return upper_[static_cast<size_t>(i) * static_cast<size_t>(m_ + 1) + col];
+    return lower_[static_cast<size_t>(i - half_ - 1) * static_cast<size_t>(half_) + col];
+  }
+
+ private:
+  int32_t m_, half_;
+  std::vector<T3DPoint> upper_;  // i 0 to half, j 0 to m
+  std::vector<T3DPoint> lower_;  // i half + 1 to m, j 0 to half - 1
+};
 
 // The globe's surface between its rings: point(i, j) lies on the ring
 // through the poles at i steps from the first pole (0 to m / 2) and j steps
@@ -150,42 +189,22 @@ void Make3DSphere(T3DEntData& model, Colour colour, double cx, double cy, double
   int32_t m = SegmentCountOf(360 / step);
   if (m % 2 != 0) --m;
   if (m < 4) m = 4;
-  const double a = 360.0 / m;
   const int32_t half = m / 2;
 
+  const GlobePoints point(cx, cy, cr, he, ka, yaw, zc, m);
   // Rings through the poles.
   for (int32_t j = 0; j < half; ++j) {
-    T3DPoint p0 = GlobePoint(cx, cy, cr, he, ka, yaw, zc, 0, j * a);
-    for (int32_t i = 1; i <= m; ++i) {
-      const T3DPoint p1 = GlobePoint(cx, cy, cr, he, ka, yaw, zc, i * a, j * a);
-      model.AddLine(r, g, b, p0, p1);
-      p0 = p1;
-    }
+    for (int32_t i = 1; i <= m; ++i) model.AddLine(r, g, b, point(i - 1, j), point(i, j));
   }
   // Rings around the polar axis.
   for (int32_t j = 1; j < half; ++j) {
-    T3DPoint p0 = GlobePoint(cx, cy, cr, he, ka, yaw, zc, j * a, 0);
-    for (int32_t i = 1; i <= m; ++i) {
-      const T3DPoint p1 = GlobePoint(cx, cy, cr, he, ka, yaw, zc, j * a, i * a);
-      model.AddLine(r, g, b, p0, p1);
-      p0 = p1;
-    }
+    for (int32_t i = 1; i <= m; ++i) model.AddLine(r, g, b, point(j, i - 1), point(j, i));
   }
+  // The surface closes at j = m with the points of j = 0, which its faces
+  // share with their neighbours there.
   if (layer.options.surfaces) {
-    // Every point once: each is a corner of up to four faces.
-    const auto columns = static_cast<size_t>(m);
-    std::vector<T3DPoint> grid(static_cast<size_t>(half + 1) * columns);
-    for (int32_t i = 0; i <= half; ++i) {
-      for (int32_t j = 0; j < m; ++j) {
-        grid[static_cast<size_t>(i) * columns + static_cast<size_t>(j)] =
-            GlobePoint(cx, cy, cr, he, ka, yaw, zc, i * a, j * a);
-      }
-    }
-    GlobeSurface(model, colour,
-                 [&](int32_t i, int32_t j) {
-                   return grid[static_cast<size_t>(i) * columns + static_cast<size_t>(j % m)];
-                 },
-                 m, {cx, cy, zc});
+    GlobeSurface(model, colour, [&](int32_t i, int32_t j) { return point(i, j % m); }, m,
+                 {cx, cy, zc});
   }
 }
 

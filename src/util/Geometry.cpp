@@ -44,10 +44,19 @@ void RotatePointDeg(double& rx, double& ry, double x, double y, double cx, doubl
   RotatePoint(rx, ry, x, y, cx, cy, ang * kDegToRad);
 }
 
+Turn TurnOf(double ang) {
+  return {std::cos(ang), std::sin(ang)};
+}
+
 void RotateAxis3D(double& rx, double& ry, double& rz, double x, double y, double z, double cx,
                   double cy, double cz, double ang, int32_t axis) {
+  RotateAxis3D(rx, ry, rz, x, y, z, cx, cy, cz, TurnOf(ang), axis);
+}
+
+void RotateAxis3D(double& rx, double& ry, double& rz, double x, double y, double z, double cx,
+                  double cy, double cz, Turn turn, int32_t axis) {
   const double dx = x - cx, dy = y - cy, dz = z - cz;
-  const double c = std::cos(ang), s = std::sin(ang);
+  const double c = turn.c, s = turn.s;
   double ox = dx, oy = dy, oz = dz;
   switch (axis) {
     case 1:

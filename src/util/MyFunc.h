@@ -97,6 +97,14 @@ void RotatePoint(double& rx, double& ry, double x, double y, double cx, double c
 void RotatePointDeg(double& rx, double& ry, double x, double y, double cx, double cy, double ang);
 void RotateAxis3D(double& rx, double& ry, double& rz, double x, double y, double z, double cx,
                   double cy, double cz, double ang, int32_t axis);
+// A turn's cosine and sine, made once where many points turn alike; the
+// turn below gives exactly what RotateAxis3D by the angle gives.
+struct Turn {
+  double c = 1, s = 0;
+};
+Turn TurnOf(double ang);
+void RotateAxis3D(double& rx, double& ry, double& rz, double x, double y, double z, double cx,
+                  double cy, double cz, Turn turn, int32_t axis);
 double AngleOf(double dx, double dy);
 // [0, 360); values within 1e-10 of 0 or 360 give 0; non-finite gives 0.
 double NormalizeDeg(double a);
