@@ -8,6 +8,10 @@ namespace vilk {
 
 namespace {
 
+// The helpers take a face of a fixed corner count N, so that walking round
+// its corners needs no division by a run-time count (a face is added for
+// almost every segment of every curve with surfaces on).
+
 T3DPoint Minus(const T3DPoint& a, const T3DPoint& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
@@ -18,11 +22,12 @@ double Dot(const T3DPoint& a, const T3DPoint& b) {
 
 // Twice the face's vector area (Newell's normal): its length is twice the
 // area, its direction the right-hand normal of the corners' turn.
-T3DPoint AreaVector(std::span<const T3DPoint> p) {
+template <size_t N>
+T3DPoint AreaVector(const T3DPoint (&p)[N]) {
   T3DPoint n;
-  for (size_t i = 0; i < p.size(); ++i) {
+  for (size_t i = 0; i < N; ++i) {
     const T3DPoint& a = p[i];
-    const T3DPoint& b = p[(i + 1) % p.size()];
+    const T3DPoint& b = p[(i + 1) % N];
     n.x += (a.y - b.y) * (a.z + b.z);
     n.y += (a.z - b.z) * (a.x + b.x);
     n.z += (a.x - b.x) * (a.y + b.y);
@@ -32,25 +37,53 @@ T3DPoint AreaVector(std::span<const T3DPoint> p) {
 
 // No area worth a face: below a billionth of the square of its longest
 // edge, so that rounding in the corners of a flat face does not make one.
-// A non-finite corner also counts as none.
-bool HasArea(std::span<const T3DPoint> p) {
+// A non-finite corner also counts as none. area: AreaVector(p).
+template <size_t N>
+bool HasArea(const T3DPoint (&p)[N], const T3DPoint& area) {
   double longest = 0;
-  for (size_t i = 0; i < p.size(); ++i) {
-    const T3DPoint d = Minus(p[(i + 1) % p.size()], p[i]);
+  for (size_t i = 0; i < N; ++i) {
+    const T3DPoint d = Minus(p[(i + 1) % N], p[i]);
     longest = std::max(longest, Dot(d, d));
   }
-  const T3DPoint n = AreaVector(p);
-  const double area2 = std::sqrt(Dot(n, n));
+  const double area2 = std::sqrt(Dot(area, area));
   return std::isfinite(area2) && std::isfinite(longest) && longest > 0 && area2 > 1e-9 * longest;
 }
 
-void Store(T3DEntData& model, Colour c, std::span<const T3DPoint> p) {
-  if (!HasArea(p)) return;
+template <size_t N>
+void Store(T3DEntData& model, Colour c, const T3DPoint (&p)[N], const T3DPoint& area) {
+  if (!HasArea(p, area)) return;
   const Colour t = SurfaceColour(c);
-  if (p.size() == 3) {
+  if constexpr (N == 3) {
     model.AddSurface3(t.r, t.g, t.b, p[0], p[1], p[2]);
   } else {
     model.AddSurface4(t.r, t.g, t.b, p[0], p[1], p[2], p[3]);
+  }
+}
+
+template <size_t N>
+void Store(T3DEntData& model, Colour c, const T3DPoint (&p)[N]) {
+  Store(model, c, p, AreaVector(p));
+}
+
+template <size_t N>
+void StoreOutward(T3DEntData& model, Colour c, std::span<const T3DPoint> corners,
+                  const T3DPoint& inside) {
+  T3DPoint p[N];
+  std::copy_n(corners.begin(), N, p);
+  T3DPoint centre;
+  for (size_t i = 0; i < N; ++i) {
+    centre.x += p[i].x / static_cast<double>(N);
+    centre.y += p[i].y / static_cast<double>(N);
+    centre.z += p[i].z / static_cast<double>(N);
+  }
+  const T3DPoint area = AreaVector(p);
+  if (Dot(area, Minus(centre, inside)) < 0) {
+    // Turned, the corners are summed in another order: the area is made
+    // afresh rather than negated, so that it is exactly the turned face's.
+    std::reverse(p, p + N);
+    Store(model, c, p);
+  } else {
+    Store(model, c, p, area);
   }
 }
 
@@ -75,17 +108,12 @@ void AddSurface(T3DEntData& model, Colour c, const T3DPoint& p1, const T3DPoint&
 
 void AddOutwardSurface(T3DEntData& model, Colour c, std::span<const T3DPoint> corners,
                        const T3DPoint& inside) {
-  T3DPoint p[4];
-  const size_t n = std::min<size_t>(corners.size(), 4);
-  std::copy_n(corners.begin(), n, p);
-  T3DPoint centre;
-  for (size_t i = 0; i < n; ++i) {
-    centre.x += p[i].x / static_cast<double>(n);
-    centre.y += p[i].y / static_cast<double>(n);
-    centre.z += p[i].z / static_cast<double>(n);
+  // Fewer than three corners have no area; past four only four are taken.
+  if (corners.size() == 3) {
+    StoreOutward<3>(model, c, corners, inside);
+  } else if (corners.size() >= 4) {
+    StoreOutward<4>(model, c, corners, inside);
   }
-  if (Dot(AreaVector({p, n}), Minus(centre, inside)) < 0) std::reverse(p, p + n);
-  Store(model, c, {p, n});
 }
 
 void AddPrismSides(T3DEntData& model, Colour c, std::span<const T3DPoint> bottom,

@@ -96,8 +96,10 @@ class ChunkedArray {
   }
 
   // Room for n elements, chunks cut at `most`. The first chunk grows by
-  // doubling (a small model stays small; what it copies is bounded by one
-  // chunk), every later one is allocated whole.
+  // doubling (a small model stays small) until it would be worth a large
+  // page; then it is allocated whole, as every later one is: only what is
+  // touched takes memory, and the copies of a doubling that went on would
+  // take it twice (the freed blocks stay with the allocator).
   void Reserve(size_t n, size_t most) {
     const size_t chunks = (n + kChunk - 1) >> kChunkShift;
     chunks_.reserve(chunks);
@@ -107,7 +109,11 @@ class ChunkedArray {
       const size_t cap = std::min(kChunk, most - start);
       const size_t held = c < chunks_.size() ? chunks_[c].room : 0;
       if (held >= need) continue;
-      Chunk k = Allocate(c == 0 ? std::min(cap, std::max(need, 2 * held)) : cap);
+      size_t room = cap;
+      if (c == 0 && std::max(need, 2 * held) * sizeof(T) < kLargePage) {
+        room = std::min(cap, std::max(need, 2 * held));
+      }
+      Chunk k = Allocate(room);
       if (c < chunks_.size()) {
         std::copy_n(chunks_[c].data, std::min(size_ - std::min(size_, start), held), k.data);
         Free(chunks_[c]);

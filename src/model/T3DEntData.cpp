@@ -21,9 +21,8 @@ constexpr int32_t kGrowStep = 1000;
 // budget), so a model that fills its budget does not hold room for more.
 // Returns false when memory runs out; v is then unchanged.
 template <class T>
-bool Room(ChunkedArray<T>& v, int32_t count, int32_t limit) {
+bool Grow(ChunkedArray<T>& v, int32_t count, int32_t limit) {
   const auto need = static_cast<size_t>(count);
-  if (v.size() >= need) return true;
   const size_t step = kGrowStep;
   const size_t length = (need + step - 1) / step * step;
   const size_t most = (static_cast<size_t>(std::max(limit, count)) + step - 1) / step * step;
@@ -35,6 +34,13 @@ bool Room(ChunkedArray<T>& v, int32_t count, int32_t limit) {
   return true;
 }
 
+// Grow's test on its own, so that the common case (room enough) is one
+// comparison where it is used.
+template <class T>
+bool Room(ChunkedArray<T>& v, int32_t count, int32_t limit) {
+  return v.size() >= static_cast<size_t>(count) || Grow(v, count, limit);
+}
+
 // A component as stored (T3DTypes.h: what a converter gives fits).
 Component C(int32_t v) {
   return static_cast<Component>(v);
@@ -44,31 +50,29 @@ bool Finite(const T3DPoint& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// Appends item to list (count n) and its draw-order entry of kind et. The
-// arrays are made long enough before either count moves, so a failed
-// growth leaves both counts as they were, adds nothing and raises
-// outOfMemory.
+// The place of a new item at the end of list (count n), its draw-order
+// entry of kind et and layer key written and both counts moved; nullptr
+// when the item is to be dropped. The arrays are made long enough before
+// either count moves, so a failed growth leaves both counts as they were,
+// adds nothing and raises outOfMemory. The caller writes the item there.
 template <class T>
-void Append(T3DEntData& m, ItemKind et, ChunkedArray<T>& list, int32_t& n, const T& item,
-            bool surface = false) {
+T* Append(T3DEntData& m, ItemKind et, ChunkedArray<T>& list, int32_t& n) {
   // The counts are 32-bit: a kind (or the draw order) that is full takes no more.
   constexpr int32_t kFull = std::numeric_limits<int32_t>::max();
-  if (n == kFull) return;
+  if (n == kFull) return nullptr;
   if (m.enN >= m.enLimit) {
     m.overBudget = true;
-    return;
+    return nullptr;
   }
   if (!Room(list, n + 1, m.enLimit) || !Room(m.en, m.enN + 1, m.enLimit) ||
-      !Room(m.enLay, m.enN + 1, m.enLimit) || (surface && !Room(m.enSurf, m.enN + 1, m.enLimit))) {
+      !Room(m.enLay, m.enN + 1, m.enLimit)) {
     m.outOfMemory = true;
-    return;
+    return nullptr;
   }
-  list[static_cast<size_t>(n)] = item;
   m.en[static_cast<size_t>(m.enN)] = T3DEnt{et, n};
   m.enLay[static_cast<size_t>(m.enN)] = m.curLay;
-  if (surface) m.enSurf[static_cast<size_t>(m.enN)] = 1;
-  ++n;
   ++m.enN;
+  return &list[static_cast<size_t>(n++)];
 }
 
 }  // namespace
@@ -88,10 +92,10 @@ void T3DEntData::DataInit() {
   lnN = 0;
   f3N = 0;
   f4N = 0;
+  surfN = 0;
   curLay = 0;
   en.clear();
   enLay.clear();
-  enSurf.clear();
   ln.clear();
   f3.clear();
   f4.clear();
@@ -103,12 +107,11 @@ void T3DEntData::DataFree() {
   ln.Release();
   en.Release();
   enLay.Release();
-  enSurf.Release();
 }
 
 void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2) {
   if (!Finite(p1) || !Finite(p2)) return;
-  Append(*this, ItemKind::Line, ln, lnN, T3DLine{C(r), C(g), C(b), p1, p2});
+  if (T3DLine* l = Append(*this, ItemKind::Line, ln, lnN)) *l = {C(r), C(g), C(b), p1, p2};
 }
 
 void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
@@ -119,7 +122,9 @@ void T3DEntData::AddLine(int32_t r, int32_t g, int32_t b, double x1, double y1, 
 void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,
                           const T3DPoint& p3) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3)) return;
-  Append(*this, ItemKind::Triangle, f3, f3N, T3DFace3{C(r), C(g), C(b), p1, p2, p3});
+  if (T3DFace3* f = Append(*this, ItemKind::Triangle, f3, f3N)) {
+    *f = {C(r), C(g), C(b), 0, p1, p2, p3};
+  }
 }
 
 void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
@@ -130,7 +135,9 @@ void T3DEntData::AddFace3(int32_t r, int32_t g, int32_t b, double x1, double y1,
 void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,
                           const T3DPoint& p3, const T3DPoint& p4) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3) || !Finite(p4)) return;
-  Append(*this, ItemKind::Quadrilateral, f4, f4N, T3DFace4{C(r), C(g), C(b), p1, p2, p3, p4});
+  if (T3DFace4* f = Append(*this, ItemKind::Quadrilateral, f4, f4N)) {
+    *f = {C(r), C(g), C(b), 0, p1, p2, p3, p4};
+  }
 }
 
 void T3DEntData::AddFace4(int32_t r, int32_t g, int32_t b, double x1, double y1, double z1,
@@ -148,13 +155,19 @@ void T3DEntData::TurnFace4(int32_t i) {
 void T3DEntData::AddSurface3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
                              const T3DPoint& p2, const T3DPoint& p3) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3)) return;
-  Append(*this, ItemKind::Triangle, f3, f3N, T3DFace3{C(r), C(g), C(b), p1, p2, p3}, true);
+  if (T3DFace3* f = Append(*this, ItemKind::Triangle, f3, f3N)) {
+    *f = {C(r), C(g), C(b), 1, p1, p2, p3};
+    ++surfN;
+  }
 }
 
 void T3DEntData::AddSurface4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1,
                              const T3DPoint& p2, const T3DPoint& p3, const T3DPoint& p4) {
   if (!Finite(p1) || !Finite(p2) || !Finite(p3) || !Finite(p4)) return;
-  Append(*this, ItemKind::Quadrilateral, f4, f4N, T3DFace4{C(r), C(g), C(b), p1, p2, p3, p4}, true);
+  if (T3DFace4* f = Append(*this, ItemKind::Quadrilateral, f4, f4N)) {
+    *f = {C(r), C(g), C(b), 1, p1, p2, p3, p4};
+    ++surfN;
+  }
 }
 
 }  // namespace vilk

@@ -73,18 +73,23 @@ class T3DEntData {
 
   // Which items are surfaces the conversion added beside the drawing's
   // lines (ConvertOptions::surfaces), so that writers can group them apart:
-  // 1 at the draw position of each. Empty while the store holds none; it
-  // grows only when AddSurface3/4 store one, so an entry past its end is 0.
-  ChunkedArray<uint8_t> enSurf;
+  // i is a draw position; the faces AddSurface3/4 stored carry `surface` 1.
+  // surfN counts them.
+  int32_t surfN = 0;
   bool IsSurface(int32_t i) const {
-    return i >= 0 && static_cast<std::size_t>(i) < enSurf.size() &&
-           enSurf[static_cast<std::size_t>(i)] != 0;
+    if (surfN == 0 || i < 0 || i >= enN || static_cast<size_t>(i) >= en.size()) return false;
+    const T3DEnt e = en[static_cast<size_t>(i)];
+    if (e.en < 0) return false;
+    const auto k = static_cast<size_t>(e.en);
+    if (e.et == ItemKind::Triangle) return k < f3.size() && f3[k].surface != 0;
+    if (e.et == ItemKind::Quadrilateral) return k < f4.size() && f4[k].surface != 0;
+    return false;
   }
 
-  // Empties the store: all counts 0, all arrays (enSurf too) of length 0,
+  // Empties the store: all counts (surfN too) 0, all arrays of length 0,
   // neither over budget nor out of memory, curLay 0.
   void DataInit();
-  // Releases the arrays (f4, f3, ln, en, enLay, enSurf); the counts stay as they were, so
+  // Releases the arrays (f4, f3, ln, en, enLay); the counts stay as they were, so
   // a freed store is only destroyed, not read.
   void DataFree();
 
@@ -103,8 +108,8 @@ class T3DEntData {
                 double y2, double z2, double x3, double y3, double z3, double x4, double y4,
                 double z4);
 
-  // A triangle or quadrilateral as AddFace3/AddFace4 store it, marked in
-  // enSurf as an added surface.
+  // A triangle or quadrilateral as AddFace3/AddFace4 store it, marked as an
+  // added surface.
   void AddSurface3(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,
                    const T3DPoint& p3);
   void AddSurface4(int32_t r, int32_t g, int32_t b, const T3DPoint& p1, const T3DPoint& p2,

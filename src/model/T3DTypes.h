@@ -25,8 +25,8 @@ struct T3DEnt {
 using Component = int16_t;
 
 // Bytes per item: line 56, triangle 80, quadrilateral 104; each item also
-// takes a draw-order entry (8) and a layer key (1), and an added surface
-// one byte more (T3DEntData::enSurf).
+// takes a draw-order entry (8) and a layer key (1). A face's `surface`
+// (T3DEntData::IsSurface) lies in what would be padding after the colour.
 struct T3DLine {
   Component r = 0, g = 0, b = 0;
   T3DPoint p1, p2;
@@ -34,11 +34,13 @@ struct T3DLine {
 
 struct T3DFace3 {
   Component r = 0, g = 0, b = 0;
+  uint8_t surface = 0;
   T3DPoint p1, p2, p3;
 };
 
 struct T3DFace4 {
   Component r = 0, g = 0, b = 0;
+  uint8_t surface = 0;
   T3DPoint p1, p2, p3, p4;
 };
 

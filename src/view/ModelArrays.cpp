@@ -89,7 +89,7 @@ TModelArrays BuildModelArrays(const T3DEntData& model, const TSceneMap& map) {
   TModelArrays out;
   out.generation = ++lastGeneration;
   if (!map.Usable()) return out;
-  out.addedSurfaces = !model.enSurf.empty();
+  out.addedSurfaces = model.surfN > 0;
   ArrayBuilder b(out, model, map);
   const HeldCounts held = CountHeld(model);
   // One allocation per array even for a million items.

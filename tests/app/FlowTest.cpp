@@ -123,7 +123,7 @@ TEST_F(FormTest, SurfacesBoxConvertsAgainWithTheWallsFace) {
   const T3DEntData& m = *Form().Model3D;
   const int32_t lines = m.enN;
   ASSERT_GT(lines, 0);
-  EXPECT_TRUE(m.enSurf.empty());
+  EXPECT_EQ(m.surfN, 0);
   Form().SetLayerShown(0x00, false);
   window.redraws = 0;
   window.progress.clear();
@@ -142,7 +142,7 @@ TEST_F(FormTest, SurfacesBoxConvertsAgainWithTheWallsFace) {
   window.surfaces = false;
   Form().SurfacesClick();
   EXPECT_EQ(m.enN, lines);
-  EXPECT_TRUE(m.enSurf.empty());
+  EXPECT_EQ(m.surfN, 0);
   EXPECT_EQ(window.redraws, 2);
 }
 

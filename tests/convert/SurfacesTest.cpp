@@ -318,7 +318,7 @@ TEST(Surfaces, NoFaceWithoutArea) {
     T3DEntData m;
     k.convert(m);
     EXPECT_TRUE(AddedFaces(m).empty());
-    EXPECT_TRUE(m.enSurf.empty());
+    EXPECT_EQ(m.surfN, 0);
   }
 }
 
@@ -330,7 +330,7 @@ TEST(Surfaces, OffAddsNothing) {
   Make3DLine(m, kColour, 0, 0, 10, 0, {1, 0, {}, {}}, c, c);
   EXPECT_EQ(m.f3N, 2);
   EXPECT_EQ(m.f4N, 0);
-  EXPECT_TRUE(m.enSurf.empty());
+  EXPECT_EQ(m.surfN, 0);
 }
 
 }  // namespace
