@@ -177,6 +177,23 @@ TEST(ModelStore, GrowthLeavesHeldItemsInPlace) {
   }
 }
 
+// The first chunk stops doubling once it is worth a large page: from then
+// on it is not copied again (a copy would touch its memory twice and keep
+// the old block with the allocator), and it still holds every item.
+TEST(ModelStore, FirstChunkStopsMovingOnceLarge) {
+  ChunkedArray<T3DLine> a;
+  const size_t large = (size_t{2} << 20) / sizeof(T3DLine) + 1;
+  a.resize(large);
+  a[0].p1.x = 7;
+  a[large - 1].p1.x = 8;
+  const T3DLine* first = &a[0];
+  for (size_t n = large + 1000; n <= ChunkedArray<T3DLine>::kChunk; n += 40000) a.resize(n);
+  a.resize(ChunkedArray<T3DLine>::kChunk);
+  EXPECT_EQ(first, &a[0]);
+  EXPECT_EQ(a[0].p1.x, 7);
+  EXPECT_EQ(a[large - 1].p1.x, 8);
+}
+
 TEST(ModelStore, DataFreeReleasesArraysAndKeepsCounts) {
   T3DEntData m;
   m.AddLine(0, 0, 0, 0, 0, 0, 1, 1, 1);
