@@ -259,8 +259,23 @@ char* WriteRounded(char* p, bool negative, const Decimal18& v, int32_t n) {
   uint64_t kept = 0;
   if (k <= 18) kept = RoundedDiv(v.digits, k);
   if (kept == 0) return WriteZero(p, n);
-  const auto r = std::to_chars(dig, dig + sizeof dig, kept);
-  return WriteFixed(p, negative, dig, static_cast<size_t>(r.ptr - dig), 0, static_cast<size_t>(n));
+  // kept * 10^-n: the digits written in place, then the point put among
+  // them (or zeros before them), which spares a copy through `dig`.
+  if (negative) *p++ = '-';
+  const size_t len = static_cast<size_t>(std::to_chars(p, p + 20, kept).ptr - p);
+  const size_t decimals = static_cast<size_t>(n);
+  if (decimals == 0) return p + len;
+  if (len > decimals) {
+    char* point = p + (len - decimals);
+    std::memmove(point + 1, point, decimals);
+    *point = '.';
+    return p + len + 1;
+  }
+  std::memmove(p + 2 + (decimals - len), p, len);
+  p[0] = '0';
+  p[1] = '.';
+  std::memset(p + 2, '0', decimals - len);
+  return p + 2 + decimals;
 }
 
 // The extended product's text, every step from it.
