@@ -23,7 +23,7 @@ double Dot(const T3DPoint& a, const T3DPoint& b) {
 // Twice the face's vector area (Newell's normal): its length is twice the
 // area, its direction the right-hand normal of the corners' turn.
 template <size_t N>
-T3DPoint AreaVector(const T3DPoint (&p)[N]) {
+T3DPoint AreaVector(std::span<const T3DPoint, N> p) {
   T3DPoint n;
   for (size_t i = 0; i < N; ++i) {
     const T3DPoint& a = p[i];
@@ -39,7 +39,7 @@ T3DPoint AreaVector(const T3DPoint (&p)[N]) {
 // edge, so that rounding in the corners of a flat face does not make one.
 // A non-finite corner also counts as none. area: AreaVector(p).
 template <size_t N>
-bool HasArea(const T3DPoint (&p)[N], const T3DPoint& area) {
+bool HasArea(std::span<const T3DPoint, N> p, const T3DPoint& area) {
   double longest = 0;
   for (size_t i = 0; i < N; ++i) {
     const T3DPoint d = Minus(p[(i + 1) % N], p[i]);
@@ -50,7 +50,7 @@ bool HasArea(const T3DPoint (&p)[N], const T3DPoint& area) {
 }
 
 template <size_t N>
-void Store(T3DEntData& model, Colour c, const T3DPoint (&p)[N], const T3DPoint& area) {
+void Store(T3DEntData& model, Colour c, std::span<const T3DPoint, N> p, const T3DPoint& area) {
   if (!HasArea(p, area)) return;
   const Colour t = SurfaceColour(c);
   if constexpr (N == 3) {
@@ -61,29 +61,31 @@ void Store(T3DEntData& model, Colour c, const T3DPoint (&p)[N], const T3DPoint& 
 }
 
 template <size_t N>
-void Store(T3DEntData& model, Colour c, const T3DPoint (&p)[N]) {
+void Store(T3DEntData& model, Colour c, std::span<const T3DPoint, N> p) {
   Store(model, c, p, AreaVector(p));
 }
 
+// The corners are read where they lie, not copied first: a caller has
+// just written them, and reading them back whole at once would wait for
+// those writes.
 template <size_t N>
-void StoreOutward(T3DEntData& model, Colour c, std::span<const T3DPoint> corners,
+void StoreOutward(T3DEntData& model, Colour c, std::span<const T3DPoint, N> corners,
                   const T3DPoint& inside) {
-  T3DPoint p[N];
-  std::copy_n(corners.begin(), N, p);
   T3DPoint centre;
   for (size_t i = 0; i < N; ++i) {
-    centre.x += p[i].x / static_cast<double>(N);
-    centre.y += p[i].y / static_cast<double>(N);
-    centre.z += p[i].z / static_cast<double>(N);
+    centre.x += corners[i].x / static_cast<double>(N);
+    centre.y += corners[i].y / static_cast<double>(N);
+    centre.z += corners[i].z / static_cast<double>(N);
   }
-  const T3DPoint area = AreaVector(p);
+  const T3DPoint area = AreaVector(corners);
   if (Dot(area, Minus(centre, inside)) < 0) {
     // Turned, the corners are summed in another order: the area is made
     // afresh rather than negated, so that it is exactly the turned face's.
-    std::reverse(p, p + N);
-    Store(model, c, p);
+    T3DPoint p[N];
+    std::reverse_copy(corners.begin(), corners.end(), p);
+    Store(model, c, std::span<const T3DPoint, N>(p));
   } else {
-    Store(model, c, p, area);
+    Store(model, c, corners, area);
   }
 }
 
@@ -97,22 +99,22 @@ Colour SurfaceColour(Colour c) {
 void AddSurface(T3DEntData& model, Colour c, const T3DPoint& p1, const T3DPoint& p2,
                 const T3DPoint& p3) {
   const T3DPoint p[3] = {p1, p2, p3};
-  Store(model, c, p);
+  Store(model, c, std::span<const T3DPoint, 3>(p));
 }
 
 void AddSurface(T3DEntData& model, Colour c, const T3DPoint& p1, const T3DPoint& p2,
                 const T3DPoint& p3, const T3DPoint& p4) {
   const T3DPoint p[4] = {p1, p2, p3, p4};
-  Store(model, c, p);
+  Store(model, c, std::span<const T3DPoint, 4>(p));
 }
 
 void AddOutwardSurface(T3DEntData& model, Colour c, std::span<const T3DPoint> corners,
                        const T3DPoint& inside) {
   // Fewer than three corners have no area; past four only four are taken.
   if (corners.size() == 3) {
-    StoreOutward<3>(model, c, corners, inside);
+    StoreOutward(model, c, corners.first<3>(), inside);
   } else if (corners.size() >= 4) {
-    StoreOutward<4>(model, c, corners, inside);
+    StoreOutward(model, c, corners.first<4>(), inside);
   }
 }
 
