@@ -102,7 +102,7 @@ void BuildLineEdges(T3DEntData& model, Colour colour, double x1, double y1, doub
   if (layer.options.surfaces && count1 >= 2 && count2 >= 2) {
     const int32_t face = model.f4N;
     AddSurface(model, colour, pa1, pa2, pb2, pb1);
-    if (layer.walls && !ctx.elev && model.f4N > face) layer.walls->Add(face, pa1, pa2, pb2, pb1);
+    if (layer.walls && !ctx.elev && model.f4N > face) layer.walls->Add(model, face);
   }
 }
 

@@ -21,11 +21,11 @@ namespace vilk {
 
 class WallOutlines {
  public:
-  // The wall stored as quadrilateral `face` of the model with the corners
-  // p1, p2, p3, p4: p1-p2 one of its horizontal lines, p4 straight above or
-  // below p1 and p3 above or below p2.
-  void Add(int32_t face, const T3DPoint& p1, const T3DPoint& p2, const T3DPoint& p3,
-           const T3DPoint& p4);
+  // The wall stored as quadrilateral `face` of the model, corners p1 p2 p3
+  // p4: p1-p2 one of its horizontal lines, p4 straight above or below p1 and
+  // p3 above or below p2. Its corners are read again from the model when
+  // the layer ends, and nothing moves them before.
+  void Add(const T3DEntData& model, int32_t face);
   // Turns the collected walls that lie on an outline and face into it, then
   // forgets them all.
   void FaceOutward(T3DEntData& model);
@@ -34,9 +34,7 @@ class WallOutlines {
  private:
   struct Wall {
     int32_t face;
-    double x1, y1, low1, high1;  // first end: plan point, heights
-    double x2, y2, low2, high2;  // second end
-    int side;                    // +1: the face looks left of end 1 -> end 2
+    int32_t side;  // +1: the face looks left of end 1 -> end 2
   };
   std::vector<Wall> walls_;
 };
