@@ -4,7 +4,7 @@
 // copying growth touches the memory twice and briefly holds old and new
 // side by side, which made a large model's conversion superlinear and its
 // peak memory 1.4 times the model). Indexing is a shift and a mask. Elements must be trivially
-// copyable; new ones are value-initialised.
+// copyable; resize value-initialises new ones, extend leaves them unwritten.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +53,15 @@ class ChunkedArray {
     if (n > size_) Reserve(n, std::max(n, most));
     for (size_t i = size_; i < n; ++i) ::new (&(*this)[i]) T();
     size_ = n;
+  }
+  // resize without writing the new elements: for a filler that writes each
+  // before anything reads it (the store, whose counts say what is held),
+  // so that fresh memory is written once, not zeroed first. T is an
+  // aggregate, so the storage holds its objects without a constructor run.
+  void extend(size_t n, size_t most = std::numeric_limits<size_t>::max()) {
+    static_assert(std::is_aggregate_v<T> || std::is_scalar_v<T>);
+    if (n > size_) Reserve(n, std::max(n, most));
+    size_ = std::max(size_, n);
   }
   void push_back(const T& v) {
     resize(size_ + 1);

@@ -19,15 +19,16 @@ constexpr int32_t kGrowStep = 1000;
 // remainder also keeps a store written after DataFree inside its arrays.
 // The chunks never hold room past the step above `limit` (the item
 // budget), so a model that fills its budget does not hold room for more.
-// Returns false when memory runs out; v is then unchanged.
+// Returns false when memory runs out; v is then unchanged. Kept out of
+// line: inlined, it makes every append too large to inline in its turn.
 template <class T>
-bool Grow(ChunkedArray<T>& v, int32_t count, int32_t limit) {
+[[gnu::noinline]] bool Grow(ChunkedArray<T>& v, int32_t count, int32_t limit) {
   const auto need = static_cast<size_t>(count);
   const size_t step = kGrowStep;
   const size_t length = (need + step - 1) / step * step;
   const size_t most = (static_cast<size_t>(std::max(limit, count)) + step - 1) / step * step;
   try {
-    v.resize(length, most);
+    v.extend(length, most);
   } catch (const std::bad_alloc&) {
     return false;
   }
