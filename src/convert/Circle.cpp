@@ -1,7 +1,6 @@
 // Circles and arcs as wireframe surfaces between two ellipses: cylinders,
 // cones, oblique tubes, curved walls and, with a spiral sweep, helix bands;
 // with surfaces, the faces between them too.
-#include <array>
 
 #include "convert/ArcWalk.h"
 #include "convert/Converters.h"
@@ -80,10 +79,10 @@ void BuildNormalEdges(T3DEntData& model, Colour colour, double cx, double cy, do
     MapChordPoints(pl, c, 0, codes, l0.x, l0.y, l1.x, l1.y, a0, a1);
     MapChordPoints(pl, c, 1, codes, u0.x, u0.y, u1.x, u1.y, b0, b1);
     EmitArcStep(model, colour, c.step.chords, a0, a1, b0, b1);
-    if (pl.surfaces) AddOutwardSurface(model, colour, std::array{a0, a1, b1, b0}, inside);
+    if (pl.surfaces) AddOutwardSurface(model, colour, a0, a1, b1, b0, inside);
     if (caps) {
-      AddOutwardSurface(model, colour, std::array{centre1, a0, a1}, inside);
-      AddOutwardSurface(model, colour, std::array{centre2, b0, b1}, inside);
+      AddOutwardSurface(model, colour, centre1, a0, a1, inside);
+      AddOutwardSurface(model, colour, centre2, b0, b1, inside);
     }
     l0 = l1;
     u0 = u1;

@@ -3,7 +3,6 @@
 // capital letters ask for; with surfaces, the faces between those lines and
 // a cap at each end. Always in plan mode.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -152,7 +151,7 @@ void AddCap(T3DEntData& model, Colour colour, const MemberEnd& end,
   if (pts.size() < 3) return;
   const T3DPoint centre{end.x, end.y, end.z};
   for (size_t i = 0; i < pts.size(); ++i) {
-    AddOutwardSurface(model, colour, std::array{centre, pts[i], pts[(i + 1) % pts.size()]}, inside);
+    AddOutwardSurface(model, colour, centre, pts[i], pts[(i + 1) % pts.size()], inside);
   }
 }
 
@@ -174,9 +173,9 @@ void AddMemberSurfaces(T3DEntData& model, Colour colour, const MemberEnd& e1, co
       const size_t j0 = NearestCorner(lead.sec[i], other.sec);
       const size_t j1 = NearestCorner(lead.sec[k], other.sec);
       if (j0 == j1) {
-        AddOutwardSurface(model, colour, std::array{pl[i], pl[k], po[j0]}, inside);
+        AddOutwardSurface(model, colour, pl[i], pl[k], po[j0], inside);
       } else {
-        AddOutwardSurface(model, colour, std::array{pl[i], pl[k], po[j1], po[j0]}, inside);
+        AddOutwardSurface(model, colour, pl[i], pl[k], po[j1], po[j0], inside);
       }
     }
   }

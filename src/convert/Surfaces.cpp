@@ -1,6 +1,7 @@
 #include "convert/Surfaces.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -8,9 +9,13 @@ namespace vilk {
 
 namespace {
 
-// The helpers take a face of a fixed corner count N, so that walking round
-// its corners needs no division by a run-time count (a face is added for
-// almost every segment of every curve with surfaces on).
+// The helpers take a face of a fixed corner count N as references to its
+// corners where they lie: walking round it needs no division by a run-time
+// count, and no corner is copied (a caller has often just written them,
+// and reading them back whole at once would wait for those writes). A
+// face is added for almost every segment of every curve with surfaces on.
+template <size_t N>
+using Corners = std::array<const T3DPoint*, N>;
 
 T3DPoint Minus(const T3DPoint& a, const T3DPoint& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -23,11 +28,11 @@ double Dot(const T3DPoint& a, const T3DPoint& b) {
 // Twice the face's vector area (Newell's normal): its length is twice the
 // area, its direction the right-hand normal of the corners' turn.
 template <size_t N>
-T3DPoint AreaVector(std::span<const T3DPoint, N> p) {
+T3DPoint AreaVector(const Corners<N>& p) {
   T3DPoint n;
   for (size_t i = 0; i < N; ++i) {
-    const T3DPoint& a = p[i];
-    const T3DPoint& b = p[(i + 1) % N];
+    const T3DPoint& a = *p[i];
+    const T3DPoint& b = *p[(i + 1) % N];
     n.x += (a.y - b.y) * (a.z + b.z);
     n.y += (a.z - b.z) * (a.x + b.x);
     n.z += (a.x - b.x) * (a.y + b.y);
@@ -39,10 +44,10 @@ T3DPoint AreaVector(std::span<const T3DPoint, N> p) {
 // edge, so that rounding in the corners of a flat face does not make one.
 // A non-finite corner also counts as none. area: AreaVector(p).
 template <size_t N>
-bool HasArea(std::span<const T3DPoint, N> p, const T3DPoint& area) {
+bool HasArea(const Corners<N>& p, const T3DPoint& area) {
   double longest = 0;
   for (size_t i = 0; i < N; ++i) {
-    const T3DPoint d = Minus(p[(i + 1) % N], p[i]);
+    const T3DPoint d = Minus(*p[(i + 1) % N], *p[i]);
     longest = std::max(longest, Dot(d, d));
   }
   const double area2 = std::sqrt(Dot(area, area));
@@ -50,72 +55,60 @@ bool HasArea(std::span<const T3DPoint, N> p, const T3DPoint& area) {
 }
 
 template <size_t N>
-void Store(T3DEntData& model, Colour c, std::span<const T3DPoint, N> p, const T3DPoint& area) {
+void Store(T3DEntData& model, Colour c, const Corners<N>& p, const T3DPoint& area) {
   if (!HasArea(p, area)) return;
   const Colour t = SurfaceColour(c);
   if constexpr (N == 3) {
-    model.AddSurface3(t.r, t.g, t.b, p[0], p[1], p[2]);
+    model.AddSurface3(t.r, t.g, t.b, *p[0], *p[1], *p[2]);
   } else {
-    model.AddSurface4(t.r, t.g, t.b, p[0], p[1], p[2], p[3]);
+    model.AddSurface4(t.r, t.g, t.b, *p[0], *p[1], *p[2], *p[3]);
   }
 }
 
 template <size_t N>
-void Store(T3DEntData& model, Colour c, std::span<const T3DPoint, N> p) {
+void Store(T3DEntData& model, Colour c, const Corners<N>& p) {
   Store(model, c, p, AreaVector(p));
 }
 
-// The corners are read where they lie, not copied first: a caller has
-// just written them, and reading them back whole at once would wait for
-// those writes.
 template <size_t N>
-void StoreOutward(T3DEntData& model, Colour c, std::span<const T3DPoint, N> corners,
-                  const T3DPoint& inside) {
+void StoreOutward(T3DEntData& model, Colour c, Corners<N> p, const T3DPoint& inside) {
   T3DPoint centre;
   for (size_t i = 0; i < N; ++i) {
-    centre.x += corners[i].x / static_cast<double>(N);
-    centre.y += corners[i].y / static_cast<double>(N);
-    centre.z += corners[i].z / static_cast<double>(N);
+    centre.x += p[i]->x / static_cast<double>(N);
+    centre.y += p[i]->y / static_cast<double>(N);
+    centre.z += p[i]->z / static_cast<double>(N);
   }
-  const T3DPoint area = AreaVector(corners);
+  const T3DPoint area = AreaVector(p);
   if (Dot(area, Minus(centre, inside)) < 0) {
     // Turned, the corners are summed in another order: the area is made
     // afresh rather than negated, so that it is exactly the turned face's.
-    T3DPoint p[N];
-    std::reverse_copy(corners.begin(), corners.end(), p);
-    Store(model, c, std::span<const T3DPoint, N>(p));
+    std::reverse(p.begin(), p.end());
+    Store(model, c, p);
   } else {
-    Store(model, c, corners, area);
+    Store(model, c, p, area);
   }
 }
 
 }  // namespace
 
-Colour SurfaceColour(Colour c) {
-  const auto tint = [](int32_t v) { return (std::clamp(v, 0, 255) + 256) / 2; };
-  return {tint(c.r), tint(c.g), tint(c.b)};
-}
-
 void AddSurface(T3DEntData& model, Colour c, const T3DPoint& p1, const T3DPoint& p2,
                 const T3DPoint& p3) {
-  const T3DPoint p[3] = {p1, p2, p3};
-  Store(model, c, std::span<const T3DPoint, 3>(p));
+  Store(model, c, Corners<3>{&p1, &p2, &p3});
 }
 
 void AddSurface(T3DEntData& model, Colour c, const T3DPoint& p1, const T3DPoint& p2,
                 const T3DPoint& p3, const T3DPoint& p4) {
-  const T3DPoint p[4] = {p1, p2, p3, p4};
-  Store(model, c, std::span<const T3DPoint, 4>(p));
+  Store(model, c, Corners<4>{&p1, &p2, &p3, &p4});
 }
 
-void AddOutwardSurface(T3DEntData& model, Colour c, std::span<const T3DPoint> corners,
-                       const T3DPoint& inside) {
-  // Fewer than three corners have no area; past four only four are taken.
-  if (corners.size() == 3) {
-    StoreOutward(model, c, corners.first<3>(), inside);
-  } else if (corners.size() >= 4) {
-    StoreOutward(model, c, corners.first<4>(), inside);
-  }
+void AddOutwardSurface(T3DEntData& model, Colour c, const T3DPoint& p1, const T3DPoint& p2,
+                       const T3DPoint& p3, const T3DPoint& inside) {
+  StoreOutward(model, c, Corners<3>{&p1, &p2, &p3}, inside);
+}
+
+void AddOutwardSurface(T3DEntData& model, Colour c, const T3DPoint& p1, const T3DPoint& p2,
+                       const T3DPoint& p3, const T3DPoint& p4, const T3DPoint& inside) {
+  StoreOutward(model, c, Corners<4>{&p1, &p2, &p3, &p4}, inside);
 }
 
 void AddPrismSides(T3DEntData& model, Colour c, std::span<const T3DPoint> bottom,

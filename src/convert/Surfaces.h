@@ -4,6 +4,8 @@
 // (T3DEntData::AddSurface3/4) in the entity's colour tinted toward white,
 // unless it has no area; a face with a non-finite corner never reaches the
 // store.
+#include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "convert/Colour.h"
@@ -13,7 +15,11 @@ namespace vilk {
 
 // The tint of an added face: each component halfway from the entity's
 // (taken within 0 to 255) to 255, rounded up: black 128, 255 stays.
-Colour SurfaceColour(Colour c);
+// Inline: it is taken for every face.
+inline Colour SurfaceColour(Colour c) {
+  const auto tint = [](int32_t v) { return (std::clamp(v, 0, 255) + 256) / 2; };
+  return {tint(c.r), tint(c.g), tint(c.b)};
+}
 
 // A triangle or quadrilateral of an entity coloured c, corners in the
 // order given (both sides are seen: walls, bands of open arcs).
@@ -24,9 +30,11 @@ void AddSurface(T3DEntData& model, Colour c, const T3DPoint& p1, const T3DPoint&
 
 // The same, the corners turned where needed so that the face's normal (by
 // the right-hand rule over the corners) points away from `inside`, a point
-// inside the closed construct the face belongs to. corners: 3 or 4.
-void AddOutwardSurface(T3DEntData& model, Colour c, std::span<const T3DPoint> corners,
-                       const T3DPoint& inside);
+// inside the closed construct the face belongs to.
+void AddOutwardSurface(T3DEntData& model, Colour c, const T3DPoint& p1, const T3DPoint& p2,
+                       const T3DPoint& p3, const T3DPoint& inside);
+void AddOutwardSurface(T3DEntData& model, Colour c, const T3DPoint& p1, const T3DPoint& p2,
+                       const T3DPoint& p3, const T3DPoint& p4, const T3DPoint& inside);
 
 // The side faces of a prism whose bottom and top outlines are the closed
 // loops `bottom` and `top` (corner k of one above corner k of the other;

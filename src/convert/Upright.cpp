@@ -1,7 +1,6 @@
 // Two special readings of circles and arcs: globes (code letter "g") and
 // arcs standing upright in a vertical plane (arches). With surfaces, a
 // globe's skin and an arch's thickness as faces.
-#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -79,14 +78,14 @@ void GlobeSurface(T3DEntData& model, Colour colour, Point point, int32_t m,
   const int32_t half = m / 2;
   for (int32_t i = 0; i < half; ++i) {
     for (int32_t j = 0; j < m; ++j) {
-      const T3DPoint p00 = point(i, j), p10 = point(i + 1, j);
-      const T3DPoint p11 = point(i + 1, j + 1), p01 = point(i, j + 1);
+      const T3DPoint &p00 = point(i, j), &p10 = point(i + 1, j);
+      const T3DPoint &p11 = point(i + 1, j + 1), &p01 = point(i, j + 1);
       if (i == 0) {
-        AddOutwardSurface(model, colour, std::array{p00, p10, p11}, centre);
+        AddOutwardSurface(model, colour, p00, p10, p11, centre);
       } else if (i + 1 == half) {
-        AddOutwardSurface(model, colour, std::array{p00, p10, p01}, centre);
+        AddOutwardSurface(model, colour, p00, p10, p01, centre);
       } else {
-        AddOutwardSurface(model, colour, std::array{p00, p10, p11, p01}, centre);
+        AddOutwardSurface(model, colour, p00, p10, p11, p01, centre);
       }
     }
   }
@@ -203,8 +202,9 @@ void Make3DSphere(T3DEntData& model, Colour colour, double cx, double cy, double
   // The surface closes at j = m with the points of j = 0, which its faces
   // share with their neighbours there.
   if (layer.options.surfaces) {
-    GlobeSurface(model, colour, [&](int32_t i, int32_t j) { return point(i, j % m); }, m,
-                 {cx, cy, zc});
+    GlobeSurface(
+        model, colour, [&](int32_t i, int32_t j) -> const T3DPoint& { return point(i, j % m); },
+        m, {cx, cy, zc});
   }
 }
 
