@@ -170,12 +170,16 @@ bool AtomicFile::Finish() {
 }
 
 bool AtomicFile::Place() {
+  native::FileHandle old = native::HoldReplaced(replaced_);
   if (const int err = native::Rename(temp_, replaced_); err != 0) {
+    native::Close(old);
     return Fail(native::Failure(FileStep::kReplace, target_, err));
   }
   native::TrackTemporary(temp_, false);
   temp_.clear();
   native::SyncFolder(folder_);
+  // The old file's blocks are freed there, not on the caller's time.
+  native::ReleaseInBackground(old);
   return true;
 }
 

@@ -45,6 +45,15 @@ int Sync(FileHandle file);
 int Close(FileHandle& file);
 // Renames `from` over `to` in one step.
 int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+// The file a rename is about to replace, held so that its blocks are not
+// freed inside the rename (a large file's take a good part of a second)
+// but when ReleaseInBackground lets it go. An invalid handle (-1) when
+// that is not worth it (small, other links to it, nothing there) or not
+// possible (Windows: the rename frees nothing on the caller's time).
+FileHandle HoldReplaced(const std::filesystem::path& path);
+// Lets a file from HoldReplaced go on a thread of its own, or at once when
+// no thread can be had. Never throws.
+void ReleaseInBackground(FileHandle file);
 // Makes a rename in `folder` durable; best effort (some file systems refuse).
 void SyncFolder(const std::filesystem::path& folder);
 void Remove(const std::filesystem::path& path);

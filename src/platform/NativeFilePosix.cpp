@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "platform/NativeFile.h"
 
@@ -129,6 +130,36 @@ int Close(FileHandle& file) {
 int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (std::rename(from.c_str(), to.c_str()) != 0) return errno;
   return 0;
+}
+
+FileHandle HoldReplaced(const std::filesystem::path& path) {
+#ifdef O_PATH
+  // O_PATH needs no permission on the file and never blocks; the kernel
+  // frees an unlinked inode's blocks only when its last descriptor closes.
+  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  // Small files free quickly; a file with other links frees nothing.
+  constexpr off_t kWorthHolding = off_t{16} << 20;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < kWorthHolding) {
+    ::close(fd);
+    return {};
+  }
+  return {fd};
+#else
+  (void)path;
+  return {};
+#endif
+}
+
+void ReleaseInBackground(FileHandle file) {
+  const int fd = Fd(file);
+  if (fd < 0) return;
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (...) {
+    ::close(fd);
+  }
 }
 
 void SyncFolder(const std::filesystem::path& folder) {

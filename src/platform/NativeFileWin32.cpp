@@ -117,6 +117,9 @@ int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   return LastError();
 }
 
+FileHandle HoldReplaced(const std::filesystem::path&) { return {}; }
+void ReleaseInBackground(FileHandle) {}
+
 // MOVEFILE_WRITE_THROUGH has made the rename durable already.
 void SyncFolder(const std::filesystem::path&) {}
 

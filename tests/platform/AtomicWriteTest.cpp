@@ -273,6 +273,24 @@ TEST(AtomicWrite, LongStreamsArriveInOrder) {
   EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
+// A large file replaced is let go of after the save, off its way: the new
+// bytes are in place at once and no descriptor of the old file stays.
+TEST(AtomicWrite, ReplacedLargeFileIsLetGo) {
+  test::TempDir dir;
+  const auto target = dir.path() / "a.dae";
+  const auto openFiles = [] { return EntryCount("/proc/self/fd"); };
+  const size_t before = openFiles();
+  const std::string large(24 * AtomicFile::kBufferSize, 'o');
+  for (const char fill : {'a', 'b'}) {
+    ASSERT_TRUE(WriteFileAtomic(target, large));
+    ASSERT_TRUE(WriteFileAtomic(target, std::string(3, fill)));
+    EXPECT_EQ(test::ReadFileBytes(target), std::string(3, fill));
+  }
+  for (int wait = 0; wait < 500 && openFiles() != before; ++wait) usleep(10000);
+  EXPECT_EQ(openFiles(), before);
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
 // The folder vanishes while the file is written: the rename fails, the
 // message says so, and nothing is left.
 TEST(AtomicWrite, FolderRemovedDuringWrite) {
