@@ -100,6 +100,25 @@ tinygltf::Value LayerExtras(const LayerDisplayName& d) {
   return tinygltf::Value(std::move(o));
 }
 
+// Bytes handed on in order, counted; a view's start padded to 4 bytes.
+class BinWriter {
+ public:
+  explicit BinWriter(const ByteSink& sink) : sink_(sink) {}
+  size_t size() const { return size_; }
+  bool Put(const void* data, size_t n) {
+    size_ += n;
+    return n == 0 || sink_({static_cast<const char*>(data), n});
+  }
+  bool PadTo4() {
+    static constexpr char kZeros[4] = {};
+    return Put(kZeros, (4 - size_ % 4) % 4);
+  }
+
+ private:
+  const ByteSink& sink_;
+  size_t size_ = 0;
+};
+
 class GlbBuilder {
  public:
   GlbBuilder(const T3DEntData& m, double q, const LayerGroups& t) : m_(m), q_(q), t_(t) {}
@@ -111,12 +130,19 @@ class GlbBuilder {
     return std::isfinite(centre_.x) && std::isfinite(centre_.y) && std::isfinite(centre_.z);
   }
 
-  // `progress` hears of every layer-and-colour group made, the work
-  // counting its items; the last call is (total, total).
-  bool Build(const LayerNames& names, std::string* error, const WriteProgress& progress) {
-    const uint64_t total = t_.faces.size() + t_.lines.size();
-    uint64_t done = 0;
-    if (progress) progress(0, total);
+  // The document's JSON side, a group at a time: every primitive's buffer
+  // views and accessors, the meshes, nodes and materials. With `held`, the
+  // binary chunk is kept there as it is made (one pass); without, only its
+  // layout is known and Stream makes it again for the sink, so that the
+  // file is never held whole. `progress` hears of every group made, the
+  // work counting its items, `passes` times over (the last call is
+  // (total, total) once every pass is done).
+  bool Describe(const LayerNames& names, std::string* error, const WriteProgress& progress,
+                int passes, ByteBlocks* held) {
+    total_ = passes * (t_.faces.size() + t_.lines.size());
+    done_ = 0;
+    progress_ = &progress;
+    if (progress) progress(0, total_);
     gm_.asset.version = "2.0";
     gm_.asset.generator = "vilk25d";
     for (const uint32_t colour : t_.colours) gm_.materials.push_back(Material(colour));
@@ -126,53 +152,84 @@ class GlbBuilder {
     for (const LayerColourGroup& g : t_.groups)
       if (keys.empty() || keys.back() != g.layer) keys.push_back(g.layer);
     const std::vector<LayerDisplayName> shown = LayerDisplayNames(names, keys);
+    const ByteSink keep = [held](std::string_view bytes) {
+      held->Append(bytes.data(), bytes.size());
+      return true;
+    };
+    BinWriter kept(keep);
     size_t k = 0;
+    tinygltf::Mesh mesh;
+    const auto end_layer = [&] {
+      tinygltf::Node node;
+      node.name = mesh.name;
+      node.extras = LayerExtras(shown[k]);
+      node.mesh = static_cast<int>(gm_.meshes.size());
+      // + 1: the root is put in front of the layer nodes below.
+      root.children.push_back(static_cast<int>(gm_.nodes.size()) + 1);
+      gm_.meshes.push_back(std::move(mesh));
+      gm_.nodes.push_back(std::move(node));
+      mesh = {};
+      ++k;
+    };
+    bool started = false;
+    uint8_t layer = 0;
     const MeshStatus status =
-        ForEachLayerMesh(m_, t_, kGlbMesh, q_, centre_, [&](const LayerMesh& layer) {
-          tinygltf::Mesh mesh;
-          mesh.name = shown[k].Joined();
-          for (const GroupMesh& gm : layer.groups) {
-            const int material = static_cast<int>(gm.group->material);
-            if (!gm.faces.empty() &&
-                !AddPrimitive(mesh, gm.faces, layer.positions[gm.face_positions].floats,
-                              TINYGLTF_MODE_TRIANGLES, material, error))
-              return false;
-            if (!gm.lines.empty() &&
-                !AddPrimitive(mesh, gm.lines, layer.positions[gm.line_positions].floats,
-                              TINYGLTF_MODE_LINE, material, error))
-              return false;
-            done += gm.group->face_count + gm.group->line_count;
-            if (progress) progress(done, total);
-          }
-          tinygltf::Node node;
-          node.name = mesh.name;
-          node.extras = LayerExtras(shown[k]);
-          node.mesh = static_cast<int>(gm_.meshes.size());
-          // + 1: the root is put in front of the layer nodes below.
-          root.children.push_back(static_cast<int>(gm_.nodes.size()) + 1);
-          gm_.meshes.push_back(std::move(mesh));
-          gm_.nodes.push_back(std::move(node));
-          ++k;
+        ForEachGroupMesh(m_, t_, kGlbMesh, q_, centre_, [&](const LayerMesh& part) {
+          if (started && part.layer != layer) end_layer();
+          if (!started || part.layer != layer) mesh.name = shown[k].Joined();
+          started = true;
+          layer = part.layer;
+          const GroupMesh& g = part.groups[0];
+          const int material = static_cast<int>(g.group->material);
+          if (!g.faces.empty() &&
+              !AddPrimitive(mesh, g.faces, part.positions[g.face_positions].floats,
+                            TINYGLTF_MODE_TRIANGLES, material, error))
+            return false;
+          if (!g.lines.empty() &&
+              !AddPrimitive(mesh, g.lines, part.positions[g.line_positions].floats,
+                            TINYGLTF_MODE_LINE, material, error))
+            return false;
+          if (held && !Emit(part, kept)) return false;
+          Made(*g.group);
           return true;
         });
     if (status == MeshStatus::kTooLarge && error) *error = kTooLarge;
     if (status == MeshStatus::kTooMany && error) *error = kTooMany;
     if (status != MeshStatus::kDone) return false;
+    if (started) end_layer();
     gm_.nodes.insert(gm_.nodes.begin(), std::move(root));
     tinygltf::Scene scene;
     scene.nodes = {0};
     gm_.scenes.push_back(std::move(scene));
     gm_.defaultScene = 0;
-    // The buffer's bytes stay in bin_: tinygltf would copy them.
+    // The buffer's bytes stay out of tinygltf's model: it would copy them.
     gm_.buffers.emplace_back();
     return true;
   }
 
+  // The binary chunk made again, group by group, straight to `sink`: the
+  // same bytes as Describe laid out (the model has not changed), checked
+  // by their count.
+  WriteStatus Stream(const ByteSink& sink) {
+    BinWriter out(sink);
+    bool sunk = true;
+    const MeshStatus status =
+        ForEachGroupMesh(m_, t_, kGlbMesh, q_, centre_, [&](const LayerMesh& part) {
+          if (!(sunk = Emit(part, out))) return false;
+          Made(*part.groups[0].group);
+          return true;
+        });
+    if (!sunk) return WriteStatus::kSinkFailed;
+    if (status != MeshStatus::kDone || out.size() != bin_size_)
+      return {WriteStatus::kRefused, "the model changed while it was written"};
+    return WriteStatus::kDone;
+  }
+
   // The container in its parts: `head` (the header, the JSON chunk and the
-  // binary chunk's header), then the blocks of bin(), then `tail` (the
-  // binary chunk's padding). The JSON is tinygltf's, written for an empty
-  // buffer, with the buffer's true length put in; the container around it
-  // is laid out as tinygltf lays it out.
+  // binary chunk's header), then the binary chunk's bytes, then `tail` (its
+  // padding). The JSON is tinygltf's, written for an empty buffer, with the
+  // buffer's true length put in; the container around it is laid out as
+  // tinygltf lays it out.
   bool Container(std::string& head, std::string& tail, std::string* error) {
     std::string json_only;
     {
@@ -190,7 +247,7 @@ class GlbBuilder {
       json_length |= uint32_t{static_cast<unsigned char>(json_only[12 + i])} << (8 * i);
     std::string json = json_only.substr(20, json_length);
     while (!json.empty() && json.back() == ' ') json.pop_back();
-    const size_t bin = bin_.size();
+    const size_t bin = bin_size_;
     if (bin > 0) {
       const std::string_view empty = "\"buffers\":[{\"byteLength\":0}]";
       const size_t at = json.find(empty);
@@ -220,7 +277,12 @@ class GlbBuilder {
     return true;
   }
 
-  const ByteBlocks& bin() const { return bin_; }
+  size_t bin_size() const { return bin_size_; }
+
+  // The last call of `progress`, for a writer whose passes are done.
+  void Finished() const {
+    if (*progress_) (*progress_)(total_, total_);
+  }
 
  private:
   static tinygltf::Material Material(uint32_t colour) {
@@ -237,16 +299,21 @@ class GlbBuilder {
     return mat;
   }
 
-  // Appends `bytes` to the binary chunk as a buffer view of its own (4-byte
-  // aligned) and returns its index.
-  int View(const void* bytes, size_t size, int target) {
-    bin_.PadTo4();
+  void Made(const LayerColourGroup& g) {
+    done_ += g.face_count + g.line_count;
+    if (*progress_ && done_ < total_) (*progress_)(done_, total_);
+  }
+
+  // A buffer view of `size` bytes, next in the binary chunk (4-byte
+  // aligned); its index.
+  int View(size_t size, int target) {
+    bin_size_ = (bin_size_ + 3) / 4 * 4;
     tinygltf::BufferView view;
     view.buffer = 0;
-    view.byteOffset = bin_.size();
+    view.byteOffset = bin_size_;
     view.byteLength = size;
     view.target = target;
-    bin_.Append(bytes, size);
+    bin_size_ += size;
     gm_.bufferViews.push_back(view);
     return static_cast<int>(gm_.bufferViews.size()) - 1;
   }
@@ -262,11 +329,14 @@ class GlbBuilder {
     return static_cast<int>(gm_.accessors.size()) - 1;
   }
 
+  // Index 65 535 is the primitive restart value, which glTF forbids.
+  static bool Narrow(const std::vector<Float3>& unique) { return unique.size() <= 65535; }
+
   // One primitive of the welded `unique` positions, its corners numbered
-  // by `remap`.
+  // by `remap`: its views (indices, then positions) and accessors.
   bool AddPrimitive(tinygltf::Mesh& mesh, const std::vector<uint32_t>& remap,
                     const std::vector<Float3>& unique, int mode, int material, std::string* error) {
-    if (bin_.size() > kMaxBinary) {
+    if (bin_size_ > kMaxBinary) {
       if (error) *error = kTooMany;
       return false;
     }
@@ -280,21 +350,14 @@ class GlbBuilder {
     tinygltf::Primitive prim;
     prim.mode = mode;
     prim.material = material;
-    // Index 65 535 is the primitive restart value, which glTF forbids.
-    if (vertices <= 65535) {
-      std::vector<uint16_t> idx(remap.size());
-      for (size_t i = 0; i < remap.size(); ++i) idx[i] = static_cast<uint16_t>(remap[i]);
-      prim.indices = Accessor(
-          View(idx.data(), idx.size() * sizeof(uint16_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-          TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, idx.size());
-    } else {
-      prim.indices = Accessor(
-          View(remap.data(), remap.size() * sizeof(uint32_t), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-          TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, remap.size());
-    }
-    const int pos =
-        Accessor(View(unique.data(), unique.size() * sizeof(Float3), TINYGLTF_TARGET_ARRAY_BUFFER),
-                 TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices);
+    const bool narrow = Narrow(unique);
+    prim.indices =
+        Accessor(View(remap.size() * (narrow ? sizeof(uint16_t) : sizeof(uint32_t)),
+                      TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                 narrow ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT : TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
+                 TINYGLTF_TYPE_SCALAR, remap.size());
+    const int pos = Accessor(View(unique.size() * sizeof(Float3), TINYGLTF_TARGET_ARRAY_BUFFER),
+                             TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices);
     gm_.accessors[static_cast<size_t>(pos)].minValues = {lo[0], lo[1], lo[2]};
     gm_.accessors[static_cast<size_t>(pos)].maxValues = {hi[0], hi[1], hi[2]};
     prim.attributes["POSITION"] = pos;
@@ -302,12 +365,38 @@ class GlbBuilder {
     return true;
   }
 
+  // A group's bytes as AddPrimitive laid them out: per primitive its
+  // indices (16-bit ones narrowed a piece at a time), then its positions.
+  bool Emit(const LayerMesh& part, BinWriter& out) {
+    const GroupMesh& g = part.groups[0];
+    const auto primitive = [&](const std::vector<uint32_t>& remap,
+                               const std::vector<Float3>& unique) {
+      if (remap.empty()) return true;
+      if (!out.PadTo4()) return false;
+      if (Narrow(unique)) {
+        for (size_t i = 0; i < remap.size(); i += narrow_.size()) {
+          const size_t n = std::min(narrow_.size(), remap.size() - i);
+          for (size_t j = 0; j < n; ++j) narrow_[j] = static_cast<uint16_t>(remap[i + j]);
+          if (!out.Put(narrow_.data(), n * sizeof(uint16_t))) return false;
+        }
+      } else if (!out.Put(remap.data(), remap.size() * sizeof(uint32_t))) {
+        return false;
+      }
+      return out.PadTo4() && out.Put(unique.data(), unique.size() * sizeof(Float3));
+    };
+    return primitive(g.faces, part.positions[g.face_positions].floats) &&
+           primitive(g.lines, part.positions[g.line_positions].floats);
+  }
+
   const T3DEntData& m_;
   double q_;
   const LayerGroups& t_;
   T3DPoint centre_;
   tinygltf::Model gm_;
-  ByteBlocks bin_;
+  size_t bin_size_ = 0;
+  uint64_t total_ = 0, done_ = 0;
+  const WriteProgress* progress_ = nullptr;
+  std::array<uint16_t, 32768> narrow_{};
 };
 
 }  // namespace
@@ -315,10 +404,13 @@ class GlbBuilder {
 namespace {
 
 // Builds the .glb and hands it to `sink` in pieces: the head, the binary
-// chunk's blocks as they lie, the padding.
+// chunk, the padding. `hold` keeps the binary chunk in blocks as it is
+// made (one pass over the model, a copy of the file in memory); without
+// it the chunk is laid out first and made again for the sink (two passes,
+// no copy held).
 WriteStatus WriteGlb(const T3DEntData& model, double q, const LayerNames& names,
                      const ByteSink& sink, const WriteProgress& progress, const Bounds* box,
-                     const std::function<void(size_t)>& total = {}) {
+                     bool hold, const std::function<void(size_t)>& total = {}) {
   const LayerGroups groups = GroupByLayerAndColour(model);
   GlbBuilder b(model, q, groups);
   std::string error;
@@ -329,13 +421,20 @@ WriteStatus WriteGlb(const T3DEntData& model, double q, const LayerNames& names,
     return {WriteStatus::kRefused, kTooLarge};
   }
   std::string head, tail;
-  if (!b.Build(names, &error, progress) || !b.Container(head, tail, &error))
+  ByteBlocks held;
+  if (!b.Describe(names, &error, progress, hold ? 1 : 2, hold ? &held : nullptr) ||
+      !b.Container(head, tail, &error))
     return {error == kNotFinite ? WriteStatus::kNotFinite : WriteStatus::kRefused, error};
-  if (total) total(head.size() + b.bin().size() + tail.size());
+  if (total) total(head.size() + b.bin_size() + tail.size());
   if (!sink(head)) return WriteStatus::kSinkFailed;
-  for (const std::string& block : b.bin().blocks())
-    if (!sink(block)) return WriteStatus::kSinkFailed;
+  if (hold) {
+    for (const std::string& block : held.blocks())
+      if (!sink(block)) return WriteStatus::kSinkFailed;
+  } else if (WriteStatus s = b.Stream(sink); !s) {
+    return s;
+  }
   if (!tail.empty() && !sink(tail)) return WriteStatus::kSinkFailed;
+  b.Finished();
   return WriteStatus::kDone;
 }
 
@@ -366,7 +465,7 @@ bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names
         out += bytes;
         return true;
       },
-      progress, box, [&out](size_t total) { out.reserve(out.size() + total); });
+      progress, box, /*hold=*/true, [&out](size_t total) { out.reserve(out.size() + total); });
   if (!status && error) *error = status.reason;
   return static_cast<bool>(status);
 }
@@ -374,7 +473,7 @@ bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names
 WriteStatus WriteGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
                              const ByteSink& sink, const WriteProgress& progress,
                              const Bounds* box) {
-  return WriteGlb(model, q, names, sink, progress, box);
+  return WriteGlb(model, q, names, sink, progress, box, /*hold=*/false);
 }
 
 GlbPrecision GlbPositionPrecision(const T3DEntData& model, double q) {

@@ -42,9 +42,11 @@ bool BuildGlbDocument(const T3DEntData& model, double q, const LayerNames& names
                       std::string* error, const WriteProgress& progress = {},
                       const Bounds* box = nullptr);
 
-// The same file handed to `sink` once made (the container begins with the
-// lengths of its parts), in pieces as it lies, without a copy of it
-// whole: kDone, kRefused with the reason above, or kSinkFailed.
+// The same file handed to `sink` in pieces without ever holding it: the
+// binary chunk is laid out first (a pass over the mesh preparation), the
+// head goes to the sink, then each layer-and-colour group is made again
+// and its bytes handed on. kDone, kRefused with the reason above, or
+// kSinkFailed. `progress` hears of both passes.
 WriteStatus WriteGlbDocument(const T3DEntData& model, double q, const LayerNames& names,
                              const ByteSink& sink, const WriteProgress& progress = {},
                              const Bounds* box = nullptr);

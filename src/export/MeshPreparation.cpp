@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <stdexcept>
 
 #include "export/ModelBounds.h"
 #include "export/Weld.h"
@@ -55,14 +56,22 @@ class Preparer {
            const T3DPoint& centre)
       : m_(m), t_(t), needs_(needs), q_(q), centre_(centre) {}
 
-  MeshStatus Run(const std::function<bool(const LayerMesh&)>& visit) {
+  // With `per_group` (not under kLayer) `visit` hears of each group alone.
+  MeshStatus Run(const std::function<bool(const LayerMesh&)>& visit, bool per_group) {
     for (size_t i = 0; i < t_.groups.size();) {
       const uint8_t layer = t_.groups[i].layer;
       size_t end = i;
       while (end < t_.groups.size() && t_.groups[end].layer == layer) ++end;
-      const MeshStatus s = Layer(layer, i, end);
-      if (s != MeshStatus::kDone) return s;
-      if (!visit(mesh_)) return MeshStatus::kStopped;
+      for (size_t g = i; per_group && g < end; ++g) {
+        const MeshStatus s = Layer(layer, g, g + 1);
+        if (s != MeshStatus::kDone) return s;
+        if (!visit(mesh_)) return MeshStatus::kStopped;
+      }
+      if (!per_group) {
+        const MeshStatus s = Layer(layer, i, end);
+        if (s != MeshStatus::kDone) return s;
+        if (!visit(mesh_)) return MeshStatus::kStopped;
+      }
       i = end;
     }
     return MeshStatus::kDone;
@@ -80,66 +89,8 @@ class Preparer {
     layer_set_.points.clear();
     layer_set_.floats.clear();
     offsets_.clear();
-    for (size_t k = 0; k < end - begin; ++k) {
-      const LayerColourGroup& g = t_.groups[begin + k];
-      GroupMesh& gm = mesh_.groups[k];
-      gm.group = &g;
-      gm.face_sizes.clear();
-      gm.face_normal.clear();
-      gm.normals.clear();
-      normals_.clear();
-      // Room for the group's corners at once, not grown by copies.
-      const size_t corners = corners_ + 6 * g.face_count + 2 * g.line_count;
-      if (needs_.floats)
-        floats_.reserve(corners);
-      else
-        points_.reserve(corners);
-      Faces(gm, {t_.faces.data() + g.face_begin, g.face_count});
-      const size_t faces_end = corners_;
-      switch (needs_.weld) {
-        case MeshNeeds::Weld::kPrimitive:
-          gm.face_positions = 2 * k;
-          if (!EndSet(mesh_.positions[2 * k])) return Failure();
-          Take(gm.faces, 0, faces_end);
-          StartSet();
-          Lines({t_.lines.data() + g.line_begin, g.line_count});
-          gm.line_positions = 2 * k + 1;
-          if (!EndSet(mesh_.positions[2 * k + 1])) return Failure();
-          Take(gm.lines, 0, corners_);
-          StartSet();
-          break;
-        case MeshNeeds::Weld::kGroup:
-          Lines({t_.lines.data() + g.line_begin, g.line_count});
-          gm.face_positions = gm.line_positions = k;
-          if (!EndSet(mesh_.positions[k])) return Failure();
-          Take(gm.faces, 0, faces_end);
-          Take(gm.lines, faces_end, corners_);
-          StartSet();
-          break;
-        case MeshNeeds::Weld::kLayer:
-          // Welded group by group first: small tables that stay in cache,
-          // and the same numbering as one weld over the whole layer.
-          Lines({t_.lines.data() + g.line_begin, g.line_count});
-          gm.face_positions = gm.line_positions = 0;
-          if (!EndSet(group_set_)) return Failure();
-          Take(gm.faces, 0, faces_end);
-          Take(gm.lines, faces_end, corners_);
-          offsets_.push_back(layer_set_.size());
-          layer_set_.points.insert(layer_set_.points.end(), group_set_.points.begin(),
-                                   group_set_.points.end());
-          layer_set_.floats.insert(layer_set_.floats.end(), group_set_.floats.begin(),
-                                   group_set_.floats.end());
-          StartSet();
-          break;
-      }
-      if (needs_.normals) {
-        std::vector<uint32_t> map;
-        const size_t distinct = WeldVertices(normals_.data(), normals_.size(), sizeof(Float3), map);
-        gm.normals.resize(distinct);
-        for (size_t i = 0; i < normals_.size(); ++i) gm.normals[map[i]] = normals_[i];
-        gm.face_normal = std::move(map);
-      }
-    }
+    for (size_t k = 0; k < end - begin; ++k)
+      if (!Group(k, t_.groups[begin + k])) return Failure();
     if (needs_.weld == MeshNeeds::Weld::kLayer) {
       // Then the groups' distinct positions, in group order, across the layer.
       points_.swap(layer_set_.points);
@@ -160,6 +111,70 @@ class Preparer {
       }
     }
     return MeshStatus::kDone;
+  }
+
+  // Group `g` as mesh_.groups[k], its sets at their places in
+  // mesh_.positions (kLayer: gathered for the weld across the layer).
+  // False when a float is not finite or the corners are too many.
+  bool Group(size_t k, const LayerColourGroup& g) {
+    GroupMesh& gm = mesh_.groups[k];
+    gm.group = &g;
+    gm.face_sizes.clear();
+    gm.face_normal.clear();
+    gm.normals.clear();
+    normals_.clear();
+    // Room for the group's corners at once, not grown by copies.
+    const size_t corners = corners_ + 6 * g.face_count + 2 * g.line_count;
+    if (needs_.floats)
+      floats_.reserve(corners);
+    else
+      points_.reserve(corners);
+    Faces(gm, {t_.faces.data() + g.face_begin, g.face_count});
+    const size_t faces_end = corners_;
+    switch (needs_.weld) {
+      case MeshNeeds::Weld::kPrimitive:
+        gm.face_positions = 2 * k;
+        if (!EndSet(mesh_.positions[2 * k])) return false;
+        Take(gm.faces, 0, faces_end);
+        StartSet();
+        Lines({t_.lines.data() + g.line_begin, g.line_count});
+        gm.line_positions = 2 * k + 1;
+        if (!EndSet(mesh_.positions[2 * k + 1])) return false;
+        Take(gm.lines, 0, corners_);
+        StartSet();
+        break;
+      case MeshNeeds::Weld::kGroup:
+        Lines({t_.lines.data() + g.line_begin, g.line_count});
+        gm.face_positions = gm.line_positions = k;
+        if (!EndSet(mesh_.positions[k])) return false;
+        Take(gm.faces, 0, faces_end);
+        Take(gm.lines, faces_end, corners_);
+        StartSet();
+        break;
+      case MeshNeeds::Weld::kLayer:
+        // Welded group by group first: small tables that stay in cache,
+        // and the same numbering as one weld over the whole layer.
+        Lines({t_.lines.data() + g.line_begin, g.line_count});
+        gm.face_positions = gm.line_positions = 0;
+        if (!EndSet(group_set_)) return false;
+        Take(gm.faces, 0, faces_end);
+        Take(gm.lines, faces_end, corners_);
+        offsets_.push_back(layer_set_.size());
+        layer_set_.points.insert(layer_set_.points.end(), group_set_.points.begin(),
+                                 group_set_.points.end());
+        layer_set_.floats.insert(layer_set_.floats.end(), group_set_.floats.begin(),
+                                 group_set_.floats.end());
+        StartSet();
+        break;
+    }
+    if (needs_.normals) {
+      std::vector<uint32_t> map;
+      const size_t distinct = welder_.Weld(normals_.data(), normals_.size(), sizeof(Float3), map);
+      gm.normals.resize(distinct);
+      for (size_t i = 0; i < normals_.size(); ++i) gm.normals[map[i]] = normals_[i];
+      gm.face_normal = std::move(map);
+    }
+    return true;
   }
 
   MeshStatus Failure() const { return too_large_ ? MeshStatus::kTooLarge : MeshStatus::kTooMany; }
@@ -238,10 +253,10 @@ class Preparer {
           too_large_ = true;
           return false;
         }
-      Compact(floats_, WeldVertices(floats_.data(), floats_.size(), sizeof(Float3), remap_), out.floats,
+      Compact(floats_, welder_.Weld(floats_.data(), floats_.size(), sizeof(Float3), remap_), out.floats,
               hand_over);
     } else {
-      Compact(points_, WeldVertices(points_.data(), points_.size(), sizeof(T3DPoint), remap_), out.points,
+      Compact(points_, welder_.Weld(points_.data(), points_.size(), sizeof(T3DPoint), remap_), out.points,
               hand_over);
     }
     return true;
@@ -279,6 +294,7 @@ class Preparer {
   std::vector<T3DPoint> points_;
   std::vector<Float3> floats_, normals_;
   std::vector<uint32_t> remap_;
+  Welder welder_;
   // kLayer: one group's welded positions, all groups' one after another,
   // and where each group's begin there.
   MeshPositions group_set_, layer_set_;
@@ -302,7 +318,14 @@ T3DPoint LayeredCentre(const T3DEntData& model, const LayerGroups& groups, doubl
 MeshStatus ForEachLayerMesh(const T3DEntData& model, const LayerGroups& groups,
                             const MeshNeeds& needs, double q, const T3DPoint& centre,
                             const std::function<bool(const LayerMesh&)>& visit) {
-  return Preparer(model, groups, needs, q, centre).Run(visit);
+  return Preparer(model, groups, needs, q, centre).Run(visit, false);
+}
+
+MeshStatus ForEachGroupMesh(const T3DEntData& model, const LayerGroups& groups,
+                            const MeshNeeds& needs, double q, const T3DPoint& centre,
+                            const std::function<bool(const LayerMesh&)>& visit) {
+  if (needs.weld == MeshNeeds::Weld::kLayer) throw std::invalid_argument("a layer's weld spans its groups");
+  return Preparer(model, groups, needs, q, centre).Run(visit, true);
 }
 
 }  // namespace vilk

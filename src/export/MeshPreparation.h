@@ -90,4 +90,12 @@ MeshStatus ForEachLayerMesh(const T3DEntData& model, const LayerGroups& groups,
                             const MeshNeeds& needs, double q, const T3DPoint& centre,
                             const std::function<bool(const LayerMesh&)>& visit);
 
+// The same a group at a time, for a writer that hands each group on before
+// the next is made (kPrimitive or kGroup; kLayer throws
+// std::invalid_argument): `visit` is called once per group, in LayerGroups
+// order, with a LayerMesh of that one group and its own sets of positions.
+MeshStatus ForEachGroupMesh(const T3DEntData& model, const LayerGroups& groups,
+                            const MeshNeeds& needs, double q, const T3DPoint& centre,
+                            const std::function<bool(const LayerMesh&)>& visit);
+
 }  // namespace vilk

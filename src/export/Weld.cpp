@@ -42,65 +42,112 @@ uint64_t HashBytes(const unsigned char* p, size_t runtime_size) {
   return h;
 }
 
+// Equal corners often come near one another in store order (the same
+// building's), so a small direct-mapped table of the latest vertex of
+// each hash answers those repeats from the cache, without a lookup in the
+// large table, which misses the cache once it outgrows it.
+constexpr size_t kRecentBits = 12;
+// The large table's slots are hashed this many vertices ahead and fetched
+// while earlier ones are placed.
+constexpr size_t kAhead = 16;
+
 template <typename Size>
-size_t Weld(const unsigned char* bytes, size_t count, size_t runtime_size,
-            std::vector<uint32_t>& remap) {
+size_t WeldWith(const unsigned char* bytes, size_t count, size_t runtime_size,
+                std::vector<uint32_t>& remap, std::vector<uint32_t>& table,
+                std::vector<uint32_t>& recent) {
   const size_t size = Size::Get(runtime_size);
-  remap.assign(count, 0);
-  // Open addressing, at most half full; a slot holds the first vertex of
-  // its value plus one (0 = empty).
-  size_t slots = 16;
-  while (slots < count * 2) slots *= 2;
-  std::vector<uint32_t> table(slots, 0);
-  uint32_t distinct = 0;
-  const size_t mask = slots - 1;
-  // The slots of the next vertices are hashed ahead and fetched into the
-  // cache while this one is placed: a large table is otherwise a cache miss
-  // a vertex.
-  constexpr size_t kAhead = 16;
-  size_t ahead[kAhead];
-  const auto slot_of = [&](size_t i) {
-    const size_t s = static_cast<size_t>(HashBytes<Size>(bytes + i * size, size)) & mask;
-    __builtin_prefetch(&table[s]);
-    return s;
+  remap.resize(count);
+  const auto equal = [&](size_t a, size_t b) {
+    return std::memcmp(bytes + a * size, bytes + b * size, size) == 0;
   };
-  for (size_t i = 0; i < count && i < kAhead; ++i) ahead[i] = slot_of(i);
-  for (size_t i = 0; i < count; ++i) {
-    const unsigned char* v = bytes + i * size;
-    size_t s = ahead[i % kAhead];
-    if (i + kAhead < count) ahead[i % kAhead] = slot_of(i + kAhead);
-    for (;;) {
-      const uint32_t held = table[s];
-      if (held == 0) {
-        table[s] = static_cast<uint32_t>(i + 1);
-        remap[i] = distinct++;
-        break;
-      }
-      if (std::memcmp(bytes + (held - 1) * size, v, size) == 0) {
-        remap[i] = remap[held - 1];
-        break;
-      }
-      s = (s + 1) & mask;
+  const auto hash = [&](size_t i) { return HashBytes<Size>(bytes + i * size, size); };
+  // Open addressing; a slot holds the first vertex of its value plus one
+  // (0 = empty). Small enough to stay in cache where it can: sized for
+  // three eighths of the vertices distinct, at most three quarters full,
+  // doubled when more are.
+  size_t slots = 16;
+  while (slots < count / 2) slots *= 2;
+  table.assign(slots, 0);
+  size_t mask = slots - 1;
+  recent.assign(size_t{1} << kRecentBits, 0);
+  const auto recent_of = [](uint64_t h) { return static_cast<size_t>(h >> (64 - kRecentBits)); };
+  uint32_t distinct = 0;
+  // Per vertex ahead: its number when a recent vertex already gave it,
+  // else its hash (the large table's slot fetched).
+  struct Ahead {
+    uint64_t hash;
+    uint32_t number;
+    bool known;
+  } ahead[kAhead];
+  const auto look_ahead = [&](size_t i) {
+    Ahead& a = ahead[i % kAhead];
+    a.hash = hash(i);
+    // Only vertices before the present one are recent: an equal one's
+    // number is final.
+    const uint32_t held = recent[recent_of(a.hash)];
+    a.known = held != 0 && equal(held - 1, i);
+    if (a.known)
+      a.number = remap[held - 1];
+    else
+      __builtin_prefetch(&table[static_cast<size_t>(a.hash) & mask]);
+  };
+  const auto grow = [&] {
+    std::vector<uint32_t> old(table.begin(), table.end());
+    slots *= 2;
+    mask = slots - 1;
+    table.assign(slots, 0);
+    for (const uint32_t held : old) {
+      if (held == 0) continue;
+      size_t s = static_cast<size_t>(hash(held - 1)) & mask;
+      while (table[s] != 0) s = (s + 1) & mask;
+      table[s] = held;
     }
+  };
+  for (size_t i = 0; i < count && i < kAhead; ++i) look_ahead(i);
+  for (size_t i = 0; i < count; ++i) {
+    const Ahead a = ahead[i % kAhead];
+    if (a.known) {
+      remap[i] = a.number;
+    } else {
+      for (size_t s = static_cast<size_t>(a.hash) & mask;; s = (s + 1) & mask) {
+        const uint32_t held = table[s];
+        if (held == 0) {
+          table[s] = static_cast<uint32_t>(i + 1);
+          remap[i] = distinct++;
+          if (4 * size_t{distinct} > 3 * slots) grow();
+          break;
+        }
+        if (equal(held - 1, i)) {
+          remap[i] = remap[held - 1];
+          break;
+        }
+      }
+      recent[recent_of(a.hash)] = static_cast<uint32_t>(i + 1);
+    }
+    if (i + kAhead < count) look_ahead(i + kAhead);
   }
   return distinct;
 }
 
 }  // namespace
 
-size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap) {
+size_t Welder::Weld(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap) {
   // The table holds a vertex's position plus one in 32 bits, 0 for empty.
   if (count >= size_t{UINT32_MAX})
     throw std::length_error("more than 4 294 967 294 vertices to weld in one group");
   const auto* bytes = static_cast<const unsigned char*>(vertices);
   switch (size) {
     case 12:  // three floats
-      return Weld<FixedSize<12>>(bytes, count, size, remap);
+      return WeldWith<FixedSize<12>>(bytes, count, size, remap, table_, recent_);
     case 24:  // three doubles
-      return Weld<FixedSize<24>>(bytes, count, size, remap);
+      return WeldWith<FixedSize<24>>(bytes, count, size, remap, table_, recent_);
     default:
-      return Weld<RunTimeSize>(bytes, count, size, remap);
+      return WeldWith<RunTimeSize>(bytes, count, size, remap, table_, recent_);
   }
+}
+
+size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap) {
+  return Welder().Weld(vertices, count, size, remap);
 }
 
 }  // namespace vilk

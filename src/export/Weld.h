@@ -14,4 +14,14 @@ namespace vilk {
 // anything is read (remap untouched).
 size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap);
 
+// The same, keeping its tables' room from one weld to the next, so that a
+// writer welding set after set does not fault in fresh pages for each.
+class Welder {
+ public:
+  size_t Weld(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap);
+
+ private:
+  std::vector<uint32_t> table_, recent_;
+};
+
 }  // namespace vilk

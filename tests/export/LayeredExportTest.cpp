@@ -5,9 +5,12 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <random>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -109,6 +112,55 @@ TEST(WeldVertices, EqualBytesShareANumberInOrderOfFirstAppearance) {
   // vertex is read.
   EXPECT_THROW(WeldVertices(b, size_t{UINT32_MAX}, 5, remap), std::length_error);
   EXPECT_EQ(remap, (std::vector<uint32_t>{0, 1, 0, 2}));
+}
+
+// Large sets through one reused welder, against numbers given by a map:
+// repeats near and far, sets mostly distinct (the table grows), sets of
+// other sizes between them.
+TEST(WeldVertices, AReusedWelderNumbersLargeSetsAsAMapDoes) {
+  std::mt19937 random(7);
+  const auto reference = [](const std::vector<float>& v) {
+    std::map<std::array<uint32_t, 3>, uint32_t> seen;
+    std::vector<uint32_t> numbers;
+    for (size_t i = 0; i < v.size(); i += 3) {
+      std::array<uint32_t, 3> bits;
+      std::memcpy(bits.data(), &v[i], 12);
+      numbers.push_back(seen.try_emplace(bits, static_cast<uint32_t>(seen.size())).first->second);
+    }
+    return std::pair{numbers, seen.size()};
+  };
+  // `pool` values, each vertex a recent one, a far one or a new one.
+  const auto make = [&](size_t count, size_t pool, int near_percent) {
+    std::vector<float> v;
+    for (size_t i = 0; i < count; ++i) {
+      const size_t done = v.size() / 3;
+      const int roll = static_cast<int>(random() % 100);
+      size_t from = done;
+      if (done > 0 && roll < near_percent)
+        from = done - 1 - random() % std::min<size_t>(done, 20);
+      else if (done > 0 && roll < near_percent + 30)
+        from = random() % done;
+      if (from < done) {
+        v.insert(v.end(), {v[3 * from], v[3 * from + 1], v[3 * from + 2]});
+      } else {
+        const float k = static_cast<float>(random() % pool);
+        v.insert(v.end(), {k, -k, (random() % 2) ? 0.0f : -0.0f});
+      }
+    }
+    return v;
+  };
+  Welder welder;
+  std::vector<uint32_t> remap;
+  const struct {
+    size_t count, pool;
+    int near_percent;
+  } sets[] = {{200000, 1u << 30, 10}, {5, 3, 0}, {300000, 1u << 30, 60}, {100000, 50, 0}, {1000, 1u << 30, 0}};
+  for (const auto& c : sets) {
+    const std::vector<float> v = make(c.count, c.pool, c.near_percent);
+    const auto [numbers, distinct] = reference(v);
+    EXPECT_EQ(welder.Weld(v.data(), c.count, 12, remap), distinct) << c.count;
+    EXPECT_EQ(remap, numbers) << c.count;
+  }
 }
 
 TEST(GroupByLayerAndColour, LayersAscendingColoursByFirstAppearance) {
@@ -404,6 +456,61 @@ TEST(Glb, LayersMeshesMaterialsAndYUpPositionsAroundTheCentre) {
 
 // A site 10 000 km from the origin keeps its millimetres: the floats hold
 // only the offsets from the centre.
+// Streamed, the file is laid out first and made again group by group for
+// the sink: the same bytes as built whole, with 16-bit indices in pieces,
+// 32-bit ones, padding after an odd count of 16-bit ones, several layers.
+TEST(Glb, StreamedInPiecesAsBuiltAndStopsAtARefusedOne) {
+  T3DEntData m;
+  m.curLay = 2;
+  for (int i = 0; i < 70000; ++i) m.AddLine(255, 0, 0, i, 0, 0, i, 1, 0);  // 140 000 positions
+  for (int i = 0; i < 50000; ++i) m.AddLine(0, 255, 0, i % 100, 0, 0, i % 100, 2, 0);  // 200
+  m.AddFace3(0, 255, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  m.curLay = 1;
+  m.AddFace4(0, 0, 255, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0);
+  std::string whole;
+  ASSERT_TRUE(BuildGlbDocument(m, 0.1, {}, whole, nullptr));
+  const tinygltf::Model gm = ReadGlb(whole);
+  ASSERT_EQ(gm.meshes.size(), 2u);
+  // Each primitive's corners lead back to the model's: x in 0..7 000, y in
+  // 0..0.2 (metres; Y up puts it on -z), about the root's translation.
+  const std::vector<double>& centre = gm.nodes[0].translation;
+  size_t corners = 0;
+  for (const tinygltf::Mesh& mesh : gm.meshes)
+    for (const tinygltf::Primitive& p : mesh.primitives) {
+      const std::vector<float> at = AccessorData<float>(gm, p.attributes.at("POSITION"));
+      const tinygltf::Accessor& idx = gm.accessors[static_cast<size_t>(p.indices)];
+      std::vector<uint32_t> index;
+      if (idx.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
+        for (const uint16_t i : AccessorData<uint16_t>(gm, p.indices)) index.push_back(i);
+      else
+        index = AccessorData<uint32_t>(gm, p.indices);
+      EXPECT_EQ(idx.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, at.size() <= 3 * 65535);
+      for (const uint32_t i : index) {
+        ASSERT_LT(3 * size_t{i}, at.size());
+        const double x = centre[0] + at[3 * i], y = -(centre[2] + at[3 * i + 2]);
+        EXPECT_TRUE(x >= -1e-3 && x <= 7000 && y >= -1e-3 && y <= 0.2 + 1e-3) << x << " " << y;
+        ++corners;
+      }
+    }
+  EXPECT_EQ(corners, 2 * 120000u + 3 + 6);
+  std::string streamed;
+  int pieces = 0;
+  const auto keep = [&](std::string_view bytes) {
+    ++pieces;
+    streamed += bytes;
+    return true;
+  };
+  EXPECT_EQ(WriteGlbDocument(m, 0.1, {}, keep), WriteStatus::kDone);
+  EXPECT_EQ(streamed, whole);
+  EXPECT_GT(pieces, 4);
+  for (const int refused : {1, 3, pieces}) {
+    int heard = 0;
+    EXPECT_EQ(WriteGlbDocument(m, 0.1, {}, [&](std::string_view) { return ++heard < refused; }),
+              WriteStatus::kSinkFailed);
+    EXPECT_EQ(heard, refused);
+  }
+}
+
 TEST(Glb, FarFromTheOriginKeepsMillimetres) {
   T3DEntData m;
   m.AddLine(0, 0, 0, 1e8, 2e8, 0, 1e8 + 0.01, 2e8 + 0.02, 0.03);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "export/MeshPreparation.h"
@@ -35,7 +36,8 @@ struct Prepared {
   MeshStatus status{};
 };
 
-Prepared Prepare(const T3DEntData& m, const MeshNeeds& needs, double q = 1) {
+// `per_group`: through ForEachGroupMesh.
+Prepared Prepare(const T3DEntData& m, const MeshNeeds& needs, double q = 1, bool per_group = false) {
   const LayerGroups t = GroupByLayerAndColour(m);
   Prepared p;
   const auto at = [&](const MeshPositions& s, uint32_t i) {
@@ -43,7 +45,8 @@ Prepared Prepare(const T3DEntData& m, const MeshNeeds& needs, double q = 1) {
     const Float3& f = s.floats.at(i);
     return T3DPoint{f[0], f[1], f[2]};
   };
-  p.status = ForEachLayerMesh(m, t, needs, q, LayeredCentre(m, t, q), [&](const LayerMesh& l) {
+  const auto each = per_group ? ForEachGroupMesh : ForEachLayerMesh;
+  p.status = each(m, t, needs, q, LayeredCentre(m, t, q), [&](const LayerMesh& l) {
     for (const MeshPositions& s : l.positions) p.position_counts.push_back(s.size());
     for (const GroupMesh& g : l.groups) {
       p.faces.emplace_back();
@@ -127,6 +130,38 @@ TEST(MeshPreparation, FloatsAboutTheCentreAndTheirFailures) {
   EXPECT_EQ(ForEachLayerMesh(m, t, {}, 1, {}, [&](const LayerMesh&) { return ++calls > 5; }),
             MeshStatus::kStopped);
   EXPECT_EQ(calls, 1);
+}
+
+// A group at a time: the same corners, each group with its own sets (the
+// layer's sets one after another), with every need.
+TEST(MeshPreparation, AGroupAtATimeAsInItsLayer) {
+  T3DEntData m;
+  Fill(m);
+  for (const W weld : {W::kPrimitive, W::kGroup})
+    for (const bool floats : {false, true}) {
+      const MeshNeeds needs{weld, true, floats, true, true};
+      const Prepared layers = Prepare(m, needs, 2), groups = Prepare(m, needs, 2, true);
+      ASSERT_EQ(groups.status, MeshStatus::kDone);
+      EXPECT_EQ(groups.position_counts, layers.position_counts);
+      ASSERT_EQ(groups.faces.size(), 3u);
+      for (size_t g = 0; g < 3; ++g) {
+        EXPECT_TRUE(Same(groups.faces[g], layers.faces[g])) << g;
+        EXPECT_TRUE(Same(groups.lines[g], layers.lines[g])) << g;
+        EXPECT_EQ(groups.sizes[g], layers.sizes[g]);
+        EXPECT_EQ(groups.normals[g], layers.normals[g]);
+      }
+    }
+  const LayerGroups t = GroupByLayerAndColour(m);
+  int calls = 0;
+  EXPECT_EQ(ForEachGroupMesh(m, t, {W::kGroup}, 1, {}, [&](const LayerMesh& l) {
+              EXPECT_EQ(l.groups.size(), 1u);
+              return ++calls < 2;
+            }),
+            MeshStatus::kStopped);
+  EXPECT_EQ(calls, 2);
+  // A layer's weld spans its groups: no group can go alone.
+  EXPECT_THROW(ForEachGroupMesh(m, t, {W::kLayer}, 1, {}, [](const LayerMesh&) { return true; }),
+               std::invalid_argument);
 }
 
 }  // namespace
