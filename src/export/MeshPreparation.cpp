@@ -169,9 +169,8 @@ class Preparer {
     }
     if (needs_.normals) {
       std::vector<uint32_t> map;
-      const size_t distinct = welder_.Weld(normals_.data(), normals_.size(), sizeof(Float3), map);
-      gm.normals.resize(distinct);
-      for (size_t i = 0; i < normals_.size(); ++i) gm.normals[map[i]] = normals_[i];
+      const size_t distinct = welder_.WeldInPlace(normals_.data(), normals_.size(), sizeof(Float3), map);
+      gm.normals.assign(normals_.begin(), normals_.begin() + static_cast<std::ptrdiff_t>(distinct));
       gm.face_normal = std::move(map);
     }
     return true;
@@ -253,24 +252,20 @@ class Preparer {
           too_large_ = true;
           return false;
         }
-      Compact(floats_, welder_.Weld(floats_.data(), floats_.size(), sizeof(Float3), remap_), out.floats,
-              hand_over);
+      Distinct(floats_, welder_.WeldInPlace(floats_.data(), floats_.size(), sizeof(Float3), remap_),
+               out.floats, hand_over);
     } else {
-      Compact(points_, welder_.Weld(points_.data(), points_.size(), sizeof(T3DPoint), remap_), out.points,
-              hand_over);
+      Distinct(points_, welder_.WeldInPlace(points_.data(), points_.size(), sizeof(T3DPoint), remap_),
+               out.points, hand_over);
     }
     return true;
   }
 
-  // The `distinct` vertices of `gathered` moved to its front in remap_'s
-  // order (numbers go by first appearance, so a vertex never moves past one
-  // not yet read), then handed to `out` or copied there.
+  // The `distinct` vertices the weld left at the front of `gathered`,
+  // handed to `out` or copied there.
   template <typename Vertex>
-  void Compact(std::vector<Vertex>& gathered, size_t distinct, std::vector<Vertex>& out,
-               bool hand_over) const {
-    uint32_t next = 0;
-    for (size_t i = 0; i < gathered.size(); ++i)
-      if (remap_[i] == next) gathered[next++] = gathered[i];
+  static void Distinct(std::vector<Vertex>& gathered, size_t distinct, std::vector<Vertex>& out,
+                       bool hand_over) {
     gathered.resize(distinct);
     if (hand_over) {
       out.swap(gathered);

@@ -47,22 +47,24 @@ uint64_t HashBytes(const unsigned char* p, size_t runtime_size) {
 // each hash answers those repeats from the cache, without a lookup in the
 // large table, which misses the cache once it outgrows it.
 constexpr size_t kRecentBits = 12;
-// The large table's slots are hashed this many vertices ahead and fetched
-// while earlier ones are placed.
-constexpr size_t kAhead = 16;
+// The large table's slots are hashed this many vertices ahead and fetched;
+// half way there, the vertex a slot holds is fetched for the comparison.
+constexpr size_t kAhead = 16, kHalfway = 8;
 
+// The distinct vertices are moved to the front of `bytes` as they are
+// found (a vertex's number is never above its place, so none is written
+// over before it is read), and both tables hold numbers plus one (0 =
+// empty): a lookup compares with the front, the distinct ones only, which
+// stays in the cache far longer than all the vertices would.
 template <typename Size>
-size_t WeldWith(const unsigned char* bytes, size_t count, size_t runtime_size,
+size_t WeldWith(unsigned char* bytes, size_t count, size_t runtime_size,
                 std::vector<uint32_t>& remap, std::vector<uint32_t>& table,
                 std::vector<uint32_t>& recent) {
   const size_t size = Size::Get(runtime_size);
   remap.resize(count);
-  const auto equal = [&](size_t a, size_t b) {
-    return std::memcmp(bytes + a * size, bytes + b * size, size) == 0;
-  };
-  const auto hash = [&](size_t i) { return HashBytes<Size>(bytes + i * size, size); };
-  // Open addressing; a slot holds the first vertex of its value plus one
-  // (0 = empty). Small enough to stay in cache where it can: sized for
+  const auto at = [&](size_t k) { return bytes + k * size; };
+  const auto hash = [&](const unsigned char* v) { return HashBytes<Size>(v, size); };
+  // Open addressing. Small enough to stay in cache where it can: sized for
   // three eighths of the vertices distinct, at most three quarters full,
   // doubled when more are.
   size_t slots = 16;
@@ -72,70 +74,72 @@ size_t WeldWith(const unsigned char* bytes, size_t count, size_t runtime_size,
   recent.assign(size_t{1} << kRecentBits, 0);
   const auto recent_of = [](uint64_t h) { return static_cast<size_t>(h >> (64 - kRecentBits)); };
   uint32_t distinct = 0;
-  // Per vertex ahead: its number when a recent vertex already gave it,
-  // else its hash (the large table's slot fetched).
+  // Per vertex ahead: its number plus one when a recent vertex already
+  // gave it (numbers given are final), else 0 and its hash.
   struct Ahead {
     uint64_t hash;
     uint32_t number;
-    bool known;
   } ahead[kAhead];
   const auto look_ahead = [&](size_t i) {
     Ahead& a = ahead[i % kAhead];
-    a.hash = hash(i);
-    // Only vertices before the present one are recent: an equal one's
-    // number is final.
+    a.hash = hash(at(i));
     const uint32_t held = recent[recent_of(a.hash)];
-    a.known = held != 0 && equal(held - 1, i);
-    if (a.known)
-      a.number = remap[held - 1];
-    else
-      __builtin_prefetch(&table[static_cast<size_t>(a.hash) & mask]);
+    a.number = held != 0 && std::memcmp(at(held - 1), at(i), size) == 0 ? held : 0;
+    if (a.number == 0) __builtin_prefetch(&table[static_cast<size_t>(a.hash) & mask]);
+  };
+  const auto halfway = [&](size_t i) {
+    const Ahead& a = ahead[i % kAhead];
+    if (a.number != 0) return;
+    const uint32_t held = table[static_cast<size_t>(a.hash) & mask];
+    if (held != 0) __builtin_prefetch(at(held - 1));
   };
   const auto grow = [&] {
-    std::vector<uint32_t> old(table.begin(), table.end());
     slots *= 2;
     mask = slots - 1;
     table.assign(slots, 0);
-    for (const uint32_t held : old) {
-      if (held == 0) continue;
-      size_t s = static_cast<size_t>(hash(held - 1)) & mask;
+    for (uint32_t n = 0; n < distinct; ++n) {
+      size_t s = static_cast<size_t>(hash(at(n))) & mask;
       while (table[s] != 0) s = (s + 1) & mask;
-      table[s] = held;
+      table[s] = n + 1;
     }
   };
   for (size_t i = 0; i < count && i < kAhead; ++i) look_ahead(i);
+  for (size_t i = 0; i < count && i < kHalfway; ++i) halfway(i);
   for (size_t i = 0; i < count; ++i) {
     const Ahead a = ahead[i % kAhead];
-    if (a.known) {
-      remap[i] = a.number;
+    if (a.number != 0) {
+      remap[i] = a.number - 1;
     } else {
       for (size_t s = static_cast<size_t>(a.hash) & mask;; s = (s + 1) & mask) {
         const uint32_t held = table[s];
         if (held == 0) {
-          table[s] = static_cast<uint32_t>(i + 1);
+          if (distinct != i) std::memcpy(at(distinct), at(i), size);
           remap[i] = distinct++;
+          table[s] = distinct;
           if (4 * size_t{distinct} > 3 * slots) grow();
           break;
         }
-        if (equal(held - 1, i)) {
-          remap[i] = remap[held - 1];
+        if (std::memcmp(at(held - 1), at(i), size) == 0) {
+          remap[i] = held - 1;
           break;
         }
       }
-      recent[recent_of(a.hash)] = static_cast<uint32_t>(i + 1);
+      recent[recent_of(a.hash)] = remap[i] + 1;
     }
     if (i + kAhead < count) look_ahead(i + kAhead);
+    if (i + kHalfway < count) halfway(i + kHalfway);
   }
   return distinct;
 }
 
 }  // namespace
 
-size_t Welder::Weld(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap) {
-  // The table holds a vertex's position plus one in 32 bits, 0 for empty.
+size_t Welder::WeldInPlace(void* vertices, size_t count, size_t size,
+                           std::vector<uint32_t>& remap) {
+  // The tables hold a number plus one in 32 bits, 0 for empty.
   if (count >= size_t{UINT32_MAX})
     throw std::length_error("more than 4 294 967 294 vertices to weld in one group");
-  const auto* bytes = static_cast<const unsigned char*>(vertices);
+  auto* bytes = static_cast<unsigned char*>(vertices);
   switch (size) {
     case 12:  // three floats
       return WeldWith<FixedSize<12>>(bytes, count, size, remap, table_, recent_);
@@ -147,7 +151,11 @@ size_t Welder::Weld(const void* vertices, size_t count, size_t size, std::vector
 }
 
 size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap) {
-  return Welder().Weld(vertices, count, size, remap);
+  if (count >= size_t{UINT32_MAX})
+    throw std::length_error("more than 4 294 967 294 vertices to weld in one group");
+  const auto* bytes = static_cast<const unsigned char*>(vertices);
+  std::vector<unsigned char> copy(bytes, bytes + count * size);
+  return Welder().WeldInPlace(copy.data(), count, size, remap);
 }
 
 }  // namespace vilk

@@ -14,11 +14,13 @@ namespace vilk {
 // anything is read (remap untouched).
 size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap);
 
-// The same, keeping its tables' room from one weld to the next, so that a
-// writer welding set after set does not fault in fresh pages for each.
+// The same in place, keeping its tables' room from one weld to the next
+// (a writer welding set after set faults in no fresh pages for each): the
+// first vertices of `vertices`, as many as it returns, become the distinct
+// ones in their numbers' order; the rest is left undefined.
 class Welder {
  public:
-  size_t Weld(const void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap);
+  size_t WeldInPlace(void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap);
 
  private:
   std::vector<uint32_t> table_, recent_;

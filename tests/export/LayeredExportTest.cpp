@@ -114,7 +114,8 @@ TEST(WeldVertices, EqualBytesShareANumberInOrderOfFirstAppearance) {
   EXPECT_EQ(remap, (std::vector<uint32_t>{0, 1, 0, 2}));
 }
 
-// Large sets through one reused welder, against numbers given by a map:
+// Large sets welded in place by one reused welder, against numbers given by
+// a map:
 // repeats near and far, sets mostly distinct (the table grows), sets of
 // other sizes between them.
 TEST(WeldVertices, AReusedWelderNumbersLargeSetsAsAMapDoes) {
@@ -158,8 +159,12 @@ TEST(WeldVertices, AReusedWelderNumbersLargeSetsAsAMapDoes) {
   for (const auto& c : sets) {
     const std::vector<float> v = make(c.count, c.pool, c.near_percent);
     const auto [numbers, distinct] = reference(v);
-    EXPECT_EQ(welder.Weld(v.data(), c.count, 12, remap), distinct) << c.count;
+    std::vector<float> w = v;
+    EXPECT_EQ(welder.WeldInPlace(w.data(), c.count, 12, remap), distinct) << c.count;
     EXPECT_EQ(remap, numbers) << c.count;
+    // The distinct ones in front, in their numbers' order.
+    for (size_t i = 0; i < c.count; ++i)
+      ASSERT_EQ(std::memcmp(&w[3 * remap[i]], &v[3 * i], 12), 0) << c.count << " " << i;
   }
 }
 
