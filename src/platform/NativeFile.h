@@ -35,7 +35,17 @@ int CreateNew(const std::filesystem::path& path, FileHandle& file);
 // Gives `file` the permission bits (and, where allowed, the owner) of the
 // existing file `like`; nothing when `like` does not exist.
 int CopyPermissions(const std::filesystem::path& like, FileHandle file);
+// Writes all of `data`. In direct mode a write the file refuses so (a
+// piece not a multiple of kDirectAlign, a file system without it) ends
+// the mode, and the rest goes through the system's cache.
 int WriteAll(FileHandle file, const char* data, size_t size);
+// Where writes bypass the system's cache (Linux: O_DIRECT), their memory,
+// sizes and file offsets are multiples of this.
+constexpr size_t kDirectAlign = 4096;
+// Puts `file` in direct mode, where it can be: the bytes go from the
+// caller's memory to the disk, and the system allocates and clears no
+// cache page for them. True when it is on.
+bool WriteDirect(FileHandle file);
 // Asks the system to start putting `length` bytes from `offset` on the
 // disk now, without waiting, so that Sync has little left. Only a hint:
 // a failure of that write-out is Sync's to report.

@@ -4,6 +4,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -85,6 +89,41 @@ int CopyPermissions(const std::filesystem::path& like, FileHandle file) {
   return 0;
 }
 
+namespace {
+
+// Ends direct mode; false when it was not on (or cannot be left).
+bool LeaveDirect(int fd) {
+#ifdef O_DIRECT
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_DIRECT) != 0 && ::fcntl(fd, F_SETFL, flags & ~O_DIRECT) == 0;
+#else
+  (void)fd;
+  return false;
+#endif
+}
+
+}  // namespace
+
+bool WriteDirect(FileHandle file) {
+#if defined(__linux__) && defined(O_DIRECT)
+  // Local disks' file systems only: over a network each direct write is a
+  // round trip of its own, and a cache in memory (tmpfs) has no disk.
+  struct statfs fs {};
+  if (::fstatfs(Fd(file), &fs) != 0) return false;
+  switch (fs.f_type) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 share it
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC: break;
+    default: return false;
+  }
+  const int flags = ::fcntl(Fd(file), F_GETFL);
+  return flags >= 0 && ::fcntl(Fd(file), F_SETFL, flags | O_DIRECT) == 0;
+#else
+  (void)file;
+  return false;
+#endif
+}
+
 int WriteAll(FileHandle file, const char* data, size_t size) {
   while (size > 0) {
     // Some systems refuse single writes above INT_MAX bytes.
@@ -92,6 +131,8 @@ int WriteAll(FileHandle file, const char* data, size_t size) {
     const ssize_t n = ::write(Fd(file), data, piece);
     if (n < 0) {
       if (errno == EINTR) continue;
+      // A direct write refused for its alignment: the rest through the cache.
+      if (errno == EINVAL && LeaveDirect(Fd(file))) continue;
       return errno;
     }
     if (n == 0) return EIO;

@@ -101,6 +101,10 @@ int WriteAll(FileHandle file, const char* data, size_t size) {
 // Windows writes behind on its own; FlushFileBuffers at the commit stays.
 void StartWriteBack(FileHandle, uint64_t, uint64_t) {}
 
+// Unbuffered handles take only sector-sized writes, from the first byte
+// on; the system's cache has not been found a cost there.
+bool WriteDirect(FileHandle) { return false; }
+
 int Sync(FileHandle file) { return FlushFileBuffers(Handle(file)) ? 0 : LastError(); }
 
 int Close(FileHandle& file) {

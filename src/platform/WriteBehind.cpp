@@ -2,12 +2,19 @@
 
 #include <cstring>
 #include <exception>
+#include <new>
 
 namespace vilk::platform {
 
-WriteBehind::WriteBehind(native::FileHandle file) : file_(file) {
-  buffers_[0] = std::make_unique_for_overwrite<char[]>(kBufferSize);
+void WriteBehind::FreeAligned::operator()(char* p) const {
+  ::operator delete(p, std::align_val_t{native::kDirectAlign});
 }
+
+WriteBehind::Buffer WriteBehind::NewBuffer() {
+  return Buffer(static_cast<char*>(::operator new(kBufferSize, std::align_val_t{native::kDirectAlign})));
+}
+
+WriteBehind::WriteBehind(native::FileHandle file) : file_(file), buffers_{NewBuffer()} {}
 
 WriteBehind::~WriteBehind() { Stop(); }
 
@@ -44,7 +51,7 @@ void WriteBehind::HandOver() {
 bool WriteBehind::StartThread() {
   tried_ = true;
   try {
-    for (int i = 1; i < kBuffers; ++i) buffers_[i] = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    for (int i = 1; i < kBuffers; ++i) buffers_[i] = NewBuffer();
     thread_ = std::thread([this] { Run(); });
   } catch (const std::exception&) {
     // No memory, or no thread to be had (std::system_error): slower, not
@@ -53,6 +60,9 @@ bool WriteBehind::StartThread() {
     return false;
   }
   threaded_ = true;
+  // Only with the thread, since a direct write waits for the disk; the
+  // thread writes nothing before this buffer is handed over.
+  native::WriteDirect(file_);
   return true;
 }
 

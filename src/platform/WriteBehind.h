@@ -8,7 +8,12 @@
 // come with the first full buffer, and without them (no memory, no thread)
 // the maker writes the buffers itself.
 //
-// Every kWriteBackStep bytes the written part is handed to the disk
+// With the thread the file is written in direct mode where it can be
+// (native::WriteDirect): the buffers go to the disk as they are, and the
+// system allocates and clears no cache page for them, which is most of the
+// cost of a large file's writes (first touch of fresh memory). The tail,
+// not a whole multiple of the alignment, goes through the cache. Otherwise
+// every kWriteBackStep bytes the written part is handed to the disk
 // (native::StartWriteBack), so that the sync at the commit has little left.
 #include <atomic>
 #include <condition_variable>
@@ -25,6 +30,7 @@ namespace vilk::platform {
 class WriteBehind {
  public:
   static constexpr size_t kBufferSize = size_t{1} << 20;
+  static_assert(kBufferSize % native::kDirectAlign == 0);
   static constexpr int kBuffers = 3;
   static constexpr uint64_t kWriteBackStep = uint64_t{32} << 20;
 
@@ -59,8 +65,15 @@ class WriteBehind {
   bool WriteOut(const char* data, size_t size);
   void Run();
 
+  // Aligned for direct writes.
+  struct FreeAligned {
+    void operator()(char* p) const;
+  };
+  using Buffer = std::unique_ptr<char[], FreeAligned>;
+  static Buffer NewBuffer();
+
   const native::FileHandle file_;
-  std::unique_ptr<char[]> buffers_[kBuffers];
+  Buffer buffers_[kBuffers];
   size_t sizes_[kBuffers] = {};
   size_t used_ = 0;         // bytes in the buffer being filled
   bool tried_ = false;      // the thread was tried, so maybe running
