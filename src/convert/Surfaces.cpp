@@ -13,7 +13,8 @@ namespace {
 // corners where they lie: walking round it needs no division by a run-time
 // count, and no corner is copied (a caller has often just written them,
 // and reading them back whole at once would wait for those writes). A
-// face is added for almost every segment of every curve with surfaces on.
+// face is added for almost every segment of every curve with surfaces on,
+// so the helpers are inline: each public adder becomes one function.
 template <size_t N>
 using Corners = std::array<const T3DPoint*, N>;
 
@@ -28,7 +29,7 @@ double Dot(const T3DPoint& a, const T3DPoint& b) {
 // Twice the face's vector area (Newell's normal): its length is twice the
 // area, its direction the right-hand normal of the corners' turn.
 template <size_t N>
-T3DPoint AreaVector(const Corners<N>& p) {
+inline T3DPoint AreaVector(const Corners<N>& p) {
   T3DPoint n;
   for (size_t i = 0; i < N; ++i) {
     const T3DPoint& a = *p[i];
@@ -44,7 +45,7 @@ T3DPoint AreaVector(const Corners<N>& p) {
 // edge, so that rounding in the corners of a flat face does not make one.
 // A non-finite corner also counts as none. area: AreaVector(p).
 template <size_t N>
-bool HasArea(const Corners<N>& p, const T3DPoint& area) {
+inline bool HasArea(const Corners<N>& p, const T3DPoint& area) {
   double longest = 0;
   for (size_t i = 0; i < N; ++i) {
     const T3DPoint d = Minus(*p[(i + 1) % N], *p[i]);
@@ -55,7 +56,7 @@ bool HasArea(const Corners<N>& p, const T3DPoint& area) {
 }
 
 template <size_t N>
-void Store(T3DEntData& model, Colour c, const Corners<N>& p, const T3DPoint& area) {
+inline void Store(T3DEntData& model, Colour c, const Corners<N>& p, const T3DPoint& area) {
   if (!HasArea(p, area)) return;
   const Colour t = SurfaceColour(c);
   if constexpr (N == 3) {
@@ -66,12 +67,12 @@ void Store(T3DEntData& model, Colour c, const Corners<N>& p, const T3DPoint& are
 }
 
 template <size_t N>
-void Store(T3DEntData& model, Colour c, const Corners<N>& p) {
+inline void Store(T3DEntData& model, Colour c, const Corners<N>& p) {
   Store(model, c, p, AreaVector(p));
 }
 
 template <size_t N>
-void StoreOutward(T3DEntData& model, Colour c, Corners<N> p, const T3DPoint& inside) {
+inline void StoreOutward(T3DEntData& model, Colour c, Corners<N> p, const T3DPoint& inside) {
   T3DPoint centre;
   for (size_t i = 0; i < N; ++i) {
     centre.x += p[i]->x / static_cast<double>(N);
