@@ -182,7 +182,8 @@ FileHandle HoldReplaced(const std::filesystem::path& path) {
   struct stat st {};
   // Small files free quickly; a file with other links frees nothing.
   constexpr off_t kWorthHolding = off_t{16} << 20;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_size < kWorthHolding) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+      st.st_size < kWorthHolding) {
     ::close(fd);
     return {};
   }

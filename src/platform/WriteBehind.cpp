@@ -11,7 +11,8 @@ void WriteBehind::FreeAligned::operator()(char* p) const {
 }
 
 WriteBehind::Buffer WriteBehind::NewBuffer() {
-  return Buffer(static_cast<char*>(::operator new(kBufferSize, std::align_val_t{native::kDirectAlign})));
+  return Buffer(
+      static_cast<char*>(::operator new(kBufferSize, std::align_val_t{native::kDirectAlign})));
 }
 
 WriteBehind::WriteBehind(native::FileHandle file) : file_(file), buffers_{NewBuffer()} {}

@@ -263,7 +263,8 @@ TEST(AtomicWrite, LongStreamsArriveInOrder) {
   EXPECT_TRUE(test::ReadFileBytes(target) == expected);
   for (const bool discard : {false, true}) {
     AtomicFile file(target);
-    for (int k = 0; k < 20; ++k) ASSERT_TRUE(file.Write(std::string_view(expected).substr(0, buf / 2 + 3)));
+    for (int k = 0; k < 20; ++k)
+      ASSERT_TRUE(file.Write(std::string_view(expected).substr(0, buf / 2 + 3)));
     if (discard) {
       file.Discard();
       EXPECT_FALSE(file.Commit());
@@ -288,6 +289,32 @@ TEST(AtomicWrite, ReplacedLargeFileIsLetGo) {
   }
   for (int wait = 0; wait < 500 && openFiles() != before; ++wait) usleep(10000);
   EXPECT_EQ(openFiles(), before);
+  EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+// Two files of many buffers each commit as one: both complete, or, when
+// the second cannot be put in place, the first target gets its old bytes
+// back and nothing is left beside them.
+TEST(AtomicWrite, LongFilesCommitTogetherOrNotAtAll) {
+  test::TempDir dir;
+  const auto first = dir.path() / "a.obj", sub = dir.path() / "sub", second = sub / "a.mtl";
+  fs::create_directory(sub);
+  const std::string done(5 * AtomicFile::kBufferSize + 7, 'd');
+  {
+    AtomicFile one(first), two(second);
+    ASSERT_TRUE(one.Write(done) && two.Write(done));
+    ASSERT_TRUE(CommitTogether(one, two)) << two.failure().system;
+  }
+  EXPECT_TRUE(test::ReadFileBytes(first) == done && test::ReadFileBytes(second) == done);
+  {
+    AtomicFile one(first), two(second);
+    ASSERT_TRUE(one.Write(std::string(3 * AtomicFile::kBufferSize, 'x')));
+    ASSERT_TRUE(two.Write(std::string(3 * AtomicFile::kBufferSize, 'y')));
+    fs::remove_all(sub);
+    EXPECT_FALSE(CommitTogether(one, two));
+    EXPECT_EQ(two.failure().step, FileStep::kReplace);
+  }
+  EXPECT_TRUE(test::ReadFileBytes(first) == done);
   EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
