@@ -102,7 +102,8 @@ class Preparer {
       layer_set_ = {};
       group_set_ = {};
       corners_ = points_.size() + floats_.size();
-      if (!EndSet(mesh_.positions[0], true)) return Failure();
+      // Each group's positions are distinct already: few repeats are left.
+      if (!EndSet(mesh_.positions[0], true, corners_)) return Failure();
       points_ = {};
       floats_ = {};
       for (size_t k = 0; k < mesh_.groups.size(); ++k) {
@@ -242,7 +243,8 @@ class Preparer {
   // again) `out` takes their buffer, else a copy of the distinct ones, so
   // that the gathering's room is reused. False when a float is not finite
   // or they are too many.
-  bool EndSet(MeshPositions& out, bool hand_over = false) {
+  // `distinct`, when known, is about how many of them are distinct.
+  bool EndSet(MeshPositions& out, bool hand_over = false, size_t distinct = 0) {
     out.points.clear();
     out.floats.clear();
     if (corners_ >= size_t{UINT32_MAX}) return false;
@@ -252,10 +254,10 @@ class Preparer {
           too_large_ = true;
           return false;
         }
-      Distinct(floats_, welder_.WeldInPlace(floats_.data(), floats_.size(), sizeof(Float3), remap_),
+      Distinct(floats_, welder_.WeldInPlace(floats_.data(), floats_.size(), sizeof(Float3), remap_, distinct),
                out.floats, hand_over);
     } else {
-      Distinct(points_, welder_.WeldInPlace(points_.data(), points_.size(), sizeof(T3DPoint), remap_),
+      Distinct(points_, welder_.WeldInPlace(points_.data(), points_.size(), sizeof(T3DPoint), remap_, distinct),
                out.points, hand_over);
     }
     return true;

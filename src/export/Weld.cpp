@@ -59,16 +59,17 @@ constexpr size_t kAhead = 16, kHalfway = 8;
 template <typename Size>
 size_t WeldWith(unsigned char* bytes, size_t count, size_t runtime_size,
                 std::vector<uint32_t>& remap, std::vector<uint32_t>& table,
-                std::vector<uint32_t>& recent) {
+                std::vector<uint32_t>& recent, size_t expected) {
   const size_t size = Size::Get(runtime_size);
   remap.resize(count);
   const auto at = [&](size_t k) { return bytes + k * size; };
   const auto hash = [&](const unsigned char* v) { return HashBytes<Size>(v, size); };
   // Open addressing. Small enough to stay in cache where it can: sized for
-  // three eighths of the vertices distinct, at most three quarters full,
-  // doubled when more are.
+  // the distinct vertices expected (half of them unless told), at
+  // most three quarters full, doubled when more are.
+  if (expected == 0) expected = count / 2;
   size_t slots = 16;
-  while (slots < count / 2) slots *= 2;
+  while (3 * slots < 4 * expected) slots *= 2;
   table.assign(slots, 0);
   size_t mask = slots - 1;
   recent.assign(size_t{1} << kRecentBits, 0);
@@ -135,18 +136,18 @@ size_t WeldWith(unsigned char* bytes, size_t count, size_t runtime_size,
 }  // namespace
 
 size_t Welder::WeldInPlace(void* vertices, size_t count, size_t size,
-                           std::vector<uint32_t>& remap) {
+                           std::vector<uint32_t>& remap, size_t distinct) {
   // The tables hold a number plus one in 32 bits, 0 for empty.
   if (count >= size_t{UINT32_MAX})
     throw std::length_error("more than 4 294 967 294 vertices to weld in one group");
   auto* bytes = static_cast<unsigned char*>(vertices);
   switch (size) {
     case 12:  // three floats
-      return WeldWith<FixedSize<12>>(bytes, count, size, remap, table_, recent_);
+      return WeldWith<FixedSize<12>>(bytes, count, size, remap, table_, recent_, distinct);
     case 24:  // three doubles
-      return WeldWith<FixedSize<24>>(bytes, count, size, remap, table_, recent_);
+      return WeldWith<FixedSize<24>>(bytes, count, size, remap, table_, recent_, distinct);
     default:
-      return WeldWith<RunTimeSize>(bytes, count, size, remap, table_, recent_);
+      return WeldWith<RunTimeSize>(bytes, count, size, remap, table_, recent_, distinct);
   }
 }
 

@@ -17,10 +17,13 @@ size_t WeldVertices(const void* vertices, size_t count, size_t size, std::vector
 // The same in place, keeping its tables' room from one weld to the next
 // (a writer welding set after set faults in no fresh pages for each): the
 // first vertices of `vertices`, as many as it returns, become the distinct
-// ones in their numbers' order; the rest is left undefined.
+// ones in their numbers' order; the rest is left undefined. `distinct`,
+// when the caller knows it, is about how many are distinct (the table is
+// sized for it; by default for half of the vertices).
 class Welder {
  public:
-  size_t WeldInPlace(void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap);
+  size_t WeldInPlace(void* vertices, size_t count, size_t size, std::vector<uint32_t>& remap,
+                     size_t distinct = 0);
 
  private:
   std::vector<uint32_t> table_, recent_;
