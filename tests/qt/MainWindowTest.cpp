@@ -363,11 +363,16 @@ TEST(MainWindow, LayersWindowOpensWholeOnTheScreen) {
       w.LayersWindow->hide();
       QTest::mouseClick(w.LayersButton, Qt::LeftButton);
       ASSERT_TRUE(QTest::qWaitFor([&] { return w.LayersWindow->isVisible(); }, 3000)) << what;
-      QTest::qWait(300);  // the window manager's frame
+      // The window manager frames and places it in its own time (long on a
+      // loaded machine).
+      (void)QTest::qWaitFor([&] { return screen.contains(w.LayersWindow->frameGeometry()); }, 3000);
       const QRect tool = w.LayersWindow->frameGeometry();
       EXPECT_TRUE(screen.contains(tool)) << what << ": " << tool.x() << "," << tool.y() << " "
                                          << tool.width() << "x" << tool.height();
     };
+    // The settings' place, once the window manager has framed the window.
+    (void)QTest::qWaitFor(
+        [&] { return w.frameGeometry().right() + 8 + w.LayersWindow->width() > screen.right(); }, 3000);
     ASSERT_GT(w.frameGeometry().right() + 8 + w.LayersWindow->width(), screen.right())
         << "no room on the right";
     open("at the right edge");
