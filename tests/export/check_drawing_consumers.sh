@@ -12,24 +12,12 @@ set -euo pipefail
 
 exe=$1
 src=$2
-python=/usr/bin/python3
-[[ -x $python ]] || python=python3
-missing=()
+source "$(dirname "${BASH_SOURCE[0]}")/check_common.sh"
 for tool in xmllint rsvg-convert pdftoppm pdfinfo librecad xvfb-run convert; do
   command -v $tool >/dev/null || missing+=($tool)
 done
 "$python" -c 'import ezdxf' 2>/dev/null || missing+=(python3-ezdxf)
-if ((${#missing[@]})); then
-  echo "FAIL: not installed: ${missing[*]} (./build.sh test installs them)"
-  exit 1
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+require_all
 
 awk -v n=40 -v layers=1 -f "$src/tests/support/drawing.awk" >"$work/town.txt"
 for case in "house:$src/examples/house/JWC_TEMP.TXT:south" "house:$src/examples/house/JWC_TEMP.TXT:iso" \
