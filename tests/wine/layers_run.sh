@@ -110,17 +110,8 @@ left=$(tool_pixels closed)
 [[ $left == 0 ]] || fail "Esc left the layers window open ($left pixels at its place)"
 echo "a drag turns the view with it open ($turned pixels), Esc closes it"
 
-# close: the viewer ended the way the system does at log-off (WM_CLOSE).
-close() {
-  wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"
-  for _ in $(seq 30); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 1
-  done
-  kill -0 $pid 2>/dev/null && { fail "the viewer did not end after WM_CLOSE"; kill $pid || true; }
-  return 0
-}
-close
+# The viewer ended the way the system does at log-off (WM_CLOSE).
+close_viewer $pid || true
 
 # At the screen's right edge there is no room on the right: Alt+L, pressed
 # until the window takes it, opens the tool window whole on the left.
@@ -139,5 +130,5 @@ if ((edge > 20000)); then
 else
   fail "at the screen's right edge the layers window is not on the left ($edge pixels there)"
 fi
-close
+close_viewer $pid || true
 ((failures == 0))

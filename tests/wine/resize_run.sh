@@ -53,16 +53,7 @@ drawn() {
 # close LINE3 LINE4: WM_CLOSE ends the program; the settings file then
 # holds the frame's width and height.
 close() {
-  wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"
-  for _ in $(seq 30); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 1
-  done
-  if kill -0 $pid 2>/dev/null; then
-    fail "the viewer did not end after WM_CLOSE"
-    kill $pid 2>/dev/null || true
-    return 0
-  fi
+  close_viewer $pid || return 0
   local size
   size=$(sed -n '3p;4p' vilk25d.dat | tr -d '\r' | tr '\n' ' ')
   [[ $size == "$1 $2 " ]] || fail "settings file: size ${size}instead of $1 $2"

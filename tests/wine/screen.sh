@@ -1,6 +1,7 @@
 # Sourced by the viewer scripts that run inside a private X server
 # (viewer_run.sh, layers_run.sh, resize_run.sh, tools_run.sh), with $work
-# set: Wine's server ended at exit, `fail` counting into $failures, and the
+# set: Wine's server ended at exit, `fail` counting into $failures, closing
+# the viewer (`close_viewer`), and the
 # screenshots and pixel counts they judge the window by.
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
@@ -8,6 +9,20 @@ failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
+}
+
+# close_viewer PID: WM_CLOSE to the viewer, then up to 30 s for it to end
+# (it writes its settings on the way out); false, after a failure and a
+# kill, when it did not.
+close_viewer() {
+  wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"
+  for _ in $(seq 30); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 1
+  done
+  fail "the viewer did not end after WM_CLOSE"
+  kill "$1" 2>/dev/null || true
+  return 1
 }
 
 # shot [NAME]: the whole screen as $work/NAME.png (default "shot").

@@ -128,10 +128,5 @@ else
   echo "drawing: $(grep -o 'M' south.svg | wc -l) segments, as the converter's: $(cmp -s south.svg converted.svg && echo yes || echo no)"
 fi
 
-wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"
-for _ in $(seq 30); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 1
-done
-kill -0 $pid 2>/dev/null && { fail "the viewer did not end after WM_CLOSE"; kill $pid || true; }
+close_viewer $pid || true
 ((failures == 0))

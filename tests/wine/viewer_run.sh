@@ -34,15 +34,7 @@ run() {
   ((coloured > 300)) || fail "window at $x,$y ${w}x$h: no model in the view ($coloured coloured pixels)"
   ((grey > 1000)) || fail "window at $x,$y ${w}x$h: no grey background in the view ($grey pixels)"
   echo "window at $x,$y ${w}x$h: $coloured coloured and $grey grey pixels"
-  wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"
-  for _ in $(seq 30); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 1
-  done
-  if kill -0 $pid 2>/dev/null; then
-    fail "the viewer did not end after WM_CLOSE"
-    kill $pid 2>/dev/null || true
-  fi
+  close_viewer $pid || true
 }
 
 expect_settings() {  # expect_settings LINES...: the settings file, byte for byte
@@ -75,12 +67,7 @@ if [[ $mode == nogl ]]; then
   ((panel > 30000)) || fail "the view area is not painted ($panel pixels of the window's colour)"
   # The message box and the window both take WM_CLOSE: the program has run
   # on and closes as usual, writing its settings.
-  wine taskkill /IM vilk25d.exe >/dev/null 2>&1 || fail "taskkill found no viewer"
-  for _ in $(seq 30); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 1
-  done
-  kill -0 $pid 2>/dev/null && { fail "the viewer did not end after WM_CLOSE"; kill $pid || true; }
+  close_viewer $pid || true
   expect_settings 108 70 808 627 1 0 "" 8 0
   echo "no rendering context: $shown message, $panel pixels of the window's colour in the view"
   ((failures == 0))
